@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/records.h"
+
+namespace veltrim {
+
+// The program-wide state: the records of the open project, its window layout, the settings and
+// the working state every window shares. main() makes one; tests make their own.
+struct GlobalValues {
+    ProjectSetup Setup;
+    RunLog Log;
+    WindowLayout Layout;
+    AppSettings Settings;
+
+    std::string DataFolder;   // "the program folder": settings file and template project
+    std::string ProjectPath;  // without extension
+    int16_t CurrentStep = 0;
+    int16_t TrimMode = kFalse;
+    int16_t SolutionValid = kFalse;
+    int16_t ConfigChanged = kFalse;
+    int16_t ShuttingDown = kFalse;
+    int16_t TachChannel = 0;
+    int16_t TachCount = 0;
+    int16_t ConfigStartTab = 0;
+    std::vector<int16_t> ResponseChannels;  // channel numbers 1..8
+    std::vector<float> TimeBlock;           // BlockSize samples of channel 1, then channel 2, ...
+    std::vector<float> Spectrum;            // SpectrumLines() lines per channel, channel after channel
+
+    std::string DefaultProjectPath() const { return DataFolder + "/VELTRIM"; }
+    std::string SettingsPath() const { return DataFolder + "/VELTRIM.ini"; }
+
+    // The records of a new project, in the order of a new project's defaults.
+    void SetDefaults();
+
+    // The records of a project made without a template: defaults, a stamped run log, no runs.
+    void MakeNewProject();
+
+    // Counts the tach channels; anything but exactly one is reported and otherwise left alone.
+    bool CheckTachChannel(MessageSink& messages);
+
+    // Sizes the time and spectrum buffers for the block size, after the tach check.
+    void ResizeBuffers(MessageSink& messages);
+    int SpectrumLines() const;
+
+    // Rebuilds the quantities derived from the channel configuration.
+    void RecomputeDerived();
+
+    // Empties every run slot, run header and trial-weight entry (each plane keeps its Keep/Remove
+    // choice) and returns to the first step.
+    void ClearAllRuns();
+
+    int16_t& CurrentRun() { return Log.CurrentRun; }
+    int16_t CurrentRun() const { return Log.CurrentRun; }
+};
+
+// The window layout of a new project.
+WindowLayout DefaultWindowLayout();
+
+}  // namespace veltrim

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "core/dates.h"
+#include "core/file_system.h"
+#include "core/global_values.h"
+#include "core/messages.h"
+
+namespace veltrim {
+
+enum class ReadResult { Read, Missing, Refused };
+
+// Which records a project save or read covers.
+enum ProjectPart { kAllParts = 0, kSetupPart = 1, kRunLogPart = 2 };
+
+// Reads and writes the project file, its window layout file and the settings file for the
+// program-wide records. A refused file is reported naming the file; memory and file stay as they
+// were. A failed save is reported with the system's error text and keeps the previous file.
+class ProjectFiles {
+public:
+    ProjectFiles(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock)
+        : g_(globals), fs_(fs), messages_(messages), clock_(clock) {}
+
+    bool SaveProject(int part);
+    ReadResult ReadProject(int part);
+    bool SaveLayout();
+    ReadResult ReadLayout();
+    bool SaveSettings();
+    ReadResult ReadSettings();
+    void PushRecentProject();
+
+    // Checks a project file as ReadProject would, without taking anything from it.
+    ReadResult CheckProjectFile(const std::string& projectFile);
+    // Copies a file as a whole, with the same care as a save.
+    bool CopyFile(const std::string& from, const std::string& to);
+
+    std::string ProjectFile() const { return g_.ProjectPath + ".vtm"; }
+    std::string LayoutFile() const { return g_.ProjectPath + ".vtmp"; }
+
+    GlobalValues& Globals() { return g_; }
+    FileSystem& Files() { return fs_; }
+    MessageSink& Messages() { return messages_; }
+
+private:
+    ReadResult ReadProjectFile(const std::string& file, int part, bool apply);
+    bool SaveWhole(const std::string& file, std::vector<uint8_t> bytes);
+    void ReportRefused(const std::string& file, const std::string& reason);
+    void ReportSaveFailure(const std::string& file, const std::string& error);
+    ReadResult ConvertLayoutSettings(const std::vector<uint8_t>& bytes, const std::string& file);
+    void Stamp(VersionStamp& stamp, bool withSavedAt) const;
+
+    GlobalValues& g_;
+    FileSystem& fs_;
+    MessageSink& messages_;
+    const Clock& clock_;
+};
+
+}  // namespace veltrim

@@ -1,0 +1,96 @@
+#include "core/project_open.h"
+
+#include "core/number_format.h"
+#include "core/version.h"
+
+namespace veltrim {
+
+std::string ProjectOpener::VersionText() {
+    return FormatPattern(ProgramVersion::Major, "#0.") + FormatPattern(ProgramVersion::Minor, "#0.") +
+           FormatPattern(ProgramVersion::Revision, "#0   ");
+}
+
+bool ProjectOpener::MakeFromTemplate() {
+    GlobalValues& g = files_.Globals();
+    const std::string templateFile = g.DefaultProjectPath() + ".vtm";
+    // A template that would be refused is not copied: the new project then starts from the
+    // defaults instead of inheriting an unreadable file.
+    if (files_.CheckProjectFile(templateFile) != ReadResult::Read) return false;
+    if (!files_.CopyFile(templateFile, files_.ProjectFile())) return false;
+    const std::string templateLayout = g.DefaultProjectPath() + ".vtmp";
+    if (files_.Files().Exists(templateLayout)) files_.CopyFile(templateLayout, files_.LayoutFile());
+    files_.ReadProject(kAllParts);
+    files_.ReadLayout();
+    g.ClearAllRuns();
+    files_.SaveProject(kAllParts);
+    return true;
+}
+
+void ProjectOpener::MakeFromDefaults(bool save) {
+    files_.Globals().MakeNewProject();
+    if (save) files_.SaveProject(kAllParts);
+}
+
+void ProjectOpener::FinishOpening() {
+    GlobalValues& g = files_.Globals();
+    g.RecomputeDerived();
+    g.ResizeBuffers(files_.Messages());
+    host_.ReopenWindows();
+    files_.PushRecentProject();
+    host_.RebuildRecentMenu();
+    host_.RefreshStepControls();
+    host_.SetCaption("Veltrim v." + VersionText() + g.ProjectPath);
+    host_.SetStatus("");
+}
+
+bool ProjectOpener::OpenProject(bool createFromDefault) {
+    GlobalValues& g = files_.Globals();
+    host_.SetCaption("Veltrim  v." + VersionText());
+    host_.SetStatus("Loading " + g.ProjectPath + " ...");
+    host_.Repaint();
+
+    if (createFromDefault && g.ProjectPath != g.DefaultProjectPath() &&
+        files_.Files().Exists(g.DefaultProjectPath() + ".vtm")) {
+        MakeFromTemplate();
+    }
+    const ReadResult project = files_.ReadProject(kAllParts);
+    if (project == ReadResult::Refused) return false;
+    files_.ReadLayout();
+    if (project == ReadResult::Read) {
+        if (g.Setup.Analyzer.InputModule < 0 || g.Setup.Analyzer.InputModule > 1) {
+            g.Setup.Analyzer.InputModule = 0;
+        }
+    } else {
+        MakeFromDefaults(true);
+    }
+    FinishOpening();
+    return true;
+}
+
+void ProjectOpener::StartUp() {
+    GlobalValues& g = files_.Globals();
+    FileSystem& fs = files_.Files();
+    files_.ReadSettings();
+
+    std::string recent = g.Settings.RecentProjects[0].Trimmed();
+    if (recent.empty()) {
+        recent = g.DefaultProjectPath();
+    } else if (!fs.Exists(recent + ".vtm")) {
+        files_.Messages().Show("VELTRIM file " + recent + " Not Found.");
+        recent = g.DefaultProjectPath();
+    }
+    g.Settings.RecentProjects[0].Assign(recent);
+    g.ProjectPath = recent;
+    if (OpenProject(!fs.Exists(g.ProjectPath + ".vtm"))) return;
+
+    if (g.ProjectPath != g.DefaultProjectPath()) {
+        g.ProjectPath = g.DefaultProjectPath();
+        if (OpenProject(!fs.Exists(g.ProjectPath + ".vtm"))) return;
+    }
+    // The default project itself was refused: carry on with the defaults, leaving its file alone.
+    MakeFromDefaults(false);
+    g.Layout = DefaultWindowLayout();
+    FinishOpening();
+}
+
+}  // namespace veltrim

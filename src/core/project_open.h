@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "core/project_files.h"
+
+namespace veltrim {
+
+// What opening a project asks of the main window.
+class ProjectHost {
+public:
+    virtual ~ProjectHost() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetStatus(const std::string& status) = 0;
+    virtual void Repaint() = 0;
+    // Shows the step control window and the child windows the layout lists.
+    virtual void ReopenWindows() = 0;
+    virtual void RebuildRecentMenu() = 0;
+    virtual void RefreshStepControls() = 0;
+};
+
+// Start-up and the opening of a project: the recent list, the template, the defaults.
+class ProjectOpener {
+public:
+    ProjectOpener(ProjectFiles& files, ProjectHost& host) : files_(files), host_(host) {}
+
+    // Opens ProjectPath, making it from the template or the defaults when asked and it has no
+    // file. Returns false, leaving memory and the file as they were, when its file is refused.
+    bool OpenProject(bool createFromDefault);
+
+    // Reads the settings and opens the most recent project; a project that cannot be opened
+    // gives way to the default project, and that to the defaults.
+    void StartUp();
+
+    static std::string VersionText();  // "4.0.0   "
+
+private:
+    bool MakeFromTemplate();
+    void MakeFromDefaults(bool save);
+    void FinishOpening();
+
+    ProjectFiles& files_;
+    ProjectHost& host_;
+};
+
+}  // namespace veltrim

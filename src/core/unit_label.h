@@ -1,0 +1,17 @@
+#pragma once
+
+// Names the engineering unit a channel's values are shown in once the analyzer has integrated
+// them, so that every window labels a channel the same way.
+
+#include <string>
+
+#include "core/records.h"
+
+namespace veltrim {
+
+// The label of `channel` (1..8) in UTF-8: the stored unit text, replaced by the integrated unit
+// for an integrated accelerometer or a singly integrated velocity channel. A leading "~" marks
+// each integration. A channel number outside 1..8 gives an empty text.
+std::string UnitLabel(const ChannelConfig& channels, int channel);
+
+}  // namespace veltrim

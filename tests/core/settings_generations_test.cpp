@@ -1,0 +1,144 @@
+// The settings file in its current form and in the two older ones.
+
+#include <gtest/gtest.h>
+
+#include "core/layout_bytes.h"
+#include "core/project_files.h"
+#include "core/record_codec.h"
+#include "core/test_support.h"
+
+namespace veltrim {
+namespace {
+
+using test::Put;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    SettingsTest() {
+        g.DataFolder = folder.Path();
+        g.ProjectPath = g.DefaultProjectPath();
+    }
+    std::string SettingsFile() const { return folder / "VELTRIM.ini"; }
+    test::ScratchFolder folder;
+    test::FixedClock clock;
+    test::RecordingMessages messages;
+    PosixFileSystem fs;
+    GlobalValues g;
+    ProjectFiles files{g, fs, messages, clock};
+};
+
+TEST_F(SettingsTest, TheProgramReadsItsOwnSettingsBack) {
+    g.Settings.RecentProjects[0].Assign("/jobs/pump");
+    g.Settings.RecentProjects[3].Assign("/jobs/fan");
+    ASSERT_TRUE(files.SaveSettings());
+    const AppSettings saved = g.Settings;
+    g.Settings = AppSettings{};
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.Settings, saved);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(SettingsTest, AMissingFileLeavesTheRecentListBlank) {
+    g.Settings.RecentProjects[2].Assign("/left/over");
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Missing);
+    for (const auto& recent : g.Settings.RecentProjects) EXPECT_EQ(recent.Trimmed(), "");
+}
+
+// The generation that kept the window layout: Major 3, Minor 1 is current only from Revision 3.
+std::vector<uint8_t> LayoutGenerationFile(int16_t revision, const std::string& lastProject) {
+    WindowLayout layout = DefaultWindowLayout();
+    layout.Stamp = {3, 1, revision, 40000.0};
+    layout.PlotWindowCount = 2;
+    layout.Colours = {7, 7, 7};
+    layout.Reserved5.fill(5);
+    layout.LastProjectPath.Assign(lastProject);
+    return EncodeWindowLayout(layout);
+}
+
+TEST_F(SettingsTest, Version301Revision2IsTheLayoutGeneration) {
+    const std::string old = folder / "oldjob";
+    test::WriteBytes(SettingsFile(), LayoutGenerationFile(2, old));
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.ProjectPath, old);
+    EXPECT_EQ(g.Settings.RecentProjects[0].Trimmed(), old);
+    for (int i = 1; i < kRecentProjects; ++i) EXPECT_EQ(g.Settings.RecentProjects[i].Trimmed(), "");
+    EXPECT_EQ(g.Layout.PlotWindowCount, 2);
+    EXPECT_EQ(g.Layout.Colours, (std::array<int32_t, 3>{0xC0FFFF, 0xFFFF00, 0xFFFFFF}));
+    EXPECT_EQ(g.Layout.Reserved5, (std::array<int32_t, 9>{}));
+
+    WindowLayout written;
+    ASSERT_EQ(DecodeWindowLayout(test::ReadBytes(old + ".vtmp"), written), "");
+    EXPECT_EQ(written.PlotWindowCount, 2);
+    EXPECT_EQ(written.Colours[2], 0xFFFFFF);
+}
+
+TEST_F(SettingsTest, ALayoutGenerationPathThatIsNoPathGivesTheDefaultProject) {
+    test::WriteBytes(SettingsFile(), LayoutGenerationFile(2, "1 garbage"));
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.ProjectPath, folder / "VELTRIM");
+    EXPECT_TRUE(fs.Exists(folder / "VELTRIM.vtmp"));
+}
+
+TEST_F(SettingsTest, Version301Revision3IsTheCurrentGeneration) {
+    AppSettings settings;
+    settings.Stamp = {3, 1, 3, 40000.0};
+    settings.RecentProjects[1].Assign("/jobs/second");
+    test::WriteBytes(SettingsFile(), EncodeAppSettings(settings));
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.Settings.RecentProjects[1].Trimmed(), "/jobs/second");
+    // A current-generation stamp on a file of the layout's length is refused, not misread.
+    test::WriteBytes(SettingsFile(), LayoutGenerationFile(3, "/jobs/x"));
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Refused);
+    EXPECT_EQ(g.Settings.RecentProjects[1].Trimmed(), "/jobs/second");
+}
+
+std::vector<uint8_t> OldestGenerationFile(const std::vector<std::string>& paths) {
+    std::vector<uint8_t> bytes;
+    Put<int16_t>(bytes, 0, 10);  // 10 * 100 + 1 is above 1000
+    Put<int16_t>(bytes, 2, 1);
+    Put<int16_t>(bytes, 4, 0);
+    Put<int16_t>(bytes, 6, 0);
+    for (const std::string& path : paths) {
+        Put<uint16_t>(bytes, bytes.size(), uint16_t(path.size()));
+        bytes.insert(bytes.end(), path.begin(), path.end());
+    }
+    return bytes;
+}
+
+TEST_F(SettingsTest, TheOldestGenerationIsConvertedToTheCurrentOne) {
+    test::WriteBytes(SettingsFile(), OldestGenerationFile({"/a/one", "/a/two", "", "/a/four", ""}));
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.Settings.RecentProjects[0].Trimmed(), "/a/one");
+    EXPECT_EQ(g.Settings.RecentProjects[3].Trimmed(), "/a/four");
+    AppSettings rewritten;
+    ASSERT_EQ(DecodeAppSettings(test::ReadBytes(SettingsFile()), rewritten), "");
+    EXPECT_EQ(rewritten.RecentProjects[1].Trimmed(), "/a/two");
+}
+
+TEST_F(SettingsTest, TheOldestGenerationWithAnEmptyFirstEntryChangesNothing) {
+    const std::vector<uint8_t> bytes = OldestGenerationFile({"", "/a/two", "", "", ""});
+    test::WriteBytes(SettingsFile(), bytes);
+    g.Settings.RecentProjects[0].Assign("/kept");
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.Settings.RecentProjects[0].Trimmed(), "/kept");
+    EXPECT_EQ(test::ReadBytes(SettingsFile()), bytes);
+}
+
+TEST_F(SettingsTest, DamagedFilesAreRefusedAndLeftAlone) {
+    std::vector<uint8_t> truncatedOldest = OldestGenerationFile({"/a/one", "/a/two"});
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {}, {4, 0, 0}, truncatedOldest, std::vector<uint8_t>(1416, 0) /* version 0.0: layout generation, wrong length */};
+    for (const auto& bytes : damaged) {
+        test::WriteBytes(SettingsFile(), bytes);
+        messages.texts.clear();
+        g.Settings.RecentProjects[0].Assign("/kept");
+        EXPECT_EQ(files.ReadSettings(), ReadResult::Refused) << bytes.size();
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_NE(messages.texts[0].find(SettingsFile()), std::string::npos);
+        EXPECT_EQ(g.Settings.RecentProjects[0].Trimmed(), "/kept");
+        EXPECT_EQ(test::ReadBytes(SettingsFile()), bytes);
+    }
+}
+
+}  // namespace
+}  // namespace veltrim

@@ -1,0 +1,102 @@
+#pragma once
+
+// Small stand-ins for the engine's outside world: recorded messages, a fixed clock, a scratch
+// folder and a file system that fails at a chosen step.
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/file_system.h"
+#include "core/messages.h"
+
+namespace veltrim::test {
+
+class RecordingMessages : public MessageSink {
+public:
+    void Show(const std::string& text, const std::string&, MessageIcon) override {
+        texts.push_back(text);
+    }
+    std::vector<std::string> texts;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(DayCount now = 45000.5) : now(now) {}
+    DayCount Now() const override { return now; }
+    int32_t Milliseconds() const override { return 250; }
+    DayCount now;
+};
+
+// A fresh folder under the system's temporary folder, removed with its content afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() /
+                ("veltrim-test-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    std::string Path() const { return path_.string(); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The real file system, except that the k-th step that changes something (create, write, sync,
+// close, rename; counted from 1) fails as a full disk would. k = 0 never fails.
+class FailingFileSystem : public PosixFileSystem {
+public:
+    explicit FailingFileSystem(int failAt = 0) : failAt(failAt) {}
+
+    FsStatus Create(const std::string& path, Handle& handle) override {
+        return Step() ? PosixFileSystem::Create(path, handle) : Failure();
+    }
+    FsStatus Write(Handle handle, const uint8_t* data, std::size_t size) override {
+        return Step() ? PosixFileSystem::Write(handle, data, size) : Failure();
+    }
+    FsStatus Sync(Handle handle) override {
+        return Step() ? PosixFileSystem::Sync(handle) : Failure();
+    }
+    FsStatus Close(Handle handle) override {
+        // The handle is released even when the step reports failure, as a real close does.
+        const bool ok = Step();
+        FsStatus status = PosixFileSystem::Close(handle);
+        return ok ? status : Failure();
+    }
+    FsStatus Rename(const std::string& from, const std::string& to) override {
+        return Step() ? PosixFileSystem::Rename(from, to) : Failure();
+    }
+
+    int failAt;
+    int steps = 0;
+
+private:
+    bool Step() { return ++steps != failAt; }
+    static FsStatus Failure() { return {"No space left on device"}; }
+};
+
+}  // namespace veltrim::test
