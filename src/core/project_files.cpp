@@ -16,7 +16,8 @@ constexpr uint64_t kOldestSettingsMaxBytes = 8 + kRecentProjects * (2 + 0xFFFF);
 
 std::vector<uint8_t> TimeBlockBytes(const std::vector<float>& samples, std::size_t count) {
     std::vector<uint8_t> bytes(count * sizeof(float), 0);
-    std::memcpy(bytes.data(), samples.data(), std::min(count, samples.size()) * sizeof(float));
+    const std::size_t copied = std::min(count, samples.size());
+    if (copied > 0) std::memcpy(bytes.data(), samples.data(), copied * sizeof(float));
     return bytes;
 }
 
