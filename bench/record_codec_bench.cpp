@@ -30,8 +30,8 @@ void DecodeProject(benchmark::State& state) {
         veltrim::ProjectSetup setup;
         veltrim::RunLog runLog;
         benchmark::DoNotOptimize(veltrim::DecodeProjectSetup(bytes, setup));
-        benchmark::DoNotOptimize(
-            veltrim::DecodeRunLog(std::span<const uint8_t>(bytes).subspan(veltrim::kRunLogOffset), runLog));
+        benchmark::DoNotOptimize(veltrim::DecodeRunLog(
+            std::span<const uint8_t>(bytes).subspan(veltrim::kRunLogOffset), runLog));
     }
 }
 BENCHMARK(DecodeProject);

@@ -8,7 +8,7 @@ namespace veltrim::fuzz {
 
 // Files held in memory, so a reader can be run many thousand times without touching the disk.
 class MemoryFileSystem : public FileSystem {
-public:
+  public:
     std::map<std::string, std::vector<uint8_t>> files;
 
     bool Exists(const std::string& path) const override { return files.count(path) != 0; }
@@ -25,7 +25,8 @@ public:
         const auto& bytes = it->second;
         out.clear();
         if (offset < bytes.size()) {
-            out.assign(bytes.begin() + offset, bytes.begin() + offset + std::min<uint64_t>(count, bytes.size() - offset));
+            out.assign(bytes.begin() + offset,
+                       bytes.begin() + offset + std::min<uint64_t>(count, bytes.size() - offset));
         }
         return {};
     }
@@ -49,7 +50,7 @@ public:
     }
     void Remove(const std::string& path) override { files.erase(path); }
 
-private:
+  private:
     std::vector<std::string> open_;
 };
 

@@ -16,7 +16,7 @@ namespace veltrim {
 class frmMain : public QMainWindow, public ProjectHost {
     Q_OBJECT
 
-public:
+  public:
     frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock,
             QWidget* parent = nullptr);
 
@@ -34,10 +34,10 @@ public:
     void RebuildRecentMenu() override {}
     void RefreshStepControls() override {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Timer1_Timer();
     void BuildToolbar();
 

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Single- and multi-plane field balancing");
     parser.addHelpOption();
-    const QCommandLineOption dataDir("data-dir", "Folder of the settings file and template project.",
-                                     "DIR");
+    const QCommandLineOption dataDir("data-dir",
+                                     "Folder of the settings file and template project.", "DIR");
     parser.addOption(dataDir);
     parser.process(app);
 

@@ -8,12 +8,12 @@ namespace veltrim {
 
 // Shows the engine's messages as modal boxes with an OK button.
 class QtMessages : public MessageSink {
-public:
+  public:
     explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
     void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

@@ -10,7 +10,7 @@ namespace veltrim::cli {
 namespace {
 
 class StreamMessages : public MessageSink {
-public:
+  public:
     explicit StreamMessages(std::ostream& err) : err_(err) {}
     void Show(const std::string& text, const std::string&, MessageIcon) override {
         err_ << text << '\n';
@@ -18,7 +18,7 @@ public:
     }
     int Count() const { return count_; }
 
-private:
+  private:
     std::ostream& err_;
     int count_ = 0;
 };
@@ -39,7 +39,8 @@ struct Session {
 
 std::string ProjectPathOf(const std::string& argument) {
     const std::size_t n = argument.size();
-    if (n >= 4 && strcasecmp(argument.c_str() + n - 4, ".vtm") == 0) return argument.substr(0, n - 4);
+    if (n >= 4 && strcasecmp(argument.c_str() + n - 4, ".vtm") == 0)
+        return argument.substr(0, n - 4);
     return argument;
 }
 

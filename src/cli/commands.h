@@ -9,14 +9,14 @@ namespace veltrim::cli {
 // The command-line tool's commands. Each returns the exit status: 0 done, 1 a file refused or an
 // operation failed (the message already on the error stream).
 class Commands {
-public:
+  public:
     Commands(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     int New(const std::string& project);
     int Show(const std::string& project);
     int Format(const std::vector<std::string>& values);
 
-private:
+  private:
     std::ostream& out_;
     std::ostream& err_;
 };

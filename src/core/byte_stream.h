@@ -18,9 +18,9 @@ static_assert(std::endian::native == std::endian::little, "stored records are li
 // Appends fields in their stored form: little-endian numbers, fixed texts as their bytes, a
 // variable text as a uint16 byte count followed by the bytes.
 class ByteWriter {
-public:
+  public:
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void operator()(const T& value) {
         const auto* p = reinterpret_cast<const uint8_t*>(&value);
         bytes_.insert(bytes_.end(), p, p + sizeof(T));
@@ -42,18 +42,18 @@ public:
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 
 // Reads fields back in the same form. Reading past the end leaves the field zero and marks the
 // reader failed, so a short input never reads outside its buffer.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void operator()(T& value) {
         value = T{};
         if (Take(sizeof(T))) std::memcpy(&value, bytes_.data() + pos_ - sizeof(T), sizeof(T));
@@ -66,7 +66,8 @@ public:
         uint16_t length = 0;
         (*this)(length);
         text.clear();
-        if (Take(length)) text.assign(reinterpret_cast<const char*>(bytes_.data()) + pos_ - length, length);
+        if (Take(length))
+            text.assign(reinterpret_cast<const char*>(bytes_.data()) + pos_ - length, length);
     }
     template <typename T, std::size_t N>
     void operator()(std::array<T, N>& items) {
@@ -76,7 +77,7 @@ public:
     bool Ok() const { return ok_; }
     std::size_t Position() const { return pos_; }
 
-private:
+  private:
     bool Take(std::size_t n) {
         if (!ok_ || n > bytes_.size() - pos_) {
             ok_ = false;

@@ -47,7 +47,11 @@ char ByteOf(char32_t cp) {
 // Decodes one UTF-8 sequence at text[i]; returns 0 and advances one byte on malformed input.
 char32_t NextCodePoint(std::string_view text, size_t& i, bool& valid) {
     auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    int extra = lead < 0x80           ? 0
+                : (lead >> 5) == 0x6  ? 1
+                : (lead >> 4) == 0xE  ? 2
+                : (lead >> 3) == 0x1E ? 3
+                                      : -1;
     valid = extra >= 0 && i + extra < text.size();
     if (!valid) {
         ++i;

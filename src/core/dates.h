@@ -29,14 +29,14 @@ std::string FormatIsoDate(DayCount date);
 
 // The clock that stamps records; tests give their own.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DayCount Now() const = 0;
     virtual int32_t Milliseconds() const = 0;  // millisecond part of the current second
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     DayCount Now() const override;
     int32_t Milliseconds() const override;
 };

@@ -40,8 +40,8 @@ FsStatus PosixFileSystem::ReadRange(const std::string& path, uint64_t offset, ui
     out.resize(offset < size ? std::min(count, size - offset) : 0);
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::pread(fd, out.data() + done, out.size() - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             FsStatus status = LastError();

@@ -15,7 +15,7 @@ struct FsStatus {
 // The file-system steps the program's files need, one call per step that can fail, so that a
 // test can make any single step fail.
 class FileSystem {
-public:
+  public:
     using Handle = int;
     virtual ~FileSystem() = default;
 
@@ -34,7 +34,7 @@ public:
 };
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     bool Exists(const std::string& path) const override;
     FsStatus Size(const std::string& path, uint64_t& size) const override;
     FsStatus ReadRange(const std::string& path, uint64_t offset, uint64_t count,
@@ -58,7 +58,7 @@ struct FilePatch {
 // the file `basePath` (the target itself to keep its other bytes, another file to copy it, or
 // empty for none) with the patches laid over it; a gap before a patch is filled with zeros. On
 // failure the target is as it was and the temporary file is gone.
-FsStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
-                            const std::string& basePath, const std::vector<FilePatch>& patches);
+FsStatus SaveFileAtomically(FileSystem& fs, const std::string& target, const std::string& basePath,
+                            const std::vector<FilePatch>& patches);
 
 }  // namespace veltrim

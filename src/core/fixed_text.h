@@ -12,7 +12,7 @@ namespace veltrim {
 // A fixed text of a stored record: exactly N Windows-1252 bytes, blank-padded, as on disk.
 template <std::size_t N>
 class FixedText {
-public:
+  public:
     FixedText() { bytes_.fill(' '); }
     explicit FixedText(std::string_view utf8) { Assign(utf8); }
 
@@ -39,7 +39,7 @@ public:
 
     bool operator==(const FixedText&) const = default;
 
-private:
+  private:
     std::array<char, N> bytes_;
 };
 

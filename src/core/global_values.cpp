@@ -148,7 +148,8 @@ void GlobalValues::RecomputeDerived() {
     ResponseChannels.clear();
     for (int i = 0; i < kChannels; ++i) {
         const int16_t type = Setup.Channels.ChannelType[i];
-        if (type != kTach && type != kUnused) ResponseChannels.push_back(static_cast<int16_t>(i + 1));
+        if (type != kTach && type != kUnused)
+            ResponseChannels.push_back(static_cast<int16_t>(i + 1));
     }
 }
 

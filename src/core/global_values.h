@@ -29,7 +29,7 @@ struct GlobalValues {
     int16_t ConfigStartTab = 0;
     std::vector<int16_t> ResponseChannels;  // channel numbers 1..8
     std::vector<float> TimeBlock;           // BlockSize samples of channel 1, then channel 2, ...
-    std::vector<float> Spectrum;            // SpectrumLines() lines per channel, channel after channel
+    std::vector<float> Spectrum;  // SpectrumLines() lines per channel, channel after channel
 
     std::string DefaultProjectPath() const { return DataFolder + "/VELTRIM"; }
     std::string SettingsPath() const { return DataFolder + "/VELTRIM.ini"; }

@@ -51,7 +51,8 @@ bool ProjectFiles::SaveProject(int part) {
     if (part == kAllParts || part == kSetupPart) {
         Stamp(g_.Setup.Stamp, true);
         if (ProjectSetupSize(g_.Setup) > kRunLogOffset) {
-            ReportSaveFailure(ProjectFile(), "The unit labels are too long to fit the project file.");
+            ReportSaveFailure(ProjectFile(),
+                              "The unit labels are too long to fit the project file.");
             return false;
         }
         patches.push_back({0, EncodeProjectSetup(g_.Setup)});
@@ -63,7 +64,8 @@ bool ProjectFiles::SaveProject(int part) {
         header.TimeBlockLen = g_.Setup.Analyzer.BlockSize * 4 * 8;
         header.TimeBlockPos = kTimeBlocksOffset + 1 + g_.Log.CurrentRun * header.TimeBlockLen;
         patches.push_back({kRunLogOffset, EncodeRunLog(g_.Log)});
-        patches.push_back({uint64_t(header.TimeBlockPos - 1), TimeBlockBytes(g_.TimeBlock, samples)});
+        patches.push_back(
+            {uint64_t(header.TimeBlockPos - 1), TimeBlockBytes(g_.TimeBlock, samples)});
     }
     const FsStatus status = SaveFileAtomically(fs_, ProjectFile(), ProjectFile(), patches);
     if (!status.Ok()) ReportSaveFailure(ProjectFile(), status.error);
@@ -73,7 +75,8 @@ bool ProjectFiles::SaveProject(int part) {
 ReadResult ProjectFiles::ReadProjectFile(const std::string& file, int part, bool apply) {
     if (!fs_.Exists(file)) return ReadResult::Missing;
     std::vector<uint8_t> bytes;
-    if (FsStatus status = fs_.ReadRange(file, 0, kRunLogOffset + kRunLogBytes, bytes); !status.Ok()) {
+    if (FsStatus status = fs_.ReadRange(file, 0, kRunLogOffset + kRunLogBytes, bytes);
+        !status.Ok()) {
         ReportRefused(file, status.error);
         return ReadResult::Refused;
     }
@@ -96,7 +99,9 @@ ReadResult ProjectFiles::ReadProjectFile(const std::string& file, int part, bool
     return ReadResult::Read;
 }
 
-ReadResult ProjectFiles::ReadProject(int part) { return ReadProjectFile(ProjectFile(), part, true); }
+ReadResult ProjectFiles::ReadProject(int part) {
+    return ReadProjectFile(ProjectFile(), part, true);
+}
 
 ReadResult ProjectFiles::CheckProjectFile(const std::string& projectFile) {
     return ReadProjectFile(projectFile, kAllParts, false);
@@ -163,7 +168,8 @@ ReadResult ProjectFiles::ReadSettings() {
             return ReadResult::Refused;
         }
         if (!paths[0].empty()) {
-            for (int i = 0; i < kRecentProjects; ++i) g_.Settings.RecentProjects[i].AssignBytes(paths[i]);
+            for (int i = 0; i < kRecentProjects; ++i)
+                g_.Settings.RecentProjects[i].AssignBytes(paths[i]);
             SaveSettings();
         }
         return ReadResult::Read;
@@ -191,7 +197,8 @@ ReadResult ProjectFiles::ConvertLayoutSettings(const std::vector<uint8_t>& bytes
     // A path that starts with a drive letter, or with the root on this system, is taken as a
     // project; anything else is left-over text.
     const std::string last = layout.LastProjectPath.Trimmed();
-    const bool isPath = !last.empty() && (std::isalpha(static_cast<unsigned char>(last[0])) || last[0] == '/');
+    const bool isPath =
+        !last.empty() && (std::isalpha(static_cast<unsigned char>(last[0])) || last[0] == '/');
     g_.ProjectPath = isPath ? last : g_.DefaultProjectPath();
     SaveLayout();
     g_.Settings.RecentProjects[0].Assign(g_.ProjectPath);

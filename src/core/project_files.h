@@ -18,7 +18,7 @@ enum ProjectPart { kAllParts = 0, kSetupPart = 1, kRunLogPart = 2 };
 // program-wide records. A refused file is reported naming the file; memory and file stay as they
 // were. A failed save is reported with the system's error text and keeps the previous file.
 class ProjectFiles {
-public:
+  public:
     ProjectFiles(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock)
         : g_(globals), fs_(fs), messages_(messages), clock_(clock) {}
 
@@ -42,7 +42,7 @@ public:
     FileSystem& Files() { return fs_; }
     MessageSink& Messages() { return messages_; }
 
-private:
+  private:
     ReadResult ReadProjectFile(const std::string& file, int part, bool apply);
     bool SaveWhole(const std::string& file, std::vector<uint8_t> bytes);
     void ReportRefused(const std::string& file, const std::string& reason);

@@ -6,7 +6,8 @@
 namespace veltrim {
 
 std::string ProjectOpener::VersionText() {
-    return FormatPattern(ProgramVersion::Major, "#0.") + FormatPattern(ProgramVersion::Minor, "#0.") +
+    return FormatPattern(ProgramVersion::Major, "#0.") +
+           FormatPattern(ProgramVersion::Minor, "#0.") +
            FormatPattern(ProgramVersion::Revision, "#0   ");
 }
 

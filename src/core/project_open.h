@@ -8,7 +8,7 @@ namespace veltrim {
 
 // What opening a project asks of the main window.
 class ProjectHost {
-public:
+  public:
     virtual ~ProjectHost() = default;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatus(const std::string& status) = 0;
@@ -21,7 +21,7 @@ public:
 
 // Start-up and the opening of a project: the recent list, the template, the defaults.
 class ProjectOpener {
-public:
+  public:
     ProjectOpener(ProjectFiles& files, ProjectHost& host) : files_(files), host_(host) {}
 
     // Opens ProjectPath, making it from the template or the defaults when asked and it has no
@@ -34,7 +34,7 @@ public:
 
     static std::string VersionText();  // "4.0.0   "
 
-private:
+  private:
     bool MakeFromTemplate();
     void MakeFromDefaults(bool save);
     void FinishOpening();

@@ -40,7 +40,8 @@ std::vector<uint8_t> EncodeAppSettings(const AppSettings& settings) {
 
 int ProjectSetupSize(const ProjectSetup& setup) {
     std::size_t size = kProjectSetupFixedBytes;
-    for (const std::string& units : setup.Channels.Units) size += 2 + std::min<std::size_t>(units.size(), 0xFFFF);
+    for (const std::string& units : setup.Channels.Units)
+        size += 2 + std::min<std::size_t>(units.size(), 0xFFFF);
     return static_cast<int>(size);
 }
 

@@ -1,9 +1,10 @@
 // The main window's start-up and shut-down.
 
+#include "app/frm_main.h"
+
 #include <QLabel>
 #include <QtTest>
 
-#include "app/frm_main.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
 
@@ -12,7 +13,7 @@ using namespace veltrim;
 class FrmMainTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startsOnAnEmptyFolderAndSavesOnClosing() {
         test::ScratchFolder folder;
         test::RecordingMessages messages;
@@ -40,7 +41,8 @@ private slots:
         QVERIFY(messages.texts.empty());
         QVERIFY(fs.Exists(folder / "VELTRIM.vtmp"));
         ProjectSetup stored;
-        QCOMPARE(DecodeProjectSetup(test::ReadBytes(folder / "VELTRIM.vtm"), stored), std::string());
+        QCOMPARE(DecodeProjectSetup(test::ReadBytes(folder / "VELTRIM.vtm"), stored),
+                 std::string());
         QCOMPARE(stored.Channels.ChannelName[1].Trimmed(), std::string("Changed"));
     }
 };

@@ -1,11 +1,12 @@
 // The command-line tool's project and format commands.
 
+#include "cli/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/commands.h"
 #include "core/layout_bytes.h"
 #include "core/test_support.h"
 
@@ -45,8 +46,10 @@ TEST(CliCommands, NewMakesTheDefaultProjectAndShowPrintsIt) {
     const Outcome shown = Call([&](Commands& c) { return c.Show(folder / "job"); });
     ASSERT_EQ(shown.status, 0) << shown.err;
     const json j = json::parse(shown.out);
-    EXPECT_EQ(Keys(j), (std::vector<std::string>{"version", "channels", "analyzer", "planes", "run_log"}));
-    EXPECT_EQ(Keys(j["version"]), (std::vector<std::string>{"major", "minor", "revision", "saved_at"}));
+    EXPECT_EQ(Keys(j),
+              (std::vector<std::string>{"version", "channels", "analyzer", "planes", "run_log"}));
+    EXPECT_EQ(Keys(j["version"]),
+              (std::vector<std::string>{"major", "minor", "revision", "saved_at"}));
     EXPECT_EQ(j["version"]["major"], 4);
     EXPECT_EQ(j["channels"].size(), 8u);
     EXPECT_EQ(Keys(j["channels"][0]).size(), 18u);
@@ -58,7 +61,8 @@ TEST(CliCommands, NewMakesTheDefaultProjectAndShowPrintsIt) {
     EXPECT_EQ(j["analyzer"]["comments"][0]["text"], std::string(91, ' '));
     EXPECT_EQ(j["planes"][7]["location_count"], 10);
     const json& log = j["run_log"];
-    EXPECT_EQ(Keys(log), (std::vector<std::string>{"current_run", "response_count", "plane_count", "runs", "trial_weights"}));
+    EXPECT_EQ(Keys(log), (std::vector<std::string>{"current_run", "response_count", "plane_count",
+                                                   "runs", "trial_weights"}));
     EXPECT_EQ(log["runs"].size(), 16u);
     EXPECT_EQ(Keys(log["runs"][0]).size(), 17u);
     EXPECT_EQ(log["runs"][0]["time_block_pos"], 24577);
@@ -88,7 +92,7 @@ std::vector<uint8_t> HandWrittenProject() {
         at += 2 + units.size();
     }
     const int U = 16 + 3 + 4;
-    Put<double>(b, 382 + U + 8, 9.5);      // gap volts of channel 2
+    Put<double>(b, 382 + U + 8, 9.5);  // gap volts of channel 2
     Put<int32_t>(b, 976 + U, 1024);
     Put<double>(b, 980 + U, 500.0);
     Put<float>(b, 1006 + U, 15.0f);
@@ -105,7 +109,7 @@ std::vector<uint8_t> HandWrittenProject() {
     Put<int16_t>(b, log + 6, 2);
     Put<int16_t>(b, log + 8, 2);
     Put<int16_t>(b, log + 10, 1);
-    Put<float>(b, log + 12 + 2 * 76 + 12, 1795.25f);  // speed of slot 2
+    Put<float>(b, log + 12 + 2 * 76 + 12, 1795.25f);    // speed of slot 2
     Put<float>(b, log + 1228 + 2 * 548 + 4 + 4, 0.3f);  // 1x amplitude, slot 2, channel 2
     Put<int16_t>(b, log + 9996, -1);
     Put<float>(b, log + 9996 + 2 + 4, 2.5f);  // second trial weight of plane 1
@@ -155,11 +159,14 @@ TEST(CliCommands, RefusedAndMissingProjectsExitWithOne) {
     EXPECT_NE(refused.err.find(folder / "bad.vtm"), std::string::npos);
     EXPECT_TRUE(refused.out.empty());
     EXPECT_EQ(Call([&](Commands& c) { return c.Show(folder / "none"); }).status, 1);
-    EXPECT_EQ(Call([&](Commands& c) { return c.New("/nonexistent-veltrim-folder/job"); }).status, 1);
+    EXPECT_EQ(Call([&](Commands& c) { return c.New("/nonexistent-veltrim-folder/job"); }).status,
+              1);
 }
 
 TEST(CliCommands, FormatPrintsEachValueOnItsOwnLine) {
-    const Outcome run = Call([](Commands& c) { return c.Format({"0", "0.35", "1800", "-2.5", "12.5"}); });
+    const Outcome run = Call([](Commands& c) {
+        return c.Format({"0", "0.35", "1800", "-2.5", "12.5"});
+    });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, " 0.00\n.3500\n1800.\n-2.500\n12.50\n");
 }

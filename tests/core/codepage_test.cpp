@@ -1,8 +1,9 @@
 // Stored texts are Windows-1252; the program works in UTF-8.
 
+#include "core/codepage.h"
+
 #include <gtest/gtest.h>
 
-#include "core/codepage.h"
 #include "core/fixed_text.h"
 
 namespace veltrim {
@@ -10,7 +11,8 @@ namespace {
 
 TEST(Codepage, SpecialCharactersConvertBothWays) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\xB5m", "µm"}, {"\xB0", "°"}, {"\x80", "€"}, {"caf\xE9", "café"}, {"\x99", "™"}, {"g's", "g's"}};
+        {"\xB5m", "µm"},     {"\xB0", "°"}, {"\x80", "€"},
+        {"caf\xE9", "café"}, {"\x99", "™"}, {"g's", "g's"}};
     for (const auto& [cp1252, utf8] : cases) {
         EXPECT_EQ(Cp1252ToUtf8(cp1252), utf8);
         EXPECT_EQ(Utf8ToCp1252(utf8), cp1252);

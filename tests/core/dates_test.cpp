@@ -1,12 +1,12 @@
 // Stored dates are day counts from 30 December 1899.
 
+#include "core/dates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-
-#include "core/dates.h"
 
 namespace veltrim {
 namespace {
@@ -23,7 +23,8 @@ TEST(Dates, DayCountsFormatAsReportAndIsoDates) {
         {60.0, "28-Feb-1900 00:00:00", "1900-02-28T00:00:00"},
         {25569.0, "01-Jan-1970 00:00:00", "1970-01-01T00:00:00"},
         {45000.5, "15-Mar-2023 12:00:00", "2023-03-15T12:00:00"},
-        {45000.0 + (13 * 3600 + 7 * 60 + 9) / 86400.0, "15-Mar-2023 13:07:09", "2023-03-15T13:07:09"},
+        {45000.0 + (13 * 3600 + 7 * 60 + 9) / 86400.0, "15-Mar-2023 13:07:09",
+         "2023-03-15T13:07:09"},
         {45000.0 + 86399.6 / 86400.0, "16-Mar-2023 00:00:00", "2023-03-16T00:00:00"},  // rounds up
     };
     for (const Case& c : cases) {
@@ -50,7 +51,10 @@ TEST(Dates, TheClockGivesLocalTime) {
     tzset();
     const auto when = std::chrono::system_clock::from_time_t(86400 + 3600);  // 2 Jan 1970 01:00 UTC
     EXPECT_DOUBLE_EQ(LocalDayCount(when), 25570.0 + 1.0 / 24.0);
-    if (oldZone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (oldZone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

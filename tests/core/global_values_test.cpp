@@ -1,8 +1,9 @@
 // A new project's records and the tach check.
 
+#include "core/global_values.h"
+
 #include <gtest/gtest.h>
 
-#include "core/global_values.h"
 #include "core/test_support.h"
 
 namespace veltrim {
@@ -38,7 +39,8 @@ TEST(GlobalValues, ANewProjectHasTheDefaultChannelsAndPlanes) {
 
 TEST(GlobalValues, TheTachCheckWantsExactlyOneTach) {
     const std::string message =
-        "Veltrim requires ONE Tach Channel.\nUse the Edit - Tavrix menu pulldown to define ONE Tach.";
+        "Veltrim requires ONE Tach Channel.\nUse the Edit - Tavrix menu pulldown to define ONE "
+        "Tach.";
     GlobalValues g;
     g.MakeNewProject();
     test::RecordingMessages messages;
@@ -63,7 +65,8 @@ TEST(GlobalValues, BuffersFollowTheBlockSize) {
     g.MakeNewProject();
     test::RecordingMessages messages;
     // Lines are BlockSize / 2.56 rounded half to even: 512 / 2.56 = 200 exactly.
-    for (auto [blockSize, lines] : std::vector<std::pair<int, int>>{{512, 200}, {2048, 800}, {8192, 3200}}) {
+    for (auto [blockSize, lines] :
+         std::vector<std::pair<int, int>>{{512, 200}, {2048, 800}, {8192, 3200}}) {
         g.Setup.Analyzer.BlockSize = blockSize;
         g.ResizeBuffers(messages);
         EXPECT_EQ(g.TimeBlock.size(), std::size_t(blockSize) * 8);
@@ -74,7 +77,8 @@ TEST(GlobalValues, BuffersFollowTheBlockSize) {
 TEST(GlobalValues, ResponseChannelsAreTheChannelsThatAreNeitherTachNorUnused) {
     GlobalValues g;
     g.MakeNewProject();
-    g.Setup.Channels.ChannelType = {kXProbe, kTach, kUnused, kYProbe, kVelocity, kUnused, kZProbe, kAccelerometer};
+    g.Setup.Channels.ChannelType = {kXProbe,   kTach,   kUnused, kYProbe,
+                                    kVelocity, kUnused, kZProbe, kAccelerometer};
     g.RecomputeDerived();
     EXPECT_EQ(g.ResponseChannels, (std::vector<int16_t>{1, 4, 5, 7, 8}));
 }

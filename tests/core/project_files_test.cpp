@@ -1,9 +1,11 @@
 // Saving and reading a project: positions of the parts, bytes kept, stamps, the recent list.
 
+#include "core/project_files.h"
+
 #include <gtest/gtest.h>
 
+#include "core/files_fixture.h"
 #include "core/layout_bytes.h"
-#include "core/project_files.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
 
@@ -12,20 +14,13 @@ namespace {
 
 using test::At;
 
-class ProjectFilesTest : public ::testing::Test {
-protected:
+class ProjectFilesTest : public test::FilesFixture {
+  protected:
     ProjectFilesTest() {
-        g.DataFolder = folder.Path();
         g.ProjectPath = folder / "job";
         g.MakeNewProject();
         g.ResizeBuffers(messages);
     }
-    test::ScratchFolder folder;
-    test::FixedClock clock;
-    test::RecordingMessages messages;
-    PosixFileSystem fs;
-    GlobalValues g;
-    ProjectFiles files{g, fs, messages, clock};
 };
 
 TEST_F(ProjectFilesTest, ARunInSlotThreeStoresItsTimeBlockAfterTheOthers) {
@@ -64,7 +59,8 @@ TEST_F(ProjectFilesTest, SavingOnePartKeepsEveryOtherByte) {
     EXPECT_EQ(after[7000], 0x5A);
     EXPECT_EQ(At<float>(after, 8192 + 1228 + 8), 0.25f);
     // The time block of slot 1 survives a save of slot 0.
-    EXPECT_TRUE(std::equal(before.begin() + 24576 + 65536, before.end(), after.begin() + 24576 + 65536));
+    EXPECT_TRUE(
+        std::equal(before.begin() + 24576 + 65536, before.end(), after.begin() + 24576 + 65536));
 
     ASSERT_TRUE(files.SaveProject(kSetupPart));
     const std::vector<uint8_t> last = test::ReadBytes(folder / "job.vtm");

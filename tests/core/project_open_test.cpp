@@ -1,9 +1,11 @@
 // Start-up and opening a project: the recent list, the template, the defaults and refused files.
 
+#include "core/project_open.h"
+
 #include <gtest/gtest.h>
 
+#include "core/files_fixture.h"
 #include "core/layout_bytes.h"
-#include "core/project_open.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
 
@@ -21,10 +23,8 @@ struct RecordingHost : ProjectHost {
     int reopened = 0, menusRebuilt = 0;
 };
 
-class ProjectOpenTest : public ::testing::Test {
-protected:
-    ProjectOpenTest() { g.DataFolder = folder.Path(); }
-
+class ProjectOpenTest : public test::FilesFixture {
+  protected:
     // Writes a project with a recognisable channel name and one stored run.
     void WriteProject(const std::string& path, const std::string& name) {
         GlobalValues other;
@@ -48,12 +48,6 @@ protected:
         test::WriteBytes(file, bytes);
     }
 
-    test::ScratchFolder folder;
-    test::FixedClock clock;
-    test::RecordingMessages messages;
-    PosixFileSystem fs;
-    GlobalValues g;
-    ProjectFiles files{g, fs, messages, clock};
     RecordingHost host;
     ProjectOpener opener{files, host};
 };

@@ -12,7 +12,9 @@ namespace {
 using test::At;
 using test::TextAt;
 
-std::string Padded(const std::string& text, std::size_t n) { return text + std::string(n - text.size(), ' '); }
+std::string Padded(const std::string& text, std::size_t n) {
+    return text + std::string(n - text.size(), ' ');
+}
 
 TEST(RecordLayout, NewProjectSetupSitsAtItsOffsets) {
     GlobalValues g;
@@ -25,23 +27,23 @@ TEST(RecordLayout, NewProjectSetupSitsAtItsOffsets) {
 
     EXPECT_EQ(At<int16_t>(b, 0), 4);
     EXPECT_EQ(At<double>(b, 6), 45000.5);
-    EXPECT_EQ(At<int16_t>(b, 14), 5);      // channel 1 Tach
-    EXPECT_EQ(At<int16_t>(b, 16), 0);      // channel 2 Accelerometer
-    EXPECT_EQ(At<int16_t>(b, 28), 6);      // channel 8 Unused
+    EXPECT_EQ(At<int16_t>(b, 14), 5);  // channel 1 Tach
+    EXPECT_EQ(At<int16_t>(b, 16), 0);  // channel 2 Accelerometer
+    EXPECT_EQ(At<int16_t>(b, 28), 6);  // channel 8 Unused
     EXPECT_EQ(TextAt(b, 30, 16), Padded("Tach", 16));
     EXPECT_EQ(TextAt(b, 46, 16), Padded("Acceleration 2", 16));
     EXPECT_EQ(TextAt(b, 30 + 7 * 16, 16), Padded("Unused 8", 16));
-    EXPECT_EQ(At<double>(b, 158 + 8), 10.0);   // EuPerVolt of channel 2
-    EXPECT_EQ(At<float>(b, 222), 1.0f);        // PulsesPerRev of the tach
-    EXPECT_EQ(At<double>(b, 318), 5000.0);     // MaxValue of the tach
+    EXPECT_EQ(At<double>(b, 158 + 8), 10.0);  // EuPerVolt of channel 2
+    EXPECT_EQ(At<float>(b, 222), 1.0f);       // PulsesPerRev of the tach
+    EXPECT_EQ(At<double>(b, 318), 5000.0);    // MaxValue of the tach
     EXPECT_EQ(At<double>(b, 318 + 8), 2.0);
     EXPECT_EQ(At<uint16_t>(b, 382), 3);
     EXPECT_EQ(TextAt(b, 384, 3), "RPM");
     EXPECT_EQ(TextAt(b, 389, 3), "g's");
     EXPECT_EQ(TextAt(b, 394, 4), "none");
-    EXPECT_EQ(At<double>(b, 638 + U), 20.0);   // FullScaleVolts of the tach
-    EXPECT_EQ(At<double>(b, 718 + U), -1.0);   // TriggerVolts of the tach
-    EXPECT_EQ(At<int16_t>(b, 878 + U + 2), 2); // double integration on channel 2
+    EXPECT_EQ(At<double>(b, 638 + U), 20.0);    // FullScaleVolts of the tach
+    EXPECT_EQ(At<double>(b, 718 + U), -1.0);    // TriggerVolts of the tach
+    EXPECT_EQ(At<int16_t>(b, 878 + U + 2), 2);  // double integration on channel 2
     EXPECT_EQ(At<int16_t>(b, 974 + U), 1);
     EXPECT_EQ(At<int32_t>(b, 976 + U), 2048);
     EXPECT_EQ(At<double>(b, 980 + U), 1000.0);
@@ -120,10 +122,9 @@ TEST(RecordLayout, DefaultWindowLayoutSitsAtItsOffsets) {
         {14, 1}, {18, 1}, {20, 0}, {22, 0}, {24, 1}, {38, 1}, {40, 2}, {54, 2}, {328, 1}, {342, 1}};
     for (auto [offset, value] : int16s) EXPECT_EQ(At<int16_t>(b, offset), value) << offset;
     const std::vector<std::pair<std::size_t, int32_t>> int32s = {
-        {56, 6500},  {88, 3800},  {120, 0},    {152, 2600}, {180, 2600}, {264, 0},
-        {296, 0},    {344, 6500}, {376, 5000}, {408, 0},    {440, 6400}, {468, 6400},
-        {472, 3100}, {476, 6100}, {480, 315},  {484, 315},  {488, 3100}, {492, 6100},
-        {496, 630},  {500, 630},  {504, 0}};
+        {56, 6500},  {88, 3800},  {120, 0},    {152, 2600}, {180, 2600}, {264, 0},    {296, 0},
+        {344, 6500}, {376, 5000}, {408, 0},    {440, 6400}, {468, 6400}, {472, 3100}, {476, 6100},
+        {480, 315},  {484, 315},  {488, 3100}, {492, 6100}, {496, 630},  {500, 630},  {504, 0}};
     for (auto [offset, value] : int32s) EXPECT_EQ(At<int32_t>(b, offset), value) << offset;
     EXPECT_EQ(TextAt(b, 552, 11), "C:/jobs/fan");
 }

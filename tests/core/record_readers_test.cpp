@@ -82,12 +82,18 @@ TEST(RecordReaders, CountsAndSizesAreCheckedAtTheirLimits) {
         {"plane count above response count", i16(runLog + 10, 3), true},
         {"plane count 9", i16(runLog + 10, 9), true},
         {"plane count overflowing", i16(runLog + 10, INT16_MAX), true},
-        {"older generation", [](auto& b) { Put<int16_t>(b, 0, 0); Put<int16_t>(b, 2, 0); }, true},
+        {"older generation",
+         [](auto& b) {
+             Put<int16_t>(b, 0, 0);
+             Put<int16_t>(b, 2, 0);
+         },
+         true},
         {"unit label running past the run log", i16(382, -1), true},
         {"unit labels ending just before the run log",
          [](auto& b) {
              // Channel 1's label grows until the first record ends exactly at offset 8192.
-             const uint16_t grown = uint16_t(3 + kRunLogOffset - (kProjectSetupFixedBytes + kUnits));
+             const uint16_t grown =
+                 uint16_t(3 + kRunLogOffset - (kProjectSetupFixedBytes + kUnits));
              GlobalValues g;
              g.MakeNewProject();
              g.Setup.Stamp = {4, 0, 0, 45000.5};
@@ -104,7 +110,8 @@ TEST(RecordReaders, CountsAndSizesAreCheckedAtTheirLimits) {
         const std::span<const uint8_t> all(bytes);
         ProjectSetup setup;
         RunLog log;
-        const std::string reason = DecodeProjectSetup(all, setup) + DecodeRunLog(all.subspan(kRunLogOffset), log);
+        const std::string reason =
+            DecodeProjectSetup(all, setup) + DecodeRunLog(all.subspan(kRunLogOffset), log);
         EXPECT_EQ(!reason.empty(), c.refused) << c.name << ": " << reason;
     }
 }

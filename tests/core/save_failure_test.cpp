@@ -25,9 +25,12 @@ TEST(SaveFailure, EveryFailingStepKeepsThePreviousFile) {
     g.MakeNewProject();
     g.ResizeBuffers(messages);
     const std::vector<SaveCase> cases = {
-        {"project, all", folder / "job.vtm", [](ProjectFiles& f) { return f.SaveProject(kAllParts); }},
-        {"project setup", folder / "job.vtm", [](ProjectFiles& f) { return f.SaveProject(kSetupPart); }},
-        {"project run", folder / "job.vtm", [](ProjectFiles& f) { return f.SaveProject(kRunLogPart); }},
+        {"project, all", folder / "job.vtm",
+         [](ProjectFiles& f) { return f.SaveProject(kAllParts); }},
+        {"project setup", folder / "job.vtm",
+         [](ProjectFiles& f) { return f.SaveProject(kSetupPart); }},
+        {"project run", folder / "job.vtm",
+         [](ProjectFiles& f) { return f.SaveProject(kRunLogPart); }},
         {"layout", folder / "job.vtmp", [](ProjectFiles& f) { return f.SaveLayout(); }},
         {"settings", folder / "VELTRIM.ini", [](ProjectFiles& f) { return f.SaveSettings(); }},
     };

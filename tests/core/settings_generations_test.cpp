@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files_fixture.h"
 #include "core/layout_bytes.h"
 #include "core/project_files.h"
 #include "core/record_codec.h"
@@ -12,19 +13,9 @@ namespace {
 
 using test::Put;
 
-class SettingsTest : public ::testing::Test {
-protected:
-    SettingsTest() {
-        g.DataFolder = folder.Path();
-        g.ProjectPath = g.DefaultProjectPath();
-    }
+class SettingsTest : public test::FilesFixture {
+  protected:
     std::string SettingsFile() const { return folder / "VELTRIM.ini"; }
-    test::ScratchFolder folder;
-    test::FixedClock clock;
-    test::RecordingMessages messages;
-    PosixFileSystem fs;
-    GlobalValues g;
-    ProjectFiles files{g, fs, messages, clock};
 };
 
 TEST_F(SettingsTest, TheProgramReadsItsOwnSettingsBack) {
@@ -127,7 +118,10 @@ TEST_F(SettingsTest, TheOldestGenerationWithAnEmptyFirstEntryChangesNothing) {
 TEST_F(SettingsTest, DamagedFilesAreRefusedAndLeftAlone) {
     std::vector<uint8_t> truncatedOldest = OldestGenerationFile({"/a/one", "/a/two"});
     const std::vector<std::vector<uint8_t>> damaged = {
-        {}, {4, 0, 0}, truncatedOldest, std::vector<uint8_t>(1416, 0) /* version 0.0: layout generation, wrong length */};
+        {},
+        {4, 0, 0},
+        truncatedOldest,
+        std::vector<uint8_t>(1416, 0) /* version 0.0: layout generation, wrong length */};
     for (const auto& bytes : damaged) {
         test::WriteBytes(SettingsFile(), bytes);
         messages.texts.clear();

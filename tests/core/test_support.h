@@ -16,7 +16,7 @@
 namespace veltrim::test {
 
 class RecordingMessages : public MessageSink {
-public:
+  public:
     void Show(const std::string& text, const std::string&, MessageIcon) override {
         texts.push_back(text);
     }
@@ -24,7 +24,7 @@ public:
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DayCount now = 45000.5) : now(now) {}
     DayCount Now() const override { return now; }
     int32_t Milliseconds() const override { return 250; }
@@ -33,7 +33,7 @@ public:
 
 // A fresh folder under the system's temporary folder, removed with its content afterwards.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::random_device random;
         path_ = std::filesystem::temp_directory_path() /
@@ -52,7 +52,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -69,7 +69,7 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 // The real file system, except that the k-th step that changes something (create, write, sync,
 // close, rename; counted from 1) fails as a full disk would. k = 0 never fails.
 class FailingFileSystem : public PosixFileSystem {
-public:
+  public:
     explicit FailingFileSystem(int failAt = 0) : failAt(failAt) {}
 
     FsStatus Create(const std::string& path, Handle& handle) override {
@@ -94,7 +94,7 @@ public:
     int failAt;
     int steps = 0;
 
-private:
+  private:
     bool Step() { return ++steps != failAt; }
     static FsStatus Failure() { return {"No space left on device"}; }
 };
