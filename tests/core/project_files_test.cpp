@@ -129,6 +129,15 @@ TEST_F(ProjectFilesTest, LayoutReadsBackAndAMissingOneGivesTheDefaults) {
     g.ProjectPath = folder / "other";
     EXPECT_EQ(files.ReadLayout(), ReadResult::Missing);
     EXPECT_EQ(g.Layout, DefaultWindowLayout());
+
+    std::vector<uint8_t> cut = test::ReadBytes(folder / "job.vtmp");
+    cut.pop_back();
+    test::WriteBytes(folder / "other.vtmp", cut);
+    EXPECT_EQ(files.ReadLayout(), ReadResult::Refused);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(folder / "other.vtmp"), std::string::npos);
+    EXPECT_EQ(g.Layout, DefaultWindowLayout());
+    EXPECT_EQ(test::ReadBytes(folder / "other.vtmp"), cut);
 }
 
 }  // namespace
