@@ -1,4 +1,4 @@
-// veltrim-cli: the engine's project and format operations from a shell. Exit status: 0 done,
+// veltrim-cli: the engine's project, format and balance operations from a shell. Exit status: 0 done,
 // 1 a file refused or an operation failed, 2 wrong usage.
 
 #include <CLI/CLI.hpp>
@@ -23,6 +23,19 @@ int main(int argc, char** argv) {
     auto* format = app.add_subcommand("format", "Print numbers in the shared display format");
     format->add_option("VALUE", values, "Numbers to format")->required();
 
+    bool trim = false;
+    auto* solve = app.add_subcommand("solve", "Compute a project's balance solution");
+    solve->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
+    solve->add_flag("--trim", trim, "Trim solution against the trim run");
+    solve->add_flag("--json", json, "Print as one JSON object");
+
+    std::string output, now;
+    auto* report = app.add_subcommand("report", "Write a project's balance results report");
+    report->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
+    report->add_flag("--trim", trim, "Trim solution against the trim run");
+    report->add_option("--output", output, "Report file (default: the project path + .rpt)");
+    report->add_option("--now", now, "Report date, YYYY-MM-DDTHH:MM:SS");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -33,5 +46,7 @@ int main(int argc, char** argv) {
     if (*create) return commands.New(project);
     if (*show) return commands.Show(project);
     if (*format) return commands.Format(values);
+    if (*solve) return commands.Solve(project, trim, json);
+    if (*report) return commands.Report(project, trim, output, now);
     return 2;
 }

@@ -90,6 +90,24 @@ std::string FormatIsoDate(DayCount date) {
     return text;
 }
 
+std::optional<DayCount> ParseIsoDate(std::string_view text) {
+    CivilDateTime c;
+    char tail = 0;
+    if (text.size() != 19 ||
+        std::sscanf(std::string(text).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &c.year, &c.month,
+                    &c.day, &c.hour, &c.minute, &c.second, &tail) != 6) {
+        return std::nullopt;
+    }
+    const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > monthDays[c.month - 1] ||
+        c.hour > 23 || c.minute > 59 || c.second > 59 || c.hour < 0 || c.minute < 0 || c.second < 0) {
+        return std::nullopt;
+    }
+    const DayCount date = FromCivil(c);
+    if (ToCivil(date).day != c.day) return std::nullopt;  // 29 February of a common year
+    return date;
+}
+
 DayCount SystemClock::Now() const { return LocalDayCount(std::chrono::system_clock::now()); }
 
 int32_t SystemClock::Milliseconds() const {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace veltrim {
 
@@ -26,6 +28,9 @@ std::string FormatReportDate(DayCount date);
 
 // "yyyy-mm-ddThh:mm:ss" (the stored dates are local times, so no zone is written).
 std::string FormatIsoDate(DayCount date);
+
+// Reads "yyyy-mm-ddThh:mm:ss"; nothing when the text is not such a date and time.
+std::optional<DayCount> ParseIsoDate(std::string_view text);
 
 // The clock that stamps records; tests give their own.
 class Clock {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/number_parse.h"
+
 namespace veltrim {
 namespace {
 
@@ -187,25 +189,6 @@ void LayOutExponent(std::string& out, std::string_view marker, int power) {
 std::string NonFinite(double value) {
     if (std::isnan(value)) return "NaN";
     return value < 0 ? "-Inf" : "Inf";
-}
-
-std::optional<double> ParseNumber(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t";
-    std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == text.npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    if (text.front() == '+') text.remove_prefix(1);
-    std::string_view body = text;
-    if (!body.empty() && body.front() == '-') body.remove_prefix(1);
-    // from_chars would also take "inf" and "nan", which no operator types as a number.
-    if (body.empty() ||
-        !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
-        return std::nullopt;
-    }
-    double value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace

@@ -66,3 +66,18 @@ TEST(Dates, DatesFarOutsideTheCalendarDoNotBreakFormatting) {
 
 }  // namespace
 }  // namespace veltrim
+
+namespace veltrim {
+namespace {
+
+TEST(Dates, IsoDatesAreParsedStrictly) {
+    EXPECT_EQ(ParseIsoDate("2023-03-15T12:00:00"), std::optional<DayCount>(45000.5));
+    for (const char* bad : {"2023-03-15 12:00:00", "2023-13-01T00:00:00", "2023-02-29T00:00:00",
+                            "2023-03-15T24:00:00", "2023-03-15T12:00:00Z", "yesterday", ""}) {
+        EXPECT_FALSE(ParseIsoDate(bad).has_value()) << bad;
+    }
+    EXPECT_TRUE(ParseIsoDate("2024-02-29T23:59:59").has_value());
+}
+
+}  // namespace
+}  // namespace veltrim

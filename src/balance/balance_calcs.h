@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+
+#include "balance/vectors.h"
+#include "core/global_values.h"
+#include "core/messages.h"
+
+namespace veltrim {
+
+// What a solution asks of the windows: highlight the step being solved, show the results.
+class SolutionHost {
+public:
+    virtual ~SolutionHost() = default;
+    virtual void SelectStep(int row) = 0;
+    virtual void ShowResults() = 0;
+};
+
+// The balance arithmetic and its working arrays: readings in, influence coefficients and
+// correction weights out. The arrays keep the last solution for the windows and the report.
+class BalanceCalcs {
+public:
+    BalanceCalcs(GlobalValues& globals, MessageSink& messages) : g_(globals), messages_(messages) {}
+
+    // Checks the runs and trial weights and solves for the correction weights (trial, or trim
+    // when TrimMode is set). Sets SolutionValid; after a valid solution the host shows results.
+    void BalanceSolution(SolutionHost& host);
+
+    // The two weights on fixed positions that replace plane p's correction (1-based plane).
+    void SplitPlane(int plane);
+    // SplitPlane for every plane in "Fixed Loc." mode.
+    void SplitFixedPlanes();
+
+    ComplexValue& InfluenceCoeff(int plane, int response) {
+        return InfluenceCoeffs[(plane - 1) * 8 + (response - 1)];
+    }
+    const ComplexValue& InfluenceCoeff(int plane, int response) const {
+        return InfluenceCoeffs[(plane - 1) * 8 + (response - 1)];
+    }
+
+    // Row 2s holds the real parts and row 2s + 1 the imaginary parts of run slot s; column k-1
+    // holds response column k.
+    std::array<std::array<float, 8>, 32> VibrationMatrix{};
+    std::array<ComplexValue, 8> TrialWeightVectors{};
+    std::array<ComplexValue, 64> InfluenceCoeffs{};
+    std::array<PolarVector, 8> CorrectionWeights{};
+    std::array<PolarVector, 8> SplitWeightsLow{};
+    std::array<PolarVector, 8> SplitWeightsHigh{};
+
+private:
+    bool LoadReadings(bool trim);
+    bool CheckTrialWeights();
+    void SolveSinglePlane(bool trim);
+    bool SolveMultiPlane(bool trim);
+    void FormInfluenceCoefficients();
+    ComplexValue Reading(int slot, int column) const;
+
+    GlobalValues& g_;
+    MessageSink& messages_;
+};
+
+}  // namespace veltrim

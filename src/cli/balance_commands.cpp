@@ -1,0 +1,113 @@
+// The solve and report commands: a project's balance solution without the windows.
+
+#include <nlohmann/json.hpp>
+
+#include "balance/balance_calcs.h"
+#include "balance/balance_report.h"
+#include "cli/commands.h"
+#include "cli/project_json.h"
+#include "cli/session.h"
+#include "core/number_format.h"
+
+namespace veltrim::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Nothing to highlight or redraw without windows.
+struct NoWindows : SolutionHost {
+    void SelectStep(int) override {}
+    void ShowResults() override {}
+};
+
+bool SolveProject(Session& s, BalanceCalcs& calcs, bool trim) {
+    s.globals.TrimMode = trim ? kTrue : kFalse;
+    NoWindows windows;
+    calcs.BalanceSolution(windows);
+    if (s.globals.SolutionValid == kFalse) return false;
+    calcs.SplitFixedPlanes();
+    return true;
+}
+
+Json Polar(PolarVector v) { return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}}; }
+
+Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs, const std::vector<std::string>& messages) {
+    Json planes = Json::array();
+    Json influence = Json::array();
+    for (int p = 1; p <= g.Log.PlaneCount; ++p) {
+        const bool fixed = g.Setup.Planes.LocationMode[p - 1] != 0;
+        planes.push_back({{"plane", p},
+                          {"correction", Polar(calcs.CorrectionWeights[p - 1])},
+                          {"split", fixed ? Json{{"low", Polar(calcs.SplitWeightsLow[p - 1])},
+                                                 {"high", Polar(calcs.SplitWeightsHigh[p - 1])}}
+                                          : Json(nullptr)}});
+        for (int r = 1; r <= g.Log.ResponseCount; ++r) {
+            const ComplexValue c = calcs.InfluenceCoeff(p, r);
+            const PolarVector polar = RectToPolar(c);
+            influence.push_back({{"plane", p},
+                                 {"response", r},
+                                 {"re", Float32(c.re)},
+                                 {"im", Float32(c.im)},
+                                 {"magnitude", Float32(polar.magnitude)},
+                                 {"angle", Float32(polar.angle)}});
+        }
+    }
+    return {{"mode", g.TrimMode ? "trim" : "trial"},
+            {"valid", g.SolutionValid != kFalse},
+            {"messages", messages},
+            {"planes", planes},
+            {"influence", influence}};
+}
+
+std::string WeightText(PolarVector w) {
+    return FormatValue(w.magnitude) + " @ " + FormatAngleInText(w.angle) + "°";
+}
+
+void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs& calcs) {
+    out << (g.TrimMode ? "Trim" : "Trial") << " balance solution (weight @ angle)\n";
+    for (int p = 1; p <= g.Log.PlaneCount; ++p) {
+        out << "Plane " << p << ": " << WeightText(calcs.CorrectionWeights[p - 1]);
+        if (g.Setup.Planes.LocationMode[p - 1] != 0) {
+            out << "  on fixed positions: " << WeightText(calcs.SplitWeightsLow[p - 1]) << " + "
+                << WeightText(calcs.SplitWeightsHigh[p - 1]);
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+int Commands::Solve(const std::string& project, bool trim, bool json) {
+    Session s(project, err_);
+    if (!s.Load()) return 1;
+    BalanceCalcs calcs(s.globals, s.messages);
+    const bool valid = SolveProject(s, calcs, trim);
+    if (json) {
+        out_ << SolutionJson(s.globals, calcs, s.messages.texts).dump(2) << '\n';
+    } else if (valid) {
+        PrintSolution(out_, s.globals, calcs);
+    }
+    return valid ? 0 : 1;
+}
+
+int Commands::Report(const std::string& project, bool trim, const std::string& output,
+                     const std::string& now) {
+    Session s(project, err_);
+    std::optional<DayCount> date = now.empty() ? s.clock.Now() : ParseIsoDate(now);
+    if (!date) {
+        err_ << "The date " << now << " is not of the form YYYY-MM-DDTHH:MM:SS.\n";
+        return 2;
+    }
+    if (!s.Load()) return 1;
+    BalanceCalcs calcs(s.globals, s.messages);
+    SolveProject(s, calcs, trim);
+    const std::string path = output.empty() ? s.globals.ProjectPath + ".rpt" : output;
+    const FsStatus status = WriteBalanceReport(s.fs, path, s.globals, calcs, *date);
+    if (!status.Ok()) {
+        err_ << "Unable to write " << path << ".\n" << status.error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace veltrim::cli

@@ -1,0 +1,31 @@
+#include "cli/session.h"
+
+#include <strings.h>
+
+namespace veltrim::cli {
+
+std::string ProjectPathOf(const std::string& argument) {
+    const std::size_t n = argument.size();
+    if (n >= 4 && strcasecmp(argument.c_str() + n - 4, ".vtm") == 0) return argument.substr(0, n - 4);
+    return argument;
+}
+
+Session::Session(const std::string& project, std::ostream& err) : messages(err), err(err) {
+    globals.ProjectPath = ProjectPathOf(project);
+}
+
+bool Session::Load() {
+    switch (files.ReadProject(kAllParts)) {
+        case ReadResult::Read:
+            globals.RecomputeDerived();
+            return true;
+        case ReadResult::Missing:
+            err << "The project " << files.ProjectFile() << " does not exist.\n";
+            return false;
+        case ReadResult::Refused:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace veltrim::cli
