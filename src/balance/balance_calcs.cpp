@@ -148,6 +148,10 @@ void BalanceCalcs::BalanceSolution(SolutionHost& host) {
         messages_.Show(Str(fault.Number()) + " " + fault.what());
         g_.SolutionValid = kFalse;
     }
+    if (g_.SolutionValid && !trim) {
+        TrialCorrections = CorrectionWeights;
+        HasTrialCorrections = true;
+    }
     if (g_.SolutionValid) host.ShowResults();
 }
 

@@ -47,6 +47,11 @@ public:
     std::array<PolarVector, 8> SplitWeightsLow{};
     std::array<PolarVector, 8> SplitWeightsHigh{};
 
+    // The corrections of the last valid trial solution: what the operator fits before the trim
+    // run, while later trim solutions replace CorrectionWeights.
+    std::array<PolarVector, 8> TrialCorrections{};
+    bool HasTrialCorrections = false;
+
 private:
     bool LoadReadings(bool trim);
     bool CheckTrialWeights();

@@ -53,8 +53,8 @@ std::string UnavailableWeight() {
     return std::string(kUnavailable) + " @ " + std::string(kUnavailable) + std::string(kDegree);
 }
 
-// The operator reads a coefficient as the weight that moves the reading by one unit, hence the
-// reciprocal of its magnitude; the float32 magnitude keeps it in step with the balance windows.
+// The operator reads a coefficient as the weight per unit of reading, hence the reciprocal. It is
+// formed in double from the float32 magnitude so that even the smallest magnitude stays finite.
 std::string CoefficientText(const ComplexValue& coefficient) {
     PolarVector polar;
     try {

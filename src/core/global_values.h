@@ -31,6 +31,17 @@ struct GlobalValues {
     std::vector<float> TimeBlock;           // BlockSize samples of channel 1, then channel 2, ...
     std::vector<float> Spectrum;  // SpectrumLines() lines per channel, channel after channel
 
+    // Acquisition state shared by the cycle, block processing, the display and the steps.
+    bool AcqOn = false;
+    bool AcqRunning = false;
+    bool NewData = false;
+    bool TimeSnapshotDue = false;
+    int32_t AvgSlot = 0;   // ring slot 1..Averages of the latest block
+    int32_t AvgCount = 0;  // blocks in the running average
+    float LineSpacing = 0;
+    float LiveSpeed = 0;
+    bool RunoutOn = false;
+
     std::string DefaultProjectPath() const { return DataFolder + "/VELTRIM"; }
     std::string SettingsPath() const { return DataFolder + "/VELTRIM.ini"; }
 

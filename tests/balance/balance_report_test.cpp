@@ -178,8 +178,8 @@ TEST(BalanceReportTest, WritesTheWholeTwoPlaneReport) {
     EXPECT_EQ(BalanceReportText(job.g, job.calcs, FromCivil({2024, 3, 7, 9, 30, 15})), expected);
 }
 
-// One plane and one velocity channel, with the readings of the example the operator's manual
-// shows; each case changes one thing.
+// One plane and one velocity channel with readings easy to format by hand; each edge case below
+// changes one thing.
 void SetUpSmallJob(Job& job) {
     GlobalValues& g = job.g;
     g.ProjectPath = "/jobs/small";
