@@ -58,8 +58,9 @@ bool BalanceCalcs::CheckTrialWeights() {
     for (int p = 1; p <= g_.Log.PlaneCount; ++p) {
         TrialWeightVectors[p - 1] = EffectiveWeight(g_.Log.Planes[p - 1]).rect;
         if (IsZero(TrialWeightVectors[p - 1])) {
-            messages_.Show("Unable to calculate a Balance Solution.\nThe effective weight on Balance Plane " +
-                           Str(p) + "\nmust be > 0.");
+            messages_.Show(
+                "Unable to calculate a Balance Solution.\nThe effective weight on Balance Plane " +
+                Str(p) + "\nmust be > 0.");
             ok = false;
         }
     }

@@ -10,7 +10,7 @@ namespace veltrim {
 
 // What a solution asks of the windows: highlight the step being solved, show the results.
 class SolutionHost {
-public:
+  public:
     virtual ~SolutionHost() = default;
     virtual void SelectStep(int row) = 0;
     virtual void ShowResults() = 0;
@@ -19,7 +19,7 @@ public:
 // The balance arithmetic and its working arrays: readings in, influence coefficients and
 // correction weights out. The arrays keep the last solution for the windows and the report.
 class BalanceCalcs {
-public:
+  public:
     BalanceCalcs(GlobalValues& globals, MessageSink& messages) : g_(globals), messages_(messages) {}
 
     // Checks the runs and trial weights and solves for the correction weights (trial, or trim
@@ -52,7 +52,7 @@ public:
     std::array<PolarVector, 8> TrialCorrections{};
     bool HasTrialCorrections = false;
 
-private:
+  private:
     bool LoadReadings(bool trim);
     bool CheckTrialWeights();
     void SolveSinglePlane(bool trim);

@@ -5,7 +5,9 @@
 namespace veltrim {
 namespace {
 
-float SquaredMagnitude(ComplexValue a) { return static_cast<float>(double(a.re) * a.re + double(a.im) * a.im); }
+float SquaredMagnitude(ComplexValue a) {
+    return static_cast<float>(double(a.re) * a.re + double(a.im) * a.im);
+}
 
 }  // namespace
 
@@ -56,13 +58,15 @@ bool Invert(int n, ComplexMatrix& m, MessageSink& messages) {
         for (int c = k; c <= 2 * n; ++c) m(k, c) = ComplexMul(m(k, c), reciprocal);
         for (int r = k + 1; r <= n; ++r) {
             const ComplexValue factor = m(r, k);
-            for (int c = k; c <= 2 * n; ++c) m(r, c) = ComplexSub(m(r, c), ComplexMul(factor, m(k, c)));
+            for (int c = k; c <= 2 * n; ++c)
+                m(r, c) = ComplexSub(m(r, c), ComplexMul(factor, m(k, c)));
         }
     }
     for (int r = n - 1; r >= 1; --r) {
         for (int i = r + 1; i <= n; ++i) {
             const ComplexValue factor = m(r, i);
-            for (int c = n + 1; c <= 2 * n; ++c) m(r, c) = ComplexSub(m(r, c), ComplexMul(factor, m(i, c)));
+            for (int c = n + 1; c <= 2 * n; ++c)
+                m(r, c) = ComplexSub(m(r, c), ComplexMul(factor, m(i, c)));
         }
     }
     return true;

@@ -9,17 +9,19 @@ namespace veltrim {
 
 // A small complex matrix with rows and columns numbered from 1, each element float32.
 class ComplexMatrix {
-public:
+  public:
     ComplexMatrix(int rows, int cols) : rows_(rows), cols_(cols), data_(std::size_t(rows * cols)) {}
 
-    ComplexValue& operator()(int row, int col) { return data_[std::size_t((row - 1) * cols_ + col - 1)]; }
+    ComplexValue& operator()(int row, int col) {
+        return data_[std::size_t((row - 1) * cols_ + col - 1)];
+    }
     const ComplexValue& operator()(int row, int col) const {
         return data_[std::size_t((row - 1) * cols_ + col - 1)];
     }
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
 
-private:
+  private:
     int rows_, cols_;
     std::vector<ComplexValue> data_;
 };

@@ -22,12 +22,12 @@ struct ComplexValue {
 // An arithmetic fault inside the balance arithmetic: a division by zero or a result that is not
 // a finite number. It carries the error number and description the operator is shown.
 class ArithmeticFault : public std::runtime_error {
-public:
+  public:
     ArithmeticFault(int number, const std::string& description)
         : std::runtime_error(description), number_(number) {}
     int Number() const { return number_; }
 
-private:
+  private:
     int number_;
 };
 

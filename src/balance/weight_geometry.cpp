@@ -19,8 +19,10 @@ EffectiveWeightResult EffectiveWeight(const PlaneTrialWeights& weights) {
     float re = 0, im = 0;
     double total = 0;
     for (int k = 0; k < kWeightEntries; ++k) {
-        re = static_cast<float>(re + weights.WeightMag[k] * std::cos(Radians(weights.WeightAngle[k])));
-        im = static_cast<float>(im + weights.WeightMag[k] * std::sin(Radians(weights.WeightAngle[k])));
+        re = static_cast<float>(re +
+                                weights.WeightMag[k] * std::cos(Radians(weights.WeightAngle[k])));
+        im = static_cast<float>(im +
+                                weights.WeightMag[k] * std::sin(Radians(weights.WeightAngle[k])));
         total += std::abs(weights.WeightMag[k]);
     }
     // Entries that cancel (two equal weights half a turn apart) leave only the rounding noise of

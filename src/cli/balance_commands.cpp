@@ -29,9 +29,12 @@ bool SolveProject(Session& s, BalanceCalcs& calcs, bool trim) {
     return true;
 }
 
-Json Polar(PolarVector v) { return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}}; }
+Json Polar(PolarVector v) {
+    return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
+}
 
-Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs, const std::vector<std::string>& messages) {
+Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
+                  const std::vector<std::string>& messages) {
     Json planes = Json::array();
     Json influence = Json::array();
     for (int p = 1; p <= g.Log.PlaneCount; ++p) {

@@ -10,7 +10,7 @@ namespace veltrim::cli {
 // The command-line tool's commands. Each returns the exit status: 0 done, 1 a file refused or an
 // operation failed (the message already on the error stream).
 class Commands {
-public:
+  public:
     Commands(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     int New(const std::string& project);
@@ -24,7 +24,7 @@ public:
     int Report(const std::string& project, bool trim, const std::string& output,
                const std::string& now);
 
-private:
+  private:
     std::ostream& out_;
     std::ostream& err_;
 };

@@ -1,5 +1,5 @@
-// veltrim-cli: the engine's project, format and balance operations from a shell. Exit status: 0 done,
-// 1 a file refused or an operation failed, 2 wrong usage.
+// veltrim-cli: the engine's project, format and balance operations from a shell. Exit status: 0
+// done, 1 a file refused or an operation failed, 2 wrong usage.
 
 #include <CLI/CLI.hpp>
 #include <iostream>

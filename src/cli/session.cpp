@@ -6,7 +6,8 @@ namespace veltrim::cli {
 
 std::string ProjectPathOf(const std::string& argument) {
     const std::size_t n = argument.size();
-    if (n >= 4 && strcasecmp(argument.c_str() + n - 4, ".vtm") == 0) return argument.substr(0, n - 4);
+    if (n >= 4 && strcasecmp(argument.c_str() + n - 4, ".vtm") == 0)
+        return argument.substr(0, n - 4);
     return argument;
 }
 

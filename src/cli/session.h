@@ -10,7 +10,7 @@ namespace veltrim::cli {
 
 // Messages go to the error stream as they come, and are kept for a JSON answer.
 class StreamMessages : public MessageSink {
-public:
+  public:
     explicit StreamMessages(std::ostream& err) : err_(err) {}
     void Show(const std::string& text, const std::string&, MessageIcon) override {
         err_ << text << '\n';
@@ -18,7 +18,7 @@ public:
     }
     std::vector<std::string> texts;
 
-private:
+  private:
     std::ostream& err_;
 };
 

@@ -99,8 +99,8 @@ std::optional<DayCount> ParseIsoDate(std::string_view text) {
         return std::nullopt;
     }
     const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > monthDays[c.month - 1] ||
-        c.hour > 23 || c.minute > 59 || c.second > 59 || c.hour < 0 || c.minute < 0 || c.second < 0) {
+    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > monthDays[c.month - 1] || c.hour > 23 ||
+        c.minute > 59 || c.second > 59 || c.hour < 0 || c.minute < 0 || c.second < 0) {
         return std::nullopt;
     }
     const DayCount date = FromCivil(c);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <complex>
 #include <cmath>
+#include <complex>
 
 #include "balance/balance_calcs.h"
 #include "core/test_support.h"
@@ -22,7 +22,7 @@ struct RecordingHost : SolutionHost {
 
 // A job with `planes` balance planes and `sensors` response channels on channels 2, 3, ...
 class SolutionTest : public ::testing::Test {
-protected:
+  protected:
     void Job(int planes, int sensors) {
         g.MakeNewProject();
         g.Setup.Channels.ChannelType.fill(kUnused);
@@ -127,9 +127,8 @@ std::vector<Complex> LeastSquaresCorrection(const std::vector<std::vector<Comple
 TEST_F(SolutionTest, TwoPlanesAndThreeSensorsGiveTheLeastSquaresCorrection) {
     // A rotor model: initial vibration y0 and coefficients H (per unit weight at 0 degrees).
     const std::vector<Complex> y0 = {{3, 1}, {-1, 2}, {0.5, -2.5}};
-    const std::vector<std::vector<Complex>> h = {{{0.2, 0.1}, {-0.05, 0.12}},
-                                                 {{0.03, -0.15}, {0.18, 0.02}},
-                                                 {{-0.1, 0.04}, {0.07, 0.09}}};
+    const std::vector<std::vector<Complex>> h = {
+        {{0.2, 0.1}, {-0.05, 0.12}}, {{0.03, -0.15}, {0.18, 0.02}}, {{-0.1, 0.04}, {0.07, 0.09}}};
     const Complex w1 = std::polar(5.0, 30 * std::acos(-1.0) / 180);
     const Complex w2 = std::polar(4.0, 200 * std::acos(-1.0) / 180);
     for (bool keep : {false, true}) {
@@ -151,10 +150,13 @@ TEST_F(SolutionTest, TwoPlanesAndThreeSensorsGiveTheLeastSquaresCorrection) {
         }
         const std::vector<Complex> expected = LeastSquaresCorrection(h, state);
         for (int p = 1; p <= 2; ++p) {
-            EXPECT_NEAR(std::abs(Correction(p) - expected[p - 1]), 0, 1e-4 * std::abs(expected[p - 1])) << p;
+            EXPECT_NEAR(std::abs(Correction(p) - expected[p - 1]), 0,
+                        1e-4 * std::abs(expected[p - 1]))
+                << p;
             for (int r = 1; r <= 3; ++r) {
                 const ComplexValue c = calcs.InfluenceCoeff(p, r);
-                EXPECT_NEAR(std::abs(Complex(c.re, c.im) - h[r - 1][p - 1]), 0, 1e-5) << p << "," << r;
+                EXPECT_NEAR(std::abs(Complex(c.re, c.im) - h[r - 1][p - 1]), 0, 1e-5)
+                    << p << "," << r;
             }
         }
     }
@@ -162,7 +164,8 @@ TEST_F(SolutionTest, TwoPlanesAndThreeSensorsGiveTheLeastSquaresCorrection) {
 
 TEST_F(SolutionTest, TwoPlanesTwoSensorsSolveExactlyAndTrimUsesTheTrimRun) {
     Job(2, 2);
-    const std::vector<std::vector<Complex>> h = {{{0.1, 0.0}, {0.0, 0.05}}, {{0.02, 0.04}, {-0.1, 0.0}}};
+    const std::vector<std::vector<Complex>> h = {{{0.1, 0.0}, {0.0, 0.05}},
+                                                 {{0.02, 0.04}, {-0.1, 0.0}}};
     const std::vector<Complex> y0 = {{2, 0}, {0, 1}}, trim = {{0.3, -0.1}, {0.2, 0.2}};
     Weight(1, 10, 0, false);
     Weight(2, 10, 0, false);
@@ -214,11 +217,12 @@ TEST_F(SolutionTest, ZeroReadingsAreNamedAndKeepThePreviousResults) {
     Solve(true);
     EXPECT_EQ(g.SolutionValid, kFalse);
     EXPECT_EQ(host.shown, 0);
-    EXPECT_EQ(messages.texts, (std::vector<std::string>{
-                                  "Unable to Calculate a Trim Balance Solution.\nThe 1x Amplitude value for "
-                                  "Channel  3\nmust be > 0.",
-                                  "Unable to Calculate a Trial Balance Solution.\nThe 1x Amplitude value for "
-                                  "Channel  4\nmust be > 0."}));
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{
+                  "Unable to Calculate a Trim Balance Solution.\nThe 1x Amplitude value for "
+                  "Channel  3\nmust be > 0.",
+                  "Unable to Calculate a Trial Balance Solution.\nThe 1x Amplitude value for "
+                  "Channel  4\nmust be > 0."}));
     EXPECT_EQ(calcs.CorrectionWeights[0], (PolarVector{7, 70}));
 }
 
@@ -232,9 +236,10 @@ TEST_F(SolutionTest, AZeroEffectiveWeightIsRefused) {
     g.Log.Planes[1].WeightAngle[1] = 180;
     Solve();
     EXPECT_EQ(g.SolutionValid, kFalse);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{
-                                  "Unable to calculate a Balance Solution.\nThe effective weight on Balance "
-                                  "Plane  2\nmust be > 0."});
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{
+                  "Unable to calculate a Balance Solution.\nThe effective weight on Balance "
+                  "Plane  2\nmust be > 0."});
 }
 
 TEST_F(SolutionTest, ACoefficientOfZeroOnAPlaneIsSingular) {
@@ -251,7 +256,8 @@ TEST_F(SolutionTest, ACoefficientOfZeroOnAPlaneIsSingular) {
     Solve();
     EXPECT_EQ(g.SolutionValid, kFalse);
     EXPECT_EQ(host.shown, 0);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Matrix Determinant == 0. Invalid Data Entry."});
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Matrix Determinant == 0. Invalid Data Entry."});
     EXPECT_EQ(calcs.CorrectionWeights[1], (PolarVector{3, 30}));
 }
 

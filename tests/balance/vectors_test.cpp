@@ -1,10 +1,10 @@
 // Vector conversions and complex operations of the balance arithmetic.
 
+#include "balance/vectors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "balance/vectors.h"
 
 namespace veltrim {
 namespace {
@@ -13,10 +13,14 @@ TEST(Vectors, RectToPolarFollowsItsAngleRule) {
     struct Case {
         float re, im, magnitude, angle;
     };
-    const std::vector<Case> cases = {
-        {0, 0, 0, 90},       {0, 2, 2, 90},        {0, -1, 1, 270},  {-1, 0, 1, 180},
-        {1, -1, std::sqrt(2.0f), 315}, {1, 1, std::sqrt(2.0f), 45}, {-1, -1, std::sqrt(2.0f), 225},
-        {3, 4, 5, 53.130102f}};
+    const std::vector<Case> cases = {{0, 0, 0, 90},
+                                     {0, 2, 2, 90},
+                                     {0, -1, 1, 270},
+                                     {-1, 0, 1, 180},
+                                     {1, -1, std::sqrt(2.0f), 315},
+                                     {1, 1, std::sqrt(2.0f), 45},
+                                     {-1, -1, std::sqrt(2.0f), 225},
+                                     {3, 4, 5, 53.130102f}};
     for (const Case& c : cases) {
         const PolarVector p = RectToPolar(c.re, c.im);
         EXPECT_FLOAT_EQ(p.magnitude, c.magnitude) << c.re << "," << c.im;
@@ -25,7 +29,8 @@ TEST(Vectors, RectToPolarFollowsItsAngleRule) {
 }
 
 TEST(Vectors, PolarToRectAndBackNormalisesTheAngle) {
-    for (auto [in, out] : std::vector<std::pair<float, float>>{{-90, 270}, {450, 90}, {30, 30}, {-30, 330}}) {
+    for (auto [in, out] :
+         std::vector<std::pair<float, float>>{{-90, 270}, {450, 90}, {30, 30}, {-30, 330}}) {
         const ComplexValue c = PolarToRect(2.0f, in);
         const PolarVector p = RectToPolar(c);
         EXPECT_NEAR(p.magnitude, 2.0f, 1e-6);
@@ -36,8 +41,8 @@ TEST(Vectors, PolarToRectAndBackNormalisesTheAngle) {
 TEST(Vectors, ComplexOperations) {
     const ComplexValue a{3, 4}, b{1, -2};
     EXPECT_EQ(ComplexSub(a, b), (ComplexValue{2, 6}));
-    EXPECT_EQ(ComplexMul(a, b), (ComplexValue{11, -2}));     // (3+4i)(1-2i) = 3 - 6i + 4i + 8
-    EXPECT_EQ(ComplexDiv(a, b), (ComplexValue{-1, 2}));      // (3+4i)(1+2i)/5 = (-5+10i)/5
+    EXPECT_EQ(ComplexMul(a, b), (ComplexValue{11, -2}));  // (3+4i)(1-2i) = 3 - 6i + 4i + 8
+    EXPECT_EQ(ComplexDiv(a, b), (ComplexValue{-1, 2}));   // (3+4i)(1+2i)/5 = (-5+10i)/5
     EXPECT_EQ(ComplexRecip(ComplexValue{0, 2}), (ComplexValue{0, -0.5f}));
 }
 

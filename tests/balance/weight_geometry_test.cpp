@@ -1,10 +1,10 @@
 // Effective trial weight, fixed weight positions and the split of a correction onto them.
 
+#include "balance/weight_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "balance/weight_geometry.h"
 
 namespace veltrim {
 namespace {
@@ -27,8 +27,10 @@ TEST(WeightGeometry, TheWorkedSplitSumsBackToTheCorrection) {
     EXPECT_NEAR(split.upperMagnitude, 4.116, 5e-4);  // 10 sin 14 / sin 36
     EXPECT_NEAR(split.lowerMagnitude, 6.373, 5e-4);  // 10 sin 22 / sin 36
     const double pi = std::acos(-1.0);
-    const double re = split.lowerMagnitude * std::cos(36 * pi / 180) + split.upperMagnitude * std::cos(72 * pi / 180);
-    const double im = split.lowerMagnitude * std::sin(36 * pi / 180) + split.upperMagnitude * std::sin(72 * pi / 180);
+    const double re = split.lowerMagnitude * std::cos(36 * pi / 180) +
+                      split.upperMagnitude * std::cos(72 * pi / 180);
+    const double im = split.lowerMagnitude * std::sin(36 * pi / 180) +
+                      split.upperMagnitude * std::sin(72 * pi / 180);
     EXPECT_NEAR(std::hypot(re, im), 10, 1e-4);
     EXPECT_NEAR(std::atan2(im, re) * 180 / pi, 50, 1e-4);
 }
@@ -43,7 +45,7 @@ TEST(WeightGeometry, SplitsAroundZeroAndOnAPosition) {
         double lowerMagnitude, upperMagnitude;
     };
     const std::vector<Case> cases = {
-        {TenFrom(0), 72, 72, 108, 10, 0},                                       // on a position
+        {TenFrom(0), 72, 72, 108, 10, 0},                                         // on a position
         {TenFrom(0), 350, 324, 0, 10 * sinDeg(10) / s36, 10 * sinDeg(26) / s36},  // spans 360
         {TenFrom(10), 5, 334, 10, 10 * sinDeg(5) / s36, 10 * sinDeg(31) / s36},   // below the first
     };
@@ -106,20 +108,22 @@ TEST(WeightGeometry, LocationEntriesAreCheckedAgainstTheirLimits) {
         double value;
     };
     for (const CountCase& c : std::vector<CountCase>{{"1", countMessage, 0},
-                                                    {"2", "", 2},
-                                                    {"360", "", 360},
-                                                    {"361", countMessage, 0},
-                                                    {"2.5", "", 2},
-                                                    {"3.5", "", 4},
-                                                    {"abc", countMessage, 0}}) {
+                                                     {"2", "", 2},
+                                                     {"360", "", 360},
+                                                     {"361", countMessage, 0},
+                                                     {"2.5", "", 2},
+                                                     {"3.5", "", 4},
+                                                     {"abc", countMessage, 0}}) {
         const LocationEntry entry = CheckLocationCount(c.text);
         EXPECT_EQ(entry.message, c.message) << c.text;
         EXPECT_EQ(entry.value, c.value) << c.text;
     }
-    EXPECT_EQ(CheckStartAngle("40", 10).message, "Invalid Value Entered.\n0. < Starting Angle <   036");
+    EXPECT_EQ(CheckStartAngle("40", 10).message,
+              "Invalid Value Entered.\n0. < Starting Angle <   036");
     EXPECT_EQ(CheckStartAngle("36", 10).message, "");
     EXPECT_EQ(CheckStartAngle("51", 7).value, 51);
-    EXPECT_EQ(CheckStartAngle("52", 7).message, "Invalid Value Entered.\n0. < Starting Angle <   051");
+    EXPECT_EQ(CheckStartAngle("52", 7).message,
+              "Invalid Value Entered.\n0. < Starting Angle <   051");
     EXPECT_NE(CheckStartAngle("-1", 7).message, "");
 }
 

@@ -1,0 +1,290 @@
+#include "acquisition/acquisition_cycle.h"
+
+#include <cmath>
+
+#include "core/number_format.h"
+
+namespace veltrim {
+namespace {
+
+const char* const kInitFailure =
+    "Unable to Initialize Tavrix.\n Verify Power and Data Connection.\n You may need to reboot.";
+
+}  // namespace
+
+AcquisitionCycle::AcquisitionCycle(GlobalValues& globals, AnalyzerDriver& driver,
+                                   BlockProcessing& processing, AcquisitionHost& host,
+                                   MessageSink& messages, const Clock& clock)
+    : g_(globals),
+      driver_(driver),
+      processing_(processing),
+      host_(host),
+      messages_(messages),
+      clock_(clock) {}
+
+void AcquisitionCycle::SwitchClicked() {
+    g_.AcqOn = !g_.AcqOn;
+    g_.AcqRunning = g_.AcqOn;
+    if (g_.AcqOn) {
+        host_.SetPauseColour(PauseColour::Green);
+    } else {
+        host_.SetPauseColour(PauseColour::White);
+        host_.SetStatus("Analyzer Off");
+    }
+    host_.EnableStartTimer(g_.AcqOn);
+    host_.EnableProjectCommands(!g_.AcqOn);
+    host_.UpdateStepControls();
+}
+
+// Turns the switch off the way the operator would, unless it already is.
+void AcquisitionCycle::SwitchOff() {
+    host_.SetSwitch(false);
+    if (g_.AcqOn) SwitchClicked();
+}
+
+void AcquisitionCycle::StartTimerFired() {
+    host_.EnableStartTimer(false);
+    g_.AcqOn = true;
+    // A cycle still stopping must return before the next one starts.
+    if (phase_ != Phase::Idle) {
+        startPending_ = true;
+    } else {
+        BeginCycle();
+    }
+}
+
+void AcquisitionCycle::PauseContinue() {
+    g_.AcqRunning = !g_.AcqRunning;
+    host_.SetPauseColour(g_.AcqRunning ? PauseColour::Green : PauseColour::Red);
+}
+
+void AcquisitionCycle::BeginCycle() {
+    startPending_ = false;
+    phase_ = Phase::Begin;
+}
+
+bool AcquisitionCycle::Step() {
+    if (phase_ == Phase::Idle) return Busy();
+    const bool initialising = phase_ >= Phase::InitStatus && phase_ <= Phase::SetTrigger;
+    try {
+        if (phase_ <= Phase::SetTrigger) {
+            StepInitialisation();
+        } else if (phase_ <= Phase::Running) {
+            StepStart();
+        } else {
+            StepStop();
+        }
+    } catch (const DriverFault& fault) {
+        initialising ? InitFailed() : Abort(fault.what());
+    } catch (const std::exception& fault) {
+        Abort(fault.what());
+    }
+    return Busy();
+}
+
+void AcquisitionCycle::StepInitialisation() {
+    const AnalyzerConfig& a = g_.Setup.Analyzer;
+    int32_t blockSize = a.BlockSize;
+    switch (phase_) {
+        case Phase::Begin:
+            processing_.Start();
+            block_.assign(std::size_t(blockSize) * kChannels, 0.0f);
+            g_.TimeSnapshotDue = true;
+            g_.NewData = false;
+            g_.AvgSlot = 0;
+            g_.AvgCount = 0;
+            if (!g_.AcqOn) return Finish();
+            phase_ = Phase::InitStatus;
+            break;
+        case Phase::InitStatus:
+            host_.SetBusyCursor(true);
+            host_.SetStatus("Initializing the Analyzer");
+            phase_ = Phase::InitCall;
+            break;
+        case Phase::InitCall:
+            driverStatus_ = a.InputModule == 1 ? driver_.Init32() : driver_.Init32_8ch();
+            if (driverStatus_ != 0) return InitFailed();
+            phase_ = Phase::SetFrequency;
+            break;
+        case Phase::SetFrequency: {
+            host_.SetStatus("Setting the Analysis Frequency: " + Str(a.AnalysisFrequency));
+            double frequency = a.AnalysisFrequency, ratio = 2.56;
+            driver_.SetFrange(frequency, ratio);
+            phase_ = Phase::SetBlockSize;
+            break;
+        }
+        case Phase::SetBlockSize:
+            host_.SetStatus("Setting the Blocksize: " + Str(blockSize));
+            driver_.SetBSize(blockSize);
+            phase_ = Phase::FullScaleStatus;
+            break;
+        case Phase::FullScaleStatus:
+            host_.SetStatus("Setting the Full Scale Voltage ");
+            channel_ = 1;
+            phase_ = Phase::SetChannel;
+            break;
+        case Phase::SetChannel: {
+            double fullScale = g_.Setup.Channels.FullScaleVolts[channel_ - 1];
+            driver_.SetChannel(channel_, fullScale, 1.0, 0, 0, 0, 0, blockSize);
+            if (++channel_ > kChannels) phase_ = Phase::TriggerStatus;
+            break;
+        }
+        case Phase::TriggerStatus:
+            host_.SetStatus("Setting the Trigger Voltage ");
+            phase_ = Phase::SetTrigger;
+            break;
+        case Phase::SetTrigger:
+            driverStatus_ = driver_.SetTrig(0, 0, 0, 0, blockSize);
+            host_.SetBusyCursor(false);
+            if (driverStatus_ != 0) return TriggerFailed();
+            phase_ = Phase::Started;
+            break;
+        default:
+            break;
+    }
+}
+
+void AcquisitionCycle::StepStart() {
+    int32_t minusOne = -1;
+    switch (phase_) {
+        case Phase::Started:
+            g_.LineSpacing =
+                float(g_.Setup.Analyzer.AnalysisFrequency / (g_.Setup.Analyzer.BlockSize / 2.56));
+            host_.SetStatus("Acquisition OK");
+            phase_ = Phase::StartAnalyzer;
+            break;
+        case Phase::StartAnalyzer: {
+            runWord_ = 0;
+            buffers_.work1[0] = 0;
+            int32_t zero = 0, sixteen = 16, eight = 8;
+            driver_.StartThist(zero, buffers_.work1[0], sixteen, buffers_.work2, eight);
+            phase_ = Phase::StartupFirstPoll;
+            break;
+        }
+        case Phase::StartupFirstPoll:
+        case Phase::StartupPoll:
+            driverStatus_ = driver_.ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
+                                                buffers_.work3);
+            // The first poll only tests; inside the wait a positive poll reads a block.
+            if (phase_ == Phase::StartupPoll && driverStatus_ > 0) {
+                phase_ = Phase::StartupRead;
+            } else {
+                phase_ = driverStatus_ < 0 ? Phase::StartupPoll : Phase::FinalPoll;
+            }
+            break;
+        case Phase::StartupRead:
+            driverStatus_ = driver_.ThistData(minusOne, block_);
+            phase_ = driverStatus_ < 0 ? Phase::StartupPoll : Phase::FinalPoll;
+            break;
+        case Phase::FinalPoll:
+            driverStatus_ = driver_.ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
+                                                buffers_.work3);
+            lastBlockNo_ = 0;
+            phase_ = Phase::Running;
+            break;
+        case Phase::Running:
+            if (g_.AcqOn) return ReadBlock();
+            {
+                // The working arrays of the run describe live blocks; none come after the stop.
+                BalanceRun& run = g_.Log.Runs[g_.Log.CurrentRun];
+                run.BlockOverall.fill(0);
+                run.MeanVolts.fill(0);
+                run.Amp1xMeasured.fill(0);
+                run.Phase1xMeasured.fill(0);
+                for (auto& spare : run.WorkingSpare) spare.fill(0);
+            }
+            phase_ = Phase::StopPoll;
+            break;
+        default:
+            break;
+    }
+}
+
+void AcquisitionCycle::StepStop() {
+    int32_t minusOne = -1;
+    switch (phase_) {
+        case Phase::StopPoll:
+            runWord_ = -1;
+            driver_.ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
+                                buffers_.work3);
+            phase_ = Phase::StopCommand;
+            break;
+        case Phase::StopCommand:
+            driver_.CallDo32(-1);
+            phase_ = Phase::Release;
+            break;
+        case Phase::Release:
+            driver_.ThistFree();
+            host_.SetStatus("Analyzer Off");
+            Finish();
+            break;
+        default:
+            break;
+    }
+}
+
+void AcquisitionCycle::InitFailed() {
+    driverStatus_ = -1;
+    messages_.Show(kInitFailure);
+    SwitchOff();
+    host_.SetStatus("Analyzer Off");
+    host_.SetBusyCursor(false);
+    Finish();
+}
+
+// The analyzer refused its trigger: back to Off like a failed initialisation, but the operator
+// is told on the status line rather than by a box.
+void AcquisitionCycle::TriggerFailed() {
+    SwitchOff();
+    host_.SetStatus("Unable to Set the Trigger Voltage");
+    Finish();
+}
+
+// A fault once the analyzer runs: say what it was, release the analyzer as far as it lets us,
+// and go back to Off rather than leave the switch on over a dead cycle.
+void AcquisitionCycle::Abort(const std::string& reason) {
+    messages_.Show(reason);
+    try {
+        driver_.CallDo32(-1);
+        driver_.ThistFree();
+    } catch (const std::exception&) {
+    }
+    SwitchOff();
+    host_.SetStatus("Analyzer Off");
+    host_.SetBusyCursor(false);
+    Finish();
+}
+
+void AcquisitionCycle::ReadBlock() {
+    int32_t minusOne = -1;
+    driverStatus_ = driver_.ThistData(minusOne, block_);
+    if (driverStatus_ == lastBlockNo_ || !g_.AcqRunning) return;
+    const int averages = g_.Setup.Analyzer.Averages;
+    lastBlockNo_ = driverStatus_;
+    g_.AvgSlot = g_.AvgSlot < averages ? g_.AvgSlot + 1 : 1;
+    if (g_.AvgCount < averages) ++g_.AvgCount;
+    host_.SetStatus("Average " + Str(g_.AvgCount) + " / " + Str(averages));
+    if (g_.AvgCount == averages && !host_.NextStepButtonEnabled()) host_.UpdateStepControls();
+    StampRun();
+}
+
+void AcquisitionCycle::StampRun() {
+    RunHeader& header = g_.Log.RunHeaders[g_.Log.CurrentRun];
+    header.AcquiredAt = clock_.Now();
+    header.Milliseconds = clock_.Milliseconds();
+    header.AnalysisFreqAtRun = int32_t(std::nearbyint(g_.Setup.Analyzer.AnalysisFrequency));
+    header.LastBlockNumber = lastBlockNo_;
+    processing_.ProcessBlock(block_);
+    g_.NewData = true;
+}
+
+void AcquisitionCycle::Finish() {
+    phase_ = Phase::Idle;
+    if (startPending_ && g_.AcqOn) {
+        BeginCycle();
+    } else {
+        startPending_ = false;
+    }
+}
+
+}  // namespace veltrim
