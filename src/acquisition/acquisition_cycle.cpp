@@ -1,7 +1,6 @@
 #include "acquisition/acquisition_cycle.h"
 
-#include <cmath>
-
+#include "acquisition/run_stamp.h"
 #include "core/number_format.h"
 
 namespace veltrim {
@@ -261,19 +260,14 @@ void AcquisitionCycle::ReadBlock() {
     if (driverStatus_ == lastBlockNo_ || !g_.AcqRunning) return;
     const int averages = g_.Setup.Analyzer.Averages;
     lastBlockNo_ = driverStatus_;
-    g_.AvgSlot = g_.AvgSlot < averages ? g_.AvgSlot + 1 : 1;
-    if (g_.AvgCount < averages) ++g_.AvgCount;
+    AdvanceAverage(g_);
     host_.SetStatus("Average " + Str(g_.AvgCount) + " / " + Str(averages));
     if (g_.AvgCount == averages && !host_.NextStepButtonEnabled()) host_.UpdateStepControls();
     StampRun();
 }
 
 void AcquisitionCycle::StampRun() {
-    RunHeader& header = g_.Log.RunHeaders[g_.Log.CurrentRun];
-    header.AcquiredAt = clock_.Now();
-    header.Milliseconds = clock_.Milliseconds();
-    header.AnalysisFreqAtRun = int32_t(std::nearbyint(g_.Setup.Analyzer.AnalysisFrequency));
-    header.LastBlockNumber = lastBlockNo_;
+    StampRunHeader(g_, clock_, lastBlockNo_);
     processing_.ProcessBlock(block_);
     g_.NewData = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,7 +25,15 @@ class Commands {
     int Report(const std::string& project, bool trim, const std::string& output,
                const std::string& now);
 
-  private:
+      // Processes a file of raw blocks into a run slot (default: the project's current run);
+    // `write` saves the run into the project as writing a run does.
+    int Process(const std::string& project, const std::string& blocksFile, std::optional<int> slot,
+                bool write, bool json);
+    // Writes `blocks` blocks of the simulated analyzer for the project's configuration.
+    int SimulateBlocks(const std::string& project, const std::string& output, int blocks,
+                       const std::string& rotorFile, std::optional<uint64_t> seed);
+
+private:
     std::ostream& out_;
     std::ostream& err_;
 };

@@ -1,4 +1,4 @@
-// veltrim-cli: the engine's project, format and balance operations from a shell. Exit status: 0
+// veltrim-cli: the engine's project, format, balance and acquisition operations from a shell. Exit status: 0
 // done, 1 a file refused or an operation failed, 2 wrong usage.
 
 #include <CLI/CLI.hpp>
@@ -36,6 +36,26 @@ int main(int argc, char** argv) {
     report->add_option("--output", output, "Report file (default: the project path + .rpt)");
     report->add_option("--now", now, "Report date, YYYY-MM-DDTHH:MM:SS");
 
+    std::string blocksFile;
+    std::optional<int> slot;
+    bool write = false;
+    auto* process = app.add_subcommand("process", "Process a file of raw blocks into a run");
+    process->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
+    process->add_option("BLOCKS", blocksFile, "Raw blocks: 8 x BlockSize float32 volts each")->required();
+    process->add_option("--run", slot, "Run slot (default: the project's current run)");
+    process->add_flag("--write", write, "Save the run into the project");
+    process->add_flag("--json", json, "Print as one JSON object");
+
+    int blockCount = 10;
+    std::string rotorFile;
+    std::optional<uint64_t> seed;
+    auto* simulate = app.add_subcommand("simulate-blocks", "Write blocks of the simulated analyzer");
+    simulate->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
+    simulate->add_option("OUT", output, "File for the raw blocks")->required();
+    simulate->add_option("--blocks", blockCount, "Number of blocks (default 10)");
+    simulate->add_option("--rotor", rotorFile, "Rotor description (JSON)");
+    simulate->add_option("--seed", seed, "Seed of the rotor's noise");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -48,5 +68,7 @@ int main(int argc, char** argv) {
     if (*format) return commands.Format(values);
     if (*solve) return commands.Solve(project, trim, json);
     if (*report) return commands.Report(project, trim, output, now);
+    if (*process) return commands.Process(project, blocksFile, slot, write, json);
+    if (*simulate) return commands.SimulateBlocks(project, output, blockCount, rotorFile, seed);
     return 2;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+// Which analyzer the program drives: the option that asks for one, the default when none is
+// asked for, and the name the operator sees for it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltrim {
+
+enum class AnalyzerKind { Simulated, Hardware };
+
+// "simulated" or "hardware"; empty means the hardware when its library can be loaded, else the
+// simulator. Other text gives nothing and sets `error` for a usage message.
+std::optional<AnalyzerKind> ChooseAnalyzer(std::string_view option, std::string& error);
+
+// For the status line and the window caption.
+std::string AnalyzerDisplayName(AnalyzerKind kind);
+
+}  // namespace veltrim

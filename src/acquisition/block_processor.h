@@ -1,0 +1,101 @@
+#pragma once
+
+// Reduces each new block of the analyzer to the live readings of the current run: speed, overall
+// levels, DC levels and 1x vectors averaged over the ring of recent blocks, with the time records
+// and spectra the plots draw.
+
+#include <array>
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "core/global_values.h"
+
+namespace veltrim {
+
+class BlockProcessor {
+  public:
+    static constexpr int kRingSlots = 50;
+
+    explicit BlockProcessor(GlobalValues& g);
+    ~BlockProcessor();
+    BlockProcessor(const BlockProcessor&) = delete;
+    BlockProcessor& operator=(const BlockProcessor&) = delete;
+
+    // Called at each acquisition start: sizes every work array and makes the FFT plan for the
+    // current block size, so nothing is allocated or planned per block afterwards, and computes
+    // the spectral scales. Empties the averaging rings. A block size the analyzer does not offer
+    // leaves the processor idle. FFTW's planner is not thread-safe: call it from one thread.
+    void Start();
+    // Spectrum scales, low cut lines and the window, after a configuration edit.
+    void ComputeSpectralScales();
+
+    // One block: 8 x BlockSize volts, channel after channel. Writes slot g.AvgSlot of the rings
+    // and averages slots 1..g.AvgCount (both clamped to 1..kRingSlots).
+    void ProcessBlock(std::span<const float> block);
+
+    // BlockSize x 8 engineering units, channel after channel, mean removed.
+    const std::vector<float>& TimeRecords() const { return timeRecords_; }
+    // SpectrumLines x 8 amplitudes, channel after channel; also copied into g.Spectrum.
+    const std::vector<float>& Spectra() const { return spectra_; }
+
+    // The steps of ProcessBlock that stand on their own. Channels are numbered 1..8.
+    //
+    // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
+    // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
+    // and puts the ring-averaged speed in the run and g.LiveSpeed.
+    float MeasureSpeed(std::span<const float> tachVolts);
+    // The ring of 1x vectors of a channel averaged as vectors into the run.
+    void Average1x(int channel);
+    void Clear1x(int channel);
+    // The run's 1x vector of a channel less the channel's runout vector.
+    void SubtractRunout(int channel);
+
+    int SpeedLine() const { return speedLine_; }
+    double ChannelScale(int channel) const { return scale_[channel - 1]; }
+    int ChannelCutLine(int channel) const { return cutLine_[channel - 1]; }
+
+  private:
+    using Ring = std::array<float, kRingSlots>;
+    struct Fft;
+
+    void ReadRingPosition();
+    BalanceRun& Run();
+    float RingMean(const Ring& ring) const;
+    void ProcessChannel(int channel, std::span<const float> raw);
+    void PrepareLineTwiddles(int line);
+    std::complex<double> LineComponent(std::span<const float> record) const;
+    void Compute1x(int channel, std::span<const float> raw);
+
+    GlobalValues& g_;
+    int32_t n_ = 0;  // block size; 0 until Start() has seen a valid one
+    int lines_ = 0;
+    double df_ = 0;
+    double sampleRate_ = 0;
+    std::unique_ptr<Fft> fft_;
+
+    std::vector<float> window_;
+    std::vector<float> timeRecords_;
+    std::vector<float> spectra_;
+    std::vector<float> centred_;              // the tach record, volts, mean removed
+    std::vector<float> lineWeights_;          // per channel and line: see ComputeSpectralScales
+    std::vector<float> cosTable_, sinTable_;  // one turn in BlockSize steps
+    std::vector<float> lineCos_, lineSin_;    // the speed line's DFT kernel
+    int twiddleLine_ = -1;
+
+    PerChannel<double> scale_{};
+    PerChannel<int> cutLine_{};
+
+    Ring speedRing_{};
+    PerChannel<Ring> overallRing_{}, dcRing_{}, ampRing_{}, phaseRing_{};
+
+    // The block in progress.
+    int slot_ = 0;   // 0-based
+    int count_ = 1;  // slots averaged
+    int speedLine_ = 0;
+    std::complex<double> tachComponent_;
+};
+
+}  // namespace veltrim

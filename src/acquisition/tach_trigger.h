@@ -1,0 +1,28 @@
+#pragma once
+
+// The tach channel's trigger: where a record crosses the trigger level in the set direction,
+// and the pulse rates the spacing of successive crossings gives.
+
+#include <cstdint>
+#include <span>
+
+namespace veltrim {
+
+struct TachTrigger {
+    double euPerVolt = 1;
+    double level = 0;   // in engineering units
+    int16_t slope = 0;  // 1 positive-going, 0 negative-going; anything else never triggers
+};
+
+struct PulseRates {
+    int count = 0;       // rates found: one less than the crossings
+    double sum = 0;      // of the rates, per minute
+    double fastest = 0;  // starts from the caller's floor
+    double slowest = 0;  // starts from the caller's ceiling
+};
+
+// Scans a record in volts (mean removed) sampled at sampleRate per second.
+PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigger,
+                          double sampleRate, double fastestFloor, double slowestCeiling);
+
+}  // namespace veltrim

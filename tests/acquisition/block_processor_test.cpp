@@ -1,0 +1,458 @@
+// Block processing against synthetic blocks whose truth is known by construction: a tach pulse
+// train at a chosen speed and response channels carrying sinusoids of chosen amplitude and lag
+// behind the tach pulses. Expected readings are worked out from the physics and the reading
+// conventions (RMS acceleration, peak velocity, peak-to-peak displacement), not from the code.
+
+#include "acquisition/block_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "acquisition/fft_windows.h"
+#include "acquisition/spectral_scale.h"
+
+namespace veltrim {
+namespace {
+
+constexpr int32_t kN = 2048;
+constexpr double kFmax = 1000.0;
+constexpr double kRate = 2.56 * kFmax;  // samples per second
+constexpr double kDf = 1.25;            // Hz per line
+constexpr int kLines = 800;
+constexpr int kRun = 3;               // the run slot being written
+constexpr double kFirstPulse = 30.0;  // samples; the tach pulses and the lags refer to it
+constexpr double kPi = std::numbers::pi;
+constexpr double kRms = 1.0 / std::numbers::sqrt2;
+
+// The difference of two angles in degrees, in -180..180.
+double AngleDiff(double a, double b) { return std::remainder(a - b, 360.0); }
+
+double ShaftHz(double rpm) { return rpm / 60.0; }
+
+struct Tach {
+    double rpm = 1787;
+    float pulsesPerRev = 1;
+    bool negative = false;  // negative-going pulses with a negative trigger level
+};
+
+// 5 V trapezoidal pulses centred on `centres` (in samples), with 5-sample linear edges and flat
+// tops of half-width halfTop. The trigger level falls on an edge at least a sample from either
+// end of it, so the crossing is found exactly by interpolating between the two samples around it.
+void AddPulses(std::span<float> x, const std::vector<double>& centres, double halfTop,
+               double sign) {
+    constexpr double edge = 5.0;
+    for (double centre : centres) {
+        for (std::size_t n = 0; n < x.size(); ++n) {
+            const double d = std::abs(double(n) - centre);
+            if (d <= halfTop) {
+                x[n] += float(sign * 5.0);
+            } else if (d < halfTop + edge) {
+                x[n] += float(sign * 5.0 * (halfTop + edge - d) / edge);
+            }
+        }
+    }
+}
+
+// Pulses every `period` samples through the block, one on kFirstPulse, half the period wide.
+std::vector<double> SteadyCentres(double period) {
+    std::vector<double> centres;
+    for (double c = kFirstPulse - period; c < kN + period; c += period) centres.push_back(c);
+    return centres;
+}
+
+// A cos(2 pi f (t - t0) - lag): its positive peak comes `lagDegrees` after each pulse centre.
+void AddCosine(std::span<float> x, double amplitude, double hz, double lagDegrees) {
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        const double t = (double(n) - kFirstPulse) / kRate;
+        x[n] += float(amplitude * std::cos(2 * kPi * hz * t - lagDegrees * kPi / 180.0));
+    }
+}
+
+class BlockProcessorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g.SetDefaults();  // tach on channel 1, Hanning, 2048 samples at 1000 Hz
+        g.TachChannel = 1;
+        g.Log.CurrentRun = kRun;
+        g.AvgSlot = 1;
+        g.AvgCount = 1;
+        block.assign(std::size_t(kN) * kChannels, 0.0f);
+    }
+
+    std::span<float> Channel(int c) { return {block.data() + std::size_t(c - 1) * kN, kN}; }
+
+    void SetTach(const Tach& tach) {
+        ChannelConfig& c = g.Setup.Channels;
+        c.PulsesPerRev[0] = tach.pulsesPerRev;
+        c.TriggerSlope[0] = tach.negative ? 0 : 1;
+        c.TriggerVolts[0] = tach.negative ? -1.0 : 1.0;
+        const double period = kRate * 60.0 / (tach.rpm * tach.pulsesPerRev);
+        AddPulses(Channel(1), SteadyCentres(period), period / 4 - 2.5, tach.negative ? -1 : 1);
+    }
+
+    void SetChannel(int c, int16_t type, double euPerVolt, int16_t integration = kNoIntegration,
+                    int16_t units = 0) {
+        ChannelConfig& cfg = g.Setup.Channels;
+        cfg.ChannelType[c - 1] = type;
+        cfg.EuPerVolt[c - 1] = euPerVolt;
+        cfg.Integration[c - 1] = integration;
+        cfg.IntegrationUnits[c - 1] = units;
+        cfg.FullScaleVolts[c - 1] = 10.0;
+    }
+
+    void StartAndProcess() {
+        processor.Start();
+        processor.ProcessBlock(block);
+    }
+
+    BalanceRun& Run() { return g.Log.Runs[kRun]; }
+    RunHeader& Header() { return g.Log.RunHeaders[kRun]; }
+    float SpectrumLine(int c, int line) const {
+        return processor.Spectra()[std::size_t(c - 1) * kLines + line];
+    }
+
+    GlobalValues g;
+    BlockProcessor processor{g};
+    std::vector<float> block;
+};
+
+TEST_F(BlockProcessorTest, TachPulsesGiveTheSpeed) {
+    struct Case {
+        Tach tach;
+        int speedLine;
+    };
+    // 1787 RPM is 29.78 Hz, 23.8 lines: between lines. 3000 RPM is line 40 exactly.
+    const std::vector<Case> cases = {
+        {{1787, 1, false}, 24}, {{1787, 1, true}, 24}, {{1787, 2, false}, 24},
+        {{3000, 1, true}, 40},  {{500, 1, false}, 7},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetTach(c.tach);
+        StartAndProcess();
+        const std::string label = std::to_string(c.tach.rpm) + " rpm, " +
+                                  std::to_string(c.tach.pulsesPerRev) + " ppr" +
+                                  (c.tach.negative ? ", negative" : "");
+        for (float speed : {Run().Speed, Header().Speed, Header().SpeedMin, Header().SpeedMax,
+                            Run().BlockOverall[0], g.LiveSpeed}) {
+            EXPECT_NEAR(speed, c.tach.rpm, c.tach.rpm * 0.001) << label;
+        }
+        EXPECT_EQ(processor.SpeedLine(), c.speedLine) << label;
+        EXPECT_FLOAT_EQ(g.LineSpacing, kDf);
+    }
+}
+
+TEST_F(BlockProcessorTest, SpeedRangeFollowsTheFastestAndSlowestPulse) {
+    // Pulses alternately 80 and 90 samples apart, all whole inside the block.
+    std::vector<double> centres;
+    for (double c = kFirstPulse; c < kN - 30; c += centres.size() % 2 ? 90 : 80) {
+        centres.push_back(c);
+    }
+    AddPulses(Channel(1), centres, 15, 1);
+    g.Setup.Channels.TriggerSlope[0] = 1;
+    g.Setup.Channels.TriggerVolts[0] = 1.0;
+    StartAndProcess();
+
+    double sum = 0;
+    for (std::size_t k = 1; k < centres.size(); ++k)
+        sum += 60 * kRate / (centres[k] - centres[k - 1]);
+    EXPECT_NEAR(Run().Speed, sum / double(centres.size() - 1), 0.01);
+    EXPECT_NEAR(Header().SpeedMax, 60 * kRate / 80, 0.01);
+    EXPECT_NEAR(Header().SpeedMin, 60 * kRate / 90, 0.01);
+}
+
+TEST_F(BlockProcessorTest, WithoutTwoTriggerCrossingsSpeedAnd1xAreZero) {
+    struct Case {
+        const char* name;
+        int16_t slope;
+        double level;
+        bool pulses;
+    };
+    const std::vector<Case> cases = {
+        {"no slope", 2, 1.0, true},
+        {"level above the pulses", 1, 10.0, true},
+        {"flat tach", 1, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.pulses) AddPulses(Channel(1), SteadyCentres(85.95), 19, 1);
+        g.Setup.Channels.TriggerSlope[0] = c.slope;
+        g.Setup.Channels.TriggerVolts[0] = c.level;
+        SetChannel(2, kAccelerometer, 10);
+        AddCosine(Channel(2), 0.1, ShaftHz(1787), 30);
+        Run().Amp1x[1] = Run().Phase1x[1] = 5;  // left over from an earlier block
+        StartAndProcess();
+        EXPECT_EQ(Run().Speed, 0) << c.name;
+        EXPECT_EQ(Header().SpeedMin, 0) << c.name;
+        EXPECT_EQ(Header().SpeedMax, 0) << c.name;
+        EXPECT_EQ(g.LiveSpeed, 0) << c.name;
+        EXPECT_EQ(Run().Amp1x[1], 0) << c.name;
+        EXPECT_EQ(Run().Phase1x[1], 0) << c.name;
+        EXPECT_EQ(Run().Amp1xMeasured[1], 0) << c.name;
+        EXPECT_NEAR(Run().Overall[1], kRms, 0.01) << c.name;  // the overall does not need speed
+    }
+}
+
+TEST_F(BlockProcessorTest, SpeedLineBeyondTheSpectrumGivesNo1x) {
+    // 120 pulses a second at a tenth of a pulse per turn: 72000 RPM, 1200 Hz, past the 1000 Hz
+    // of the last line.
+    SetTach({72000, 0.1f, false});
+    SetChannel(2, kAccelerometer, 10);
+    AddCosine(Channel(2), 0.1, 100, 0);
+    StartAndProcess();
+    EXPECT_NEAR(Run().Speed, 72000, 72);
+    EXPECT_EQ(processor.SpeedLine(), 0);
+    EXPECT_EQ(Run().Amp1x[1], 0);
+}
+
+// Each case reads a sinusoid of `volts` at the shaft speed on channel 2, and the same volts on
+// channel 3 as an unintegrated accelerometer, the phase reference.
+TEST_F(BlockProcessorTest, OneTimesAndOverallReadThePhysicalAmplitude) {
+    struct Case {
+        const char* name;
+        int16_t window;
+        double rpm;
+        int16_t type, integration, units;
+        double eu, volts;
+        double expected;  // in the channel's units, worked out below from the physics
+        double phaseShift;
+    };
+    // 10 g/V and 0.1 V make 1 g peak: 0.7071 g RMS. At 1787 RPM omega is 187.13 rad/s.
+    // 1 g is 386 in/s^2 or 9805 mm/s^2; velocity = a / omega peak; displacement = 2 a / omega^2
+    // peak to peak, with 1000 mils per inch or microns per mm. Integration delays the peak by a
+    // quarter turn per stage.
+    const double w = 2 * kPi * ShaftHz(1787);
+    const std::vector<Case> cases = {
+        {"accelerometer, Hanning", kHanningWindow, 1787, kAccelerometer, 0, 0, 10, 0.1, kRms, 0},
+        {"accelerometer, Hanning on a line", kHanningWindow, 1800, kAccelerometer, 0, 0, 10, 0.1,
+         kRms, 0},
+        {"accelerometer, flat top", kFlatTopWindow, 1787, kAccelerometer, 0, 0, 10, 0.1, kRms, 0},
+        {"accelerometer, Blackman-Harris on a line", kBlackmanHarrisWindow, 1800, kAccelerometer, 0,
+         0, 10, 0.1, kRms, 0},
+        {"accelerometer, no window on a line", kNoWindow, 1800, kAccelerometer, 0, 0, 10, 0.1, kRms,
+         0},
+        {"velocity ips peak", kHanningWindow, 1787, kVelocity, 0, 0, 10, 0.1, 1.0, 0},
+        {"X probe mils peak to peak", kHanningWindow, 1787, kXProbe, 0, 0, 5, 0.2, 2.0, 0},
+        {"g to ips", kHanningWindow, 1787, kAccelerometer, 1, 0, 10, 0.1, 386.0 / w, 90},
+        {"g to mm/s", kHanningWindow, 1787, kAccelerometer, 1, 1, 10, 0.1, 9805.0 / w, 90},
+        {"g to mils", kHanningWindow, 1787, kAccelerometer, 2, 0, 10, 0.1,
+         2 * 386.0 / (w * w) * 1000, 180},
+        {"g to mm", kHanningWindow, 1787, kAccelerometer, 2, 3, 10, 0.1, 2 * 9805.0 / (w * w), 180},
+        {"ips to mils", kHanningWindow, 1787, kVelocity, 1, 0, 10, 0.1, 2 * 1.0 / w * 1000, 90},
+        {"mm/s to microns", kHanningWindow, 1787, kVelocity, 1, 1, 10, 0.1, 2 * 1.0 / w * 1000, 90},
+        {"ips to inches", kHanningWindow, 1787, kVelocity, 1, 2, 10, 0.1, 2 * 1.0 / w, 90},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g.Setup.Analyzer.FftWindow = c.window;
+        SetTach({c.rpm, 1, false});
+        SetChannel(2, c.type, c.eu, c.integration, c.units);
+        SetChannel(3, kAccelerometer, 10);
+        AddCosine(Channel(2), c.volts, ShaftHz(c.rpm), 40);
+        AddCosine(Channel(3), c.volts, ShaftHz(c.rpm), 40);
+        StartAndProcess();
+        const double tolerance = c.integration == kNoIntegration ? 0.01 : 0.015;
+        EXPECT_NEAR(Run().Amp1x[1] / c.expected, 1.0, tolerance) << c.name;
+        EXPECT_EQ(Run().Amp1xMeasured[1], Run().Amp1x[1]) << c.name;
+        EXPECT_NEAR(Run().Overall[1] / c.expected, 1.0, 0.01) << c.name;
+        EXPECT_EQ(Run().BlockOverall[1], Run().Overall[1]) << c.name;
+        EXPECT_NEAR(AngleDiff(Run().Phase1x[1] - Run().Phase1x[2], c.phaseShift), 0, 0.5) << c.name;
+    }
+}
+
+TEST_F(BlockProcessorTest, PhaseIsTheLagOfTheResponsePeakBehindThePulse) {
+    struct Case {
+        bool negativePulses;
+        double lag2, lag3;
+    };
+    const std::vector<Case> cases = {
+        {false, 0, 30}, {true, 45, 135}, {false, 160, 0}, {true, 300, 10}, {false, 200, 290},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetTach({1787, 1, c.negativePulses});
+        SetChannel(2, kAccelerometer, 10);
+        SetChannel(3, kYProbe, 5);
+        AddCosine(Channel(2), 0.1, ShaftHz(1787), c.lag2);
+        AddCosine(Channel(3), 0.3, ShaftHz(1787), c.lag3);
+        StartAndProcess();
+        const std::string label = std::to_string(c.lag2) + " " + std::to_string(c.lag3) +
+                                  (c.negativePulses ? " negative" : "");
+        EXPECT_NEAR(AngleDiff(Run().Phase1x[1], c.lag2), 0, 1.5) << label;
+        EXPECT_NEAR(AngleDiff(Run().Phase1x[2], c.lag3), 0, 1.5) << label;
+        EXPECT_NEAR(AngleDiff(Run().Phase1x[2] - Run().Phase1x[1], c.lag3 - c.lag2), 0, 1.0)
+            << label;
+        for (float phase : {Run().Phase1x[1], Run().Phase1x[2]}) {
+            EXPECT_GE(phase, 0) << label;
+            EXPECT_LE(phase, 360) << label;
+        }
+    }
+}
+
+TEST_F(BlockProcessorTest, OffsetHarmonicAndNoiseLeaveThe1xAlone) {
+    SetTach({1787, 1, false});
+    SetChannel(2, kAccelerometer, 10);
+    SetChannel(3, kAccelerometer, 10);
+    const double f = ShaftHz(1787);
+    AddCosine(Channel(2), 0.1, f, 40);
+    AddCosine(Channel(2), 0.05, 2 * f, 75);
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 0.005f);
+    for (float& x : Channel(2)) x += 0.7f + noise(random);
+    AddCosine(Channel(3), 0.1, f, 40);
+    StartAndProcess();
+    EXPECT_NEAR(Run().Amp1x[1] / kRms, 1.0, 0.01);
+    EXPECT_NEAR(AngleDiff(Run().Phase1x[1], Run().Phase1x[2]), 0, 1.0);
+    EXPECT_NEAR(Run().MeanVolts[1], 0.7, 0.003);
+    EXPECT_NEAR(Run().MeanVolts[2], 0.0, 0.003);
+}
+
+TEST_F(BlockProcessorTest, LinesBelowTheCutAreZeroAndA1xOnTheCutIsRejected) {
+    struct Case {
+        const char* name;
+        int16_t type, integration;
+        float lowCutoffSingle;
+        int cut;
+        bool has1x;  // the shaft at 1800 RPM is line 24
+    };
+    const std::vector<Case> cases = {
+        {"probe", kXProbe, 0, 5, 4, true},
+        {"accelerometer", kAccelerometer, 0, 5, 1, true},
+        {"integrated, cut below the shaft", kAccelerometer, 1, 28.75f, 23, true},
+        {"integrated, cut on the shaft", kAccelerometer, 1, 30.0f, 24, false},
+        {"integrated, cut above the shaft", kAccelerometer, 1, 40.0f, 32, false},
+        {"double integrated", kAccelerometer, 2, 5, 12, true},  // the 15 Hz double cutoff
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g.Setup.Analyzer.LowCutoffSingle = c.lowCutoffSingle;
+        SetTach({1800, 1, false});
+        SetChannel(2, c.type, 10, c.integration);
+        AddCosine(Channel(2), 0.1, ShaftHz(1800), 0);
+        std::mt19937 random(3);
+        std::normal_distribution<float> noise(0.0f, 0.05f);
+        for (float& x : Channel(2)) x += noise(random);
+        StartAndProcess();
+        EXPECT_EQ(processor.ChannelCutLine(2), c.cut) << c.name;
+        for (int line = 0; line < c.cut; ++line) EXPECT_EQ(SpectrumLine(2, line), 0) << c.name;
+        EXPECT_GT(SpectrumLine(2, c.cut), 0) << c.name;
+        EXPECT_EQ(Run().Amp1x[1] > 0, c.has1x) << c.name;
+        EXPECT_EQ(g.Spectrum, processor.Spectra()) << c.name;
+    }
+}
+
+TEST_F(BlockProcessorTest, ReadingsAverageOverTheRingAndWrap) {
+    // Three averages. Blocks 1..4 go to slots 1, 2, 3, 1; block 1 differs in speed, amplitude and
+    // offset, block 4 lags blocks 2 and 3 by a quarter turn. On a line with no window the speed
+    // change moves nothing between lines.
+    g.Setup.Analyzer.FftWindow = kNoWindow;
+    SetChannel(2, kAccelerometer, 10);
+    processor.Start();
+    struct Block {
+        double rpm, volts, lag, offset;
+        int32_t slot, count;
+    };
+    const std::vector<Block> blocks = {
+        {1500, 0.5, 0, 0.1, 1, 1},
+        {1800, 0.1, 0, 0.2, 2, 2},
+        {1800, 0.1, 0, 0.3, 3, 3},
+        {1800, 0.1, 90, 0.4, 1, 3},
+    };
+    for (const Block& b : blocks) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        SetTach({b.rpm, 1, false});
+        AddCosine(Channel(2), b.volts, ShaftHz(b.rpm), b.lag);
+        for (float& x : Channel(2)) x += float(b.offset);
+        g.AvgSlot = b.slot;
+        g.AvgCount = b.count;
+        processor.ProcessBlock(block);
+        if (b.slot == 3) {
+            EXPECT_NEAR(Run().Speed, (1500 + 1800 + 1800) / 3.0, 0.5);
+            EXPECT_NEAR(Run().Overall[1], (5 + 1 + 1) / 3.0 * kRms, 0.003);
+            EXPECT_NEAR(Run().Amp1x[1], (5 + 1 + 1) / 3.0 * kRms, 0.003);
+            EXPECT_NEAR(Run().MeanVolts[1], 0.2, 1e-4);
+        }
+    }
+    // Blocks 4, 2 and 3: the vectors 1, 1 and 1 a quarter turn later average to |2 + j| / 3
+    // lagging by atan(1/2).
+    EXPECT_NEAR(Run().Speed, 1800, 0.5);
+    EXPECT_NEAR(Run().Overall[1], kRms, 0.002);
+    EXPECT_NEAR(Run().Amp1x[1], std::sqrt(5.0) / 3 * kRms, 0.002);
+    EXPECT_NEAR(AngleDiff(Run().Phase1x[1], std::atan(0.5) * 180 / kPi), 0, 2.0);
+    EXPECT_NEAR(Run().MeanVolts[1], (0.4 + 0.2 + 0.3) / 3, 1e-4);
+}
+
+TEST_F(BlockProcessorTest, RunoutIsSubtractedFromTheMeasured1x) {
+    SetTach({1787, 1, false});
+    SetChannel(2, kXProbe, 5);
+    AddCosine(Channel(2), 0.2, ShaftHz(1787), 60);
+    StartAndProcess();
+    const float m = Run().Amp1xMeasured[1];
+    const float mu = Run().Phase1xMeasured[1];
+    ASSERT_NEAR(m, 2.0, 0.02);
+
+    struct Case {
+        double runoutAmp, runoutPhase, amp, phase;
+    };
+    // Relative to the measured vector m at mu: its half leaves the other half; its opposite
+    // doubles it; an equal vector a quarter turn later leaves sqrt(2) m an eighth turn earlier.
+    const std::vector<Case> cases = {
+        {m / 2, mu, m / 2, mu},
+        {m, mu + 180, 2 * m, mu},
+        {m, mu + 90, std::sqrt(2.0) * m, mu - 45},
+    };
+    g.RunoutOn = true;
+    for (const Case& c : cases) {
+        g.Setup.Channels.RunoutAmplitude[1] = c.runoutAmp;
+        g.Setup.Channels.RunoutPhase[1] = c.runoutPhase;
+        processor.ProcessBlock(block);
+        EXPECT_FLOAT_EQ(Run().Amp1xMeasured[1], m);
+        EXPECT_NEAR(Run().Amp1x[1], c.amp, 1e-4 * m) << c.runoutAmp << " " << c.runoutPhase;
+        EXPECT_NEAR(AngleDiff(Run().Phase1x[1], c.phase), 0, 0.01)
+            << c.runoutAmp << " " << c.runoutPhase;
+        EXPECT_GE(Run().Phase1x[1], 0);
+    }
+
+    // With no speed the 1x is cleared, and what remains is the runout turned half a turn.
+    std::fill(Channel(1).begin(), Channel(1).end(), 0.0f);
+    g.Setup.Channels.RunoutAmplitude[1] = 0.5;
+    g.Setup.Channels.RunoutPhase[1] = 30;
+    processor.Start();
+    processor.ProcessBlock(block);
+    EXPECT_EQ(Run().Amp1xMeasured[1], 0);
+    EXPECT_NEAR(Run().Amp1x[1], 0.5, 1e-6);
+    EXPECT_NEAR(Run().Phase1x[1], 210, 1e-4);
+}
+
+TEST_F(BlockProcessorTest, TimeRecordsAreEngineeringUnitsAboutTheMean) {
+    // Channel 2 alternates 1.5 and 2.5 V: mean 2 V, then +-0.5 V at 4 EU/V is +-2 EU, RMS 2.
+    SetTach({1787, 1, false});
+    SetChannel(2, kAccelerometer, 4);
+    std::span<float> x = Channel(2);
+    for (std::size_t n = 0; n < x.size(); ++n) x[n] = n % 2 ? 1.5f : 2.5f;
+    g.TimeSnapshotDue = true;
+    StartAndProcess();
+
+    const std::vector<float>& records = processor.TimeRecords();
+    ASSERT_EQ(records.size(), std::size_t(kN) * kChannels);
+    ASSERT_EQ(processor.Spectra().size(), std::size_t(kLines) * kChannels);
+    for (int n = 0; n < 4; ++n) EXPECT_FLOAT_EQ(records[kN + n], n % 2 ? -2.0f : 2.0f);
+    EXPECT_EQ(records[std::size_t(kN) * 5], 0.0f) << "an unused channel";
+    EXPECT_FLOAT_EQ(Run().MeanVolts[1], 2.0f);
+    EXPECT_NEAR(Run().Overall[1], 2.0, 1e-5);
+    EXPECT_EQ(g.TimeBlock, records) << "the snapshot that was due";
+    EXPECT_FALSE(g.TimeSnapshotDue);
+
+    // No snapshot is due for the next block: the plots' copy keeps the last one.
+    for (float& v : x) v *= 2;
+    processor.ProcessBlock(block);
+    EXPECT_FLOAT_EQ(processor.TimeRecords()[kN], 4.0f);
+    EXPECT_FLOAT_EQ(g.TimeBlock[kN], 2.0f);
+}
+
+}  // namespace
+}  // namespace veltrim
