@@ -17,7 +17,9 @@ namespace {
 
 using namespace veltrim;
 
-constexpr double kRpm = 30000.0;  // a turbomachine, 500 Hz
+// A turbomachine near 30000 RPM. Successive blocks alternate between two speeds a few lines
+// apart at every block size, so each block finds the shaft on a new line: the dearer case.
+constexpr double kRpm[2] = {30000.0, 33000.0};
 
 // Tach on channel 1, then accelerometers integrated once and twice, velocity pickups integrated
 // once, and three proximity probes, each at the analysis frequency and block size given.
@@ -47,9 +49,9 @@ GlobalValues Machine(int32_t blockSize, double analysisFrequency) {
 }
 
 // Once-per-turn pulses on channel 1; on the others a 1x, a 2x and broadband noise.
-std::vector<float> Block(int32_t blockSize, double analysisFrequency) {
+std::vector<float> Block(int32_t blockSize, double analysisFrequency, double rpm) {
     const double rate = 2.56 * analysisFrequency;
-    const double hz = kRpm / 60.0;
+    const double hz = rpm / 60.0;
     std::mt19937 random(11);
     std::normal_distribution<float> noise(0.0f, 0.02f);
     std::vector<float> block(std::size_t(blockSize) * kChannels);
@@ -88,13 +90,18 @@ void ProcessBlock(benchmark::State& state) {
     GlobalValues g = Machine(blockSize, analysisFrequency);
     BlockProcessor processor(g);
     processor.Start();
-    const std::vector<float> block = Block(blockSize, analysisFrequency);
+    const std::vector<float> blocks[2] = {Block(blockSize, analysisFrequency, kRpm[0]),
+                                          Block(blockSize, analysisFrequency, kRpm[1])};
+    int next = 0;
     for (auto _ : state) {
-        processor.ProcessBlock(block);
+        processor.ProcessBlock(blocks[next]);
+        next ^= 1;
         benchmark::ClobberMemory();
     }
     const double blockSeconds = blockSize / (2.56 * analysisFrequency);
     state.counters["budget_us"] = std::min(0.01 * blockSeconds * 1e6, 300.0);
+    state.counters["rpm"] = g.LiveSpeed;  // the tach was read, so the 1x path ran
+    state.counters["speed_line"] = processor.SpeedLine();
 }
 BENCHMARK(ProcessBlock)
     ->ArgsProduct({{512, 1024, 2048, 4096, 8192}, {40000}})

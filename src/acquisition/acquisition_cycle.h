@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquisition/analyzer_driver.h"
+#include "acquisition/block_processing.h"
 #include "core/dates.h"
 #include "core/global_values.h"
 #include "core/messages.h"
@@ -27,14 +28,6 @@ class AcquisitionHost {
     virtual void SetBusyCursor(bool busy) = 0;
     virtual void UpdateStepControls() = 0;
     virtual bool NextStepButtonEnabled() const = 0;
-};
-
-// What each new block is handed to.
-class BlockProcessing {
-  public:
-    virtual ~BlockProcessing() = default;
-    virtual void Start() = 0;  // sizes the work arrays for the block size
-    virtual void ProcessBlock(std::span<const float> block) = 0;
 };
 
 // The acquisition cycle: the switch, the start timer, initialising, starting, reading and

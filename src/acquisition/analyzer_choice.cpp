@@ -18,4 +18,18 @@ std::string AnalyzerDisplayName(AnalyzerKind kind) {
     return kind == AnalyzerKind::Hardware ? "Tavrix analyzer" : "Simulated analyzer";
 }
 
+Analyzer MakeAnalyzer(AnalyzerKind kind, const GlobalValues& g, const RotorModel& rotor,
+                      const SimulationClock& clock, const BalanceCalcs* calcs) {
+    Analyzer analyzer;
+    analyzer.kind = kind;
+    if (kind == AnalyzerKind::Hardware) {
+        analyzer.driver = std::make_unique<VendorDriver>();
+    } else {
+        auto simulator = std::make_unique<SimulatedAnalyzer>(g, rotor, clock, calcs);
+        analyzer.simulator = simulator.get();
+        analyzer.driver = std::move(simulator);
+    }
+    return analyzer;
+}
+
 }  // namespace veltrim

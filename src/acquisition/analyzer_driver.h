@@ -14,7 +14,7 @@ namespace veltrim {
 
 // A driver that cannot be loaded or called: the cycle treats it as a failed initialisation.
 class DriverFault : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -27,7 +27,7 @@ struct DriverBuffers {
 };
 
 class AnalyzerDriver {
-public:
+  public:
     virtual ~AnalyzerDriver() = default;
 
     // 0 when the analyzer is ready. Init32 serves the 16-channel input module, Init32_8ch the

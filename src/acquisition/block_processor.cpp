@@ -17,31 +17,6 @@
 namespace veltrim {
 namespace {
 
-// The peak-to-peak of a record by the analyzer's running peaks: both start from the opposite
-// ends of full scale, and a sample that sets a new high is not also tested as a low. That rule
-// can hide only the first sample from the low (any later lowest sample lies below the first, an
-// earlier high), so the plain extremes serve unless the first sample alone is the lowest.
-double PeakToPeak(std::span<const float> t, double fullScale) {
-    if (t.empty()) return 0;
-    const Extremes rest = ExtremesAfterFirst(t);
-    const float first = t[0];
-    if (t.size() > 1 && (first <= -fullScale || rest.low <= first)) {
-        const double high = std::max({-fullScale, double(first), double(rest.high)});
-        const double low = std::min({fullScale, double(first), double(rest.low)});
-        return std::abs(high - low);
-    }
-    double high = -fullScale;
-    double low = fullScale;
-    for (float value : t) {
-        if (value > high) {
-            high = value;
-        } else if (value < low) {
-            low = value;
-        }
-    }
-    return std::abs(high - low);
-}
-
 struct FftwFree {
     void operator()(void* p) const { fftwf_free(p); }
 };
@@ -53,9 +28,10 @@ struct BlockProcessor::Fft {
     explicit Fft(int n)
         : in(fftwf_alloc_real(std::size_t(n))), out(fftwf_alloc_complex(n / 2 + 1)) {
         if (!in || !out) throw std::bad_alloc();
-        // Measuring costs tens of milliseconds the first time a size is planned in the process
-        // (FFTW keeps the result for later starts) and buys a faster transform on every block.
-        plan = fftwf_plan_dft_r2c_1d(n, in.get(), out.get(), FFTW_MEASURE);
+        // Estimating plans in well under a millisecond. Measuring would buy a transform about a
+        // fifth faster (2 us at 8192 samples) for 0.1 to 0.3 s at every start of a process, more
+        // than a whole batch of blocks takes to process.
+        plan = fftwf_plan_dft_r2c_1d(n, in.get(), out.get(), FFTW_ESTIMATE);
         if (!plan) throw std::runtime_error("FFTW could not plan the block size");
     }
     ~Fft() { fftwf_destroy_plan(plan); }
@@ -74,28 +50,18 @@ BlockProcessor::~BlockProcessor() = default;
 void BlockProcessor::Start() {
     const AnalyzerConfig& a = g_.Setup.Analyzer;
     fft_.reset();
-    n_ = IsValidBlockSize(a.BlockSize) ? a.BlockSize : 0;
+    n_ = IsValidBlockSize(a.BlockSize) && a.AnalysisFrequency > 0 ? a.BlockSize : 0;
     const std::size_t n = std::size_t(n_);
     lines_ = n_ ? g_.SpectrumLines() : 0;
     df_ = n_ ? LineSpacing(n_, a.AnalysisFrequency) : 0;
     sampleRate_ = kSampleRatio * a.AnalysisFrequency;
     g_.LineSpacing = float(df_);
 
-    window_.assign(n, 1.0f);
     timeRecords_.assign(n * kChannels, 0.0f);
     spectra_.assign(std::size_t(lines_) * kChannels, 0.0f);
-    centred_.assign(n, 0.0f);
+    tachVolts_.assign(n, 0.0f);
+    windowedBins_.assign(n_ ? 2 * (std::size_t(lines_) + 1) : 0, 0.0f);
     lineWeights_.assign(std::size_t(lines_) * kChannels, 0.0f);
-    cosTable_.resize(n);
-    sinTable_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const double angle = 2.0 * std::numbers::pi * double(k) / double(n);
-        cosTable_[k] = float(std::cos(angle));
-        sinTable_[k] = float(std::sin(angle));
-    }
-    lineCos_.assign(n, 0.0f);
-    lineSin_.assign(n, 0.0f);
-    twiddleLine_ = -1;
 
     speedRing_.fill(0);
     for (auto* rings : {&overallRing_, &dcRing_, &ampRing_, &phaseRing_}) {
@@ -134,7 +100,7 @@ void BlockProcessor::ComputeSpectralScales() {
         }
     }
     // The scales carry the window's factors, so the window itself must follow an edit too.
-    if (n_) FillWindow(a.FftWindow, window_);
+    windowTerms_ = CosineTerms(a.FftWindow);
 }
 
 void BlockProcessor::ReadRingPosition() {
@@ -156,28 +122,25 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     if (n == 0 || block.size() < n * kChannels || tach < 1 || tach > kChannels) return;
     ReadRingPosition();
     BalanceRun& run = Run();
+    const auto record = [&](int c) { return block.subspan(std::size_t(c - 1) * n, n); };
 
-    const std::span<const float> tachRaw = block.subspan(std::size_t(tach - 1) * n, n);
+    const std::span<const float> tachRaw = record(tach);
     const double tachMean = Mean(tachRaw);
-    for (std::size_t k = 0; k < n; ++k) centred_[k] = float(tachRaw[k] - tachMean);
+    SubtractMean(tachRaw.data(), float(tachMean), tachVolts_.data(), n);
     dcRing_[tach - 1][slot_] = float(tachMean);
     run.MeanVolts[tach - 1] = RingMean(dcRing_[tach - 1]);
-    const float blockSpeed = MeasureSpeed(centred_);
+    const float blockSpeed = MeasureSpeed(tachVolts_);
 
     // The line nearest this block's own speed, while the 1x amplitude and its integration use
     // the averaged speed: the plot marks the line the current block puts the shaft on.
     speedLine_ = int(std::nearbyint(blockSpeed / 60.0 / df_));
     if (speedLine_ > lines_) speedLine_ = 0;
-    // Only the speed line of the cross spectrum is ever read, so it is formed from that one DFT
-    // bin of each record rather than from a second FFT.
-    if (run.Speed > 0 && speedLine_ >= 1) {
-        PrepareLineTwiddles(speedLine_);
-        tachComponent_ = LineComponent(tachRaw);
-    }
 
+    // The tach goes first: every other channel's phase is taken against its speed line.
+    ProcessChannel(tach, tachRaw);
     for (int c = 1; c <= kChannels; ++c) {
-        if (g_.Setup.Channels.ChannelType[c - 1] == kUnused) continue;
-        ProcessChannel(c, block.subspan(std::size_t(c - 1) * n, n));
+        if (c == tach || g_.Setup.Channels.ChannelType[c - 1] == kUnused) continue;
+        ProcessChannel(c, record(c));
     }
     if (g_.Spectrum.size() == spectra_.size()) {
         std::copy(spectra_.begin(), spectra_.end(), g_.Spectrum.begin());
@@ -193,18 +156,26 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
 
     const double mean = Mean(raw);
     float* time = timeRecords_.data() + std::size_t(i) * n;
-    CentreRecord(raw.data(), float(mean), float(cfg.EuPerVolt[i]), window_.data(), time,
-                 fft_->in.get(), n);
+    CentreRecord(raw.data(), float(mean), float(cfg.EuPerVolt[i]), fft_->in.get(), time, n);
     if (g_.TimeSnapshotDue && g_.TimeBlock.size() == timeRecords_.size()) {
         std::copy(time, time + n, g_.TimeBlock.begin() + std::ptrdiff_t(i * n));
     }
 
+    // The record is transformed without its window: the unwindowed bins give the cross
+    // spectrum, and the window is applied to them afterwards.
     fftwf_execute(fft_->plan);
     const std::size_t lines = std::size_t(lines_);
+    const float* bins = &fft_->out[0][0];
+    WindowBins(bins, windowTerms_, windowedBins_.data(), lines + 1);
     float* spectrum = spectra_.data() + std::size_t(i) * lines;
-    AmplitudesOfBins(&fft_->out[0][0], lineWeights_.data() + std::size_t(i) * lines, spectrum,
+    AmplitudesOfBins(windowedBins_.data(), lineWeights_.data() + std::size_t(i) * lines, spectrum,
                      lines);
-    if (channel == g_.TachChannel) return;  // its record and spectrum are for the plots only
+    if (channel == g_.TachChannel) {
+        // The raw tach record's component, which is that of the record about its mean: the mean
+        // falls on line 0 alone.
+        if (speedLine_ >= 1) tachComponent_ = Bin(speedLine_);
+        return;  // the tach's record and spectrum are for the plots only
+    }
 
     const std::span<const float> record(time, n);
     const auto rms = [&] { return std::sqrt(SumOfSquares(record) / double(n)); };
@@ -223,7 +194,7 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
             overall = integration == kNoIntegration ? std::numbers::sqrt2 * rms() : spectral();
             break;
         default:
-            overall = PeakToPeak(record, cfg.FullScaleVolts[i] * cfg.EuPerVolt[i]);
+            overall = RunningPeakToPeak(record, cfg.FullScaleVolts[i] * cfg.EuPerVolt[i]);
             break;
     }
 
@@ -233,7 +204,7 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
     run.Overall[i] = run.BlockOverall[i] = RingMean(overallRing_[i]);
     run.MeanVolts[i] = RingMean(dcRing_[i]);
     if (run.Speed > 0) {
-        Compute1x(channel, raw);
+        Compute1x(channel);
     } else {
         Clear1x(channel);
     }
@@ -269,23 +240,11 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     return speed;
 }
 
-void BlockProcessor::PrepareLineTwiddles(int line) {
-    if (line == twiddleLine_) return;
-    const std::size_t n = std::size_t(n_);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t turn = (std::size_t(line) * k) % n;
-        lineCos_[k] = cosTable_[turn];
-        lineSin_[k] = sinTable_[turn];
-    }
-    twiddleLine_ = line;
+std::complex<double> BlockProcessor::Bin(int line) const {
+    return {fft_->out[line][0], fft_->out[line][1]};
 }
 
-std::complex<double> BlockProcessor::LineComponent(std::span<const float> record) const {
-    const Component c = ProjectOnto(record.data(), lineCos_.data(), lineSin_.data(), record.size());
-    return {c.re, c.im};
-}
-
-void BlockProcessor::Compute1x(int channel, std::span<const float> raw) {
+void BlockProcessor::Compute1x(int channel) {
     const int i = channel - 1;
     const ChannelConfig& cfg = g_.Setup.Channels;
     const BalanceRun& run = Run();
@@ -293,17 +252,17 @@ void BlockProcessor::Compute1x(int channel, std::span<const float> raw) {
     float amplitude = 0;
     float phase = 0;
     if (sl > cutLine_[i]) {
-        // The raw record rather than the one about its mean: the mean falls on line 0 alone.
-        const std::complex<double> channelComponent = LineComponent(raw);
+        const std::complex<double> channelComponent = Bin(sl);
         // An integrated reading divides by the shaft's own frequency rather than the line's, so
         // the 1x does not carry the line's offset from the shaft into its amplitude.
         const double shaftHz = run.Speed / 60.0;
-        const fftwf_complex& bin = fft_->out[sl];
-        const double power =
-            2.0 * (double(bin[0]) * bin[0] + double(bin[1]) * bin[1]) / (double(n_) * double(n_));
+        const std::complex<double> windowed(windowedBins_[2 * std::size_t(sl)],
+                                            windowedBins_[2 * std::size_t(sl) + 1]);
+        const double power = 2.0 * std::norm(windowed) / (double(n_) * double(n_));
         float a = float(std::sqrt(power) * scale_[i]);
-        if (g_.Setup.Analyzer.FftWindow == kHanningWindow)
+        if (g_.Setup.Analyzer.FftWindow == kHanningWindow) {
             a = CorrectScalloping(sl, a, shaftHz, df_);
+        }
         const int16_t integration = cfg.Integration[i];
         if (integration == kSingleIntegration) a = float(a / shaftHz);
         if (integration == kDoubleIntegration) a = float(a / (shaftHz * shaftHz));

@@ -11,11 +11,13 @@
 #include <span>
 #include <vector>
 
+#include "acquisition/block_processing.h"
+#include "acquisition/fft_windows.h"
 #include "core/global_values.h"
 
 namespace veltrim {
 
-class BlockProcessor {
+class BlockProcessor : public BlockProcessing {
   public:
     static constexpr int kRingSlots = 50;
 
@@ -26,15 +28,16 @@ class BlockProcessor {
 
     // Called at each acquisition start: sizes every work array and makes the FFT plan for the
     // current block size, so nothing is allocated or planned per block afterwards, and computes
-    // the spectral scales. Empties the averaging rings. A block size the analyzer does not offer
-    // leaves the processor idle. FFTW's planner is not thread-safe: call it from one thread.
-    void Start();
+    // the spectral scales. Empties the averaging rings. A block size the analyzer does not offer,
+    // or no analysis frequency, leaves the processor idle. FFTW's planner is not thread-safe: call
+    // it from one thread.
+    void Start() override;
     // Spectrum scales, low cut lines and the window, after a configuration edit.
     void ComputeSpectralScales();
 
     // One block: 8 x BlockSize volts, channel after channel. Writes slot g.AvgSlot of the rings
     // and averages slots 1..g.AvgCount (both clamped to 1..kRingSlots).
-    void ProcessBlock(std::span<const float> block);
+    void ProcessBlock(std::span<const float> block) override;
 
     // BlockSize x 8 engineering units, channel after channel, mean removed.
     const std::vector<float>& TimeRecords() const { return timeRecords_; }
@@ -54,7 +57,6 @@ class BlockProcessor {
     void SubtractRunout(int channel);
 
     int SpeedLine() const { return speedLine_; }
-    double ChannelScale(int channel) const { return scale_[channel - 1]; }
     int ChannelCutLine(int channel) const { return cutLine_[channel - 1]; }
 
   private:
@@ -65,9 +67,8 @@ class BlockProcessor {
     BalanceRun& Run();
     float RingMean(const Ring& ring) const;
     void ProcessChannel(int channel, std::span<const float> raw);
-    void PrepareLineTwiddles(int line);
-    std::complex<double> LineComponent(std::span<const float> record) const;
-    void Compute1x(int channel, std::span<const float> raw);
+    std::complex<double> Bin(int line) const;  // of the channel just transformed
+    void Compute1x(int channel);
 
     GlobalValues& g_;
     int32_t n_ = 0;  // block size; 0 until Start() has seen a valid one
@@ -76,14 +77,12 @@ class BlockProcessor {
     double sampleRate_ = 0;
     std::unique_ptr<Fft> fft_;
 
-    std::vector<float> window_;
     std::vector<float> timeRecords_;
     std::vector<float> spectra_;
-    std::vector<float> centred_;              // the tach record, volts, mean removed
-    std::vector<float> lineWeights_;          // per channel and line: see ComputeSpectralScales
-    std::vector<float> cosTable_, sinTable_;  // one turn in BlockSize steps
-    std::vector<float> lineCos_, lineSin_;    // the speed line's DFT kernel
-    int twiddleLine_ = -1;
+    std::vector<float> tachVolts_;     // the tach record about its mean
+    std::vector<float> windowedBins_;  // the channel's bins 0..lines_ with the window applied
+    std::vector<float> lineWeights_;   // per channel and line: see ComputeSpectralScales
+    WindowTerms windowTerms_{};
 
     PerChannel<double> scale_{};
     PerChannel<int> cutLine_{};

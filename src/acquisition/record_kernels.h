@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <span>
 
+#include "acquisition/fft_windows.h"
+
 namespace veltrim {
 
 inline constexpr std::size_t kLanes = 8;
@@ -15,26 +17,25 @@ inline constexpr std::size_t kLanes = 8;
 double Mean(std::span<const float> x);
 double SumOfSquares(std::span<const float> x);
 
-// time = (raw - mean) * euPerVolt and windowed = (raw - mean) * window, over n samples.
-void CentreRecord(const float* raw, float mean, float euPerVolt, const float* window, float* time,
-                  float* windowed, std::size_t n);
+// centred = raw - mean, over n samples.
+void SubtractMean(const float* raw, float mean, float* centred, std::size_t n);
 
-// The real and imaginary parts of the DFT bin whose kernel is (cos, -sin), over n samples.
-struct Component {
-    double re = 0;
-    double im = 0;
-};
-Component ProjectOnto(const float* x, const float* cos, const float* sin, std::size_t n);
+// centred = raw - mean and time = centred * euPerVolt, over n samples.
+void CentreRecord(const float* raw, float mean, float euPerVolt, float* centred, float* time,
+                  std::size_t n);
+
+// The bins of a record multiplied by a cosine-sum window, from the bins of the record itself:
+// for a periodic window that product is a short convolution across bins, exact, and far cheaper
+// than a second transform. bins holds bins 0..count+2 of a real record's DFT as (re, im) pairs
+// (the bins below 0 are the conjugates of those above); windowed receives bins 0..count-1.
+void WindowBins(const float* bins, const WindowTerms& terms, float* windowed, std::size_t count);
 
 // amplitude[k] = sqrt(weight[k] * |bins[k]|^2) for k = 0..n-1, the bins interleaved as
 // (re, im) pairs: the weights carry every per-line factor, a zero weight cuts the line.
 void AmplitudesOfBins(const float* bins, const float* weight, float* amplitude, std::size_t n);
 
-// The highest and lowest values after the first: the first is tested apart by the caller.
-struct Extremes {
-    float high = 0;
-    float low = 0;
-};
-Extremes ExtremesAfterFirst(std::span<const float> x);
+// The peak-to-peak of a record by the analyzer's running peaks: both start from the opposite
+// ends of full scale, and a sample that sets a new high is not also tested as a low.
+double RunningPeakToPeak(std::span<const float> t, double fullScale);
 
 }  // namespace veltrim

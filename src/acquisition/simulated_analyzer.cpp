@@ -224,7 +224,9 @@ void SimulatedAnalyzer::Generate(int64_t number) {
             const ChannelResponse& response = rotor_.Channels[ch];
             // Each type is quoted as block processing reads it: accelerometers RMS, velocity
             // peak, probes displacement peak to peak; this is the sinusoid's peak per unit quoted.
-            const double quoted = IsProbe(type) ? 0.5 : type == kAccelerometer ? std::sqrt(2.0) : 1.0;
+            const double quoted = IsProbe(type)            ? 0.5
+                                  : type == kAccelerometer ? std::sqrt(2.0)
+                                                           : 1.0;
             const ComplexValue oneX = OneTimesVector(rotor_, ch + 1, mounted);
             const double a1 = std::hypot(oneX.re, oneX.im) * quoted * scale;
             const double phi1 = std::atan2(oneX.im, oneX.re);

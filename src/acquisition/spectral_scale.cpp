@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "acquisition/fft_windows.h"
@@ -64,7 +65,8 @@ int LowCutLine(int integration, int channelType, int32_t blockSize, double analy
         const bool probe = channelType >= kXProbe && channelType <= kZProbe;
         line = probe ? 4 : 1;
     }
-    return int(std::clamp(line, 1.0, double(blockSize)));
+    if (!(line >= 1)) return 1;  // also a line spacing of zero
+    return int(std::min(line, double(std::numeric_limits<int>::max())));
 }
 
 float CorrectScalloping(int line, float amplitudeAtLine, double shaftHz, double lineSpacing) {

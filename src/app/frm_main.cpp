@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -14,7 +15,7 @@
 namespace veltrim {
 
 frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock,
-                 QWidget* parent)
+                 const std::string& analyzerName, QWidget* parent)
     : QMainWindow(parent),
       g_(globals),
       files_(globals, fs, messages, clock),
@@ -27,6 +28,9 @@ frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, c
     mdiArea_->setObjectName("mdiArea");
     setCentralWidget(mdiArea_);
     BuildToolbar();
+    auto* lblAnalyzer = new QLabel(QString::fromStdString(analyzerName), this);
+    lblAnalyzer->setObjectName("lblAnalyzer");
+    statusBar()->addPermanentWidget(lblAnalyzer);
     Timer1_->setObjectName("Timer1");
     Timer1_->setInterval(100);
     connect(Timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);

@@ -17,8 +17,9 @@ class frmMain : public QMainWindow, public ProjectHost {
     Q_OBJECT
 
   public:
+    // `analyzerName` says which analyzer acquisition drives (the hardware or the simulator).
     frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock,
-            QWidget* parent = nullptr);
+            const std::string& analyzerName, QWidget* parent = nullptr);
 
     // The window load: settings, the most recent project, the display timer.
     void StartUp();

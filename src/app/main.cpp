@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <iostream>
 
+#include "acquisition/analyzer_choice.h"
+#include "acquisition/rotor_file.h"
 #include "app/data_folder.h"
 #include "app/frm_main.h"
 #include "app/qt_messages.h"
+#include "balance/balance_calcs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,8 +22,31 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption dataDir("data-dir",
                                      "Folder of the settings file and template project.", "DIR");
-    parser.addOption(dataDir);
+    const QCommandLineOption analyzerOption(
+        "analyzer", "simulated or hardware (default: the hardware when its library loads).",
+        "KIND");
+    const QCommandLineOption rotorOption("rotor", "Rotor description for the simulated analyzer.",
+                                         "FILE");
+    parser.addOptions({dataDir, analyzerOption, rotorOption});
     parser.process(app);
+
+    std::string error;
+    const std::optional<veltrim::AnalyzerKind> kind =
+        veltrim::ChooseAnalyzer(parser.value(analyzerOption).toStdString(), error);
+    if (!kind) {
+        std::cerr << "veltrim: " << error << '\n';
+        return 2;
+    }
+    veltrim::RotorModel rotor = veltrim::BuiltInRotor();
+    if (parser.isSet(rotorOption)) {
+        std::optional<veltrim::RotorModel> read =
+            veltrim::ReadRotorFile(parser.value(rotorOption).toStdString(), error);
+        if (!read) {
+            std::cerr << "veltrim: " << error << '\n';
+            return 1;
+        }
+        rotor = *read;
+    }
 
     const QString folder = veltrim::ResolveDataFolder(parser.value(dataDir));
     if (folder.isEmpty()) {
@@ -32,7 +59,12 @@ int main(int argc, char** argv) {
     veltrim::PosixFileSystem fs;
     veltrim::SystemClock clock;
     veltrim::QtMessages messages;
-    veltrim::frmMain window(globals, fs, messages, clock);
+    veltrim::BalanceCalcs calcs(globals, messages);
+    veltrim::SteadySimulationClock simulationClock;
+    veltrim::Analyzer analyzer =
+        veltrim::MakeAnalyzer(*kind, globals, rotor, simulationClock, &calcs);
+
+    veltrim::frmMain window(globals, fs, messages, clock, veltrim::AnalyzerDisplayName(*kind));
     messages.SetParent(&window);
     window.show();
     window.StartUp();

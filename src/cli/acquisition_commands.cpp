@@ -97,7 +97,8 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     std::vector<uint8_t> bytes;
     std::vector<float> block(blockBytes / sizeof(float));
     for (int number = 1; number <= count; ++number) {
-        if (FsStatus status = s.fs.ReadRange(blocksFile, (number - 1) * blockBytes, blockBytes, bytes);
+        if (FsStatus status =
+                s.fs.ReadRange(blocksFile, (number - 1) * blockBytes, blockBytes, bytes);
             !status.Ok() || bytes.size() != blockBytes) {
             err_ << "Unable to read " << blocksFile << ".\n" << status.error << '\n';
             return 1;
@@ -141,7 +142,8 @@ int Commands::SimulateBlocks(const std::string& project, const std::string& outp
     VirtualClock clock;
     SimulatedAnalyzer analyzer(g, rotor, clock);
     double frequency = g.Setup.Analyzer.AnalysisFrequency, ratio = 2.56;
-    int32_t blockSize = g.Setup.Analyzer.BlockSize, zero = 0, sixteen = 16, eight = 8, minusOne = -1;
+    int32_t blockSize = g.Setup.Analyzer.BlockSize, zero = 0, sixteen = 16, eight = 8,
+            minusOne = -1;
     analyzer.SetFrange(frequency, ratio);
     analyzer.SetBSize(blockSize);
     for (int c = 1; c <= kChannels; ++c) {
@@ -151,7 +153,8 @@ int Commands::SimulateBlocks(const std::string& project, const std::string& outp
     DriverBuffers buffers;
     analyzer.StartThist(zero, buffers.work1[0], sixteen, buffers.work2, eight);
     int32_t runWord = 0;
-    while (analyzer.ThistStatus(minusOne, runWord, buffers.status, buffers.work2, buffers.work3) < 0) {
+    while (analyzer.ThistStatus(minusOne, runWord, buffers.status, buffers.work2, buffers.work3) <
+           0) {
     }
 
     const double blockSeconds = blockSize / (2.56 * frequency);

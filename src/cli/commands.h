@@ -25,7 +25,7 @@ class Commands {
     int Report(const std::string& project, bool trim, const std::string& output,
                const std::string& now);
 
-      // Processes a file of raw blocks into a run slot (default: the project's current run);
+    // Processes a file of raw blocks into a run slot (default: the project's current run);
     // `write` saves the run into the project as writing a run does.
     int Process(const std::string& project, const std::string& blocksFile, std::optional<int> slot,
                 bool write, bool json);
@@ -33,7 +33,7 @@ class Commands {
     int SimulateBlocks(const std::string& project, const std::string& output, int blocks,
                        const std::string& rotorFile, std::optional<uint64_t> seed);
 
-private:
+  private:
     std::ostream& out_;
     std::ostream& err_;
 };

@@ -1,5 +1,5 @@
-// veltrim-cli: the engine's project, format, balance and acquisition operations from a shell. Exit status: 0
-// done, 1 a file refused or an operation failed, 2 wrong usage.
+// veltrim-cli: the engine's project, format, balance and acquisition operations from a shell. Exit
+// status: 0 done, 1 a file refused or an operation failed, 2 wrong usage.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     bool write = false;
     auto* process = app.add_subcommand("process", "Process a file of raw blocks into a run");
     process->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
-    process->add_option("BLOCKS", blocksFile, "Raw blocks: 8 x BlockSize float32 volts each")->required();
+    process->add_option("BLOCKS", blocksFile, "Raw blocks: 8 x BlockSize float32 volts each")
+        ->required();
     process->add_option("--run", slot, "Run slot (default: the project's current run)");
     process->add_flag("--write", write, "Save the run into the project");
     process->add_flag("--json", json, "Print as one JSON object");
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     int blockCount = 10;
     std::string rotorFile;
     std::optional<uint64_t> seed;
-    auto* simulate = app.add_subcommand("simulate-blocks", "Write blocks of the simulated analyzer");
+    auto* simulate =
+        app.add_subcommand("simulate-blocks", "Write blocks of the simulated analyzer");
     simulate->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
     simulate->add_option("OUT", output, "File for the raw blocks")->required();
     simulate->add_option("--blocks", blockCount, "Number of blocks (default 10)");

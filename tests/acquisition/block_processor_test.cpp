@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "acquisition/fft_windows.h"
@@ -85,13 +88,24 @@ class BlockProcessorTest : public ::testing::Test {
 
     std::span<float> Channel(int c) { return {block.data() + std::size_t(c - 1) * kN, kN}; }
 
+    // Pulses on the tach channel, with the trigger set for their direction.
     void SetTach(const Tach& tach) {
         ChannelConfig& c = g.Setup.Channels;
-        c.PulsesPerRev[0] = tach.pulsesPerRev;
-        c.TriggerSlope[0] = tach.negative ? 0 : 1;
-        c.TriggerVolts[0] = tach.negative ? -1.0 : 1.0;
+        const int t = g.TachChannel - 1;
+        c.PulsesPerRev[t] = tach.pulsesPerRev;
+        c.TriggerSlope[t] = tach.negative ? 0 : 1;
+        c.TriggerVolts[t] = tach.negative ? -1.0 : 1.0;
         const double period = kRate * 60.0 / (tach.rpm * tach.pulsesPerRev);
-        AddPulses(Channel(1), SteadyCentres(period), period / 4 - 2.5, tach.negative ? -1 : 1);
+        AddPulses(Channel(g.TachChannel), SteadyCentres(period), period / 4 - 2.5,
+                  tach.negative ? -1 : 1);
+    }
+
+    void MoveTachTo(int channel) {
+        ChannelConfig& c = g.Setup.Channels;
+        c.ChannelType[g.TachChannel - 1] = kUnused;
+        c.ChannelType[channel - 1] = kTach;
+        c.EuPerVolt[channel - 1] = 1.0;
+        g.TachChannel = int16_t(channel);
     }
 
     void SetChannel(int c, int16_t type, double euPerVolt, int16_t integration = kNoIntegration,
@@ -264,16 +278,31 @@ TEST_F(BlockProcessorTest, OneTimesAndOverallReadThePhysicalAmplitude) {
     }
 }
 
+TEST_F(BlockProcessorTest, AConfigurationEditTakesEffectWithoutARestart) {
+    SetTach({1787, 1, false});
+    SetChannel(2, kAccelerometer, 10);
+    AddCosine(Channel(2), 0.1, ShaftHz(1787), 0);
+    processor.Start();
+    g.Setup.Channels.EuPerVolt[1] = 20;  // now 2 g peak
+    g.Setup.Analyzer.FftWindow = kFlatTopWindow;
+    processor.ComputeSpectralScales();
+    processor.ProcessBlock(block);
+    EXPECT_NEAR(Run().Amp1x[1] / (2 * kRms), 1.0, 0.01);
+}
+
 TEST_F(BlockProcessorTest, PhaseIsTheLagOfTheResponsePeakBehindThePulse) {
     struct Case {
         bool negativePulses;
         double lag2, lag3;
+        int tachChannel;
     };
     const std::vector<Case> cases = {
-        {false, 0, 30}, {true, 45, 135}, {false, 160, 0}, {true, 300, 10}, {false, 200, 290},
+        {false, 0, 30, 1},  {true, 45, 135, 1},   {false, 160, 0, 1},
+        {true, 300, 10, 1}, {false, 200, 290, 6},  // the tach after the responses
     };
     for (const Case& c : cases) {
         SetUp();
+        MoveTachTo(c.tachChannel);
         SetTach({1787, 1, c.negativePulses});
         SetChannel(2, kAccelerometer, 10);
         SetChannel(3, kYProbe, 5);
@@ -281,7 +310,8 @@ TEST_F(BlockProcessorTest, PhaseIsTheLagOfTheResponsePeakBehindThePulse) {
         AddCosine(Channel(3), 0.3, ShaftHz(1787), c.lag3);
         StartAndProcess();
         const std::string label = std::to_string(c.lag2) + " " + std::to_string(c.lag3) +
-                                  (c.negativePulses ? " negative" : "");
+                                  (c.negativePulses ? " negative" : "") + " tach on " +
+                                  std::to_string(c.tachChannel);
         EXPECT_NEAR(AngleDiff(Run().Phase1x[1], c.lag2), 0, 1.5) << label;
         EXPECT_NEAR(AngleDiff(Run().Phase1x[2], c.lag3), 0, 1.5) << label;
         EXPECT_NEAR(AngleDiff(Run().Phase1x[2] - Run().Phase1x[1], c.lag3 - c.lag2), 0, 1.0)
@@ -342,6 +372,40 @@ TEST_F(BlockProcessorTest, LinesBelowTheCutAreZeroAndA1xOnTheCutIsRejected) {
         EXPECT_GT(SpectrumLine(2, c.cut), 0) << c.name;
         EXPECT_EQ(Run().Amp1x[1] > 0, c.has1x) << c.name;
         EXPECT_EQ(g.Spectrum, processor.Spectra()) << c.name;
+    }
+}
+
+TEST_F(BlockProcessorTest, SpectraAreTheLinesOfTheWindowedRecord) {
+    // Against a direct DFT of the record about its mean times the window, 512 samples: each line
+    // reads sqrt(2) |X| / N in volts, times EU per volt and the window's amplitude factor.
+    constexpr int32_t n = 512;
+    constexpr int lines = 200;
+    g.Setup.Analyzer.BlockSize = n;
+    block.assign(std::size_t(n) * kChannels, 0.0f);
+    SetChannel(2, kAccelerometer, 3);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> volts(-1.0f, 2.0f);
+    for (std::size_t k = n; k < 2 * std::size_t(n); ++k) block[k] = volts(random);
+    double mean = 0;
+    for (std::size_t k = n; k < 2 * std::size_t(n); ++k) mean += block[k] / double(n);
+
+    for (int16_t window : {kNoWindow, kHanningWindow, kFlatTopWindow, kBlackmanHarrisWindow}) {
+        g.Setup.Analyzer.FftWindow = window;
+        StartAndProcess();
+        std::vector<float> w(n);
+        FillWindow(window, w);
+        EXPECT_EQ(processor.Spectra()[lines], 0.0f) << "line 0, below the cut";
+        for (int line = 1; line < lines; ++line) {
+            std::complex<double> x = 0;
+            for (int k = 0; k < n; ++k) {
+                const double v = (block[n + k] - mean) * w[k];
+                x += v * std::polar(1.0, -2 * kPi * line * k / n);
+            }
+            const double expected =
+                std::numbers::sqrt2 * std::abs(x) / n * 3 * WindowAmpFactor(window);
+            EXPECT_NEAR(processor.Spectra()[lines + line], expected, 2e-5)
+                << "window " << window << ", line " << line;
+        }
     }
 }
 

@@ -114,7 +114,9 @@ class SimulatorTest : public ::testing::Test {
         const std::complex<double> x = Component(Channel(block, channel), hz);
         const int16_t type = c.ChannelType[channel - 1];
         // Peak of the sinusoid to the quoted amplitude: RMS, peak, peak to peak.
-        const double quoted = (type >= kXProbe && type <= kZProbe) ? 2 : type == kAccelerometer ? 1 / std::sqrt(2.0) : 1;
+        const double quoted = (type >= kXProbe && type <= kZProbe) ? 2
+                              : type == kAccelerometer             ? 1 / std::sqrt(2.0)
+                                                                   : 1;
         const double flip = c.TriggerVolts[0] < 0 ? kPiD : 0;
         return {float(std::abs(x) * c.EuPerVolt[channel - 1] * quoted),
                 float(Degrees(std::arg(tach) - std::arg(x) + flip))};

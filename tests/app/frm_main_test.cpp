@@ -22,7 +22,7 @@ class FrmMainTest : public QObject {
         GlobalValues g;
         g.DataFolder = folder.Path();
         {
-            frmMain window(g, fs, messages, clock);
+            frmMain window(g, fs, messages, clock, "Simulated analyzer");
             window.StartUp();
             QCOMPARE(window.windowTitle(),
                      QString::fromStdString("Veltrim v.4.0.0   " + folder / "VELTRIM"));

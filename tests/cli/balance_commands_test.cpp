@@ -70,15 +70,18 @@ TEST(BalanceCommands, ReportWritesTheResultsReportWithTheGivenDate) {
     test::ScratchFolder folder;
     SaveSinglePlaneJob(folder / "job");
     std::ostringstream out, err;
-    EXPECT_EQ(Commands(out, err).Report(folder / "job", false, "", "2026-12-15T08:30:00"), 0) << err.str();
+    EXPECT_EQ(Commands(out, err).Report(folder / "job", false, "", "2026-12-15T08:30:00"), 0)
+        << err.str();
     const std::vector<uint8_t> bytes = test::ReadBytes(folder / "job.rpt");
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("---Report Date:  15-Dec-2026 08:30:00\r\n"), std::string::npos);
-    EXPECT_NE(text.find("   Balance Plane  1     8.944 @ 027\xB0   (Trial Wts REMOVED)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("   Balance Plane  1     8.944 @ 027\xB0   (Trial Wts REMOVED)\r\n"),
+              std::string::npos);
 
     EXPECT_EQ(Commands(out, err).Report(folder / "job", false, folder / "other.txt", "15 Dec"), 2);
     EXPECT_FALSE(std::filesystem::exists(folder / "other.txt"));
-    EXPECT_EQ(Commands(out, err).Report(folder / "job", false, folder / "no/such/folder.rpt", ""), 1);
+    EXPECT_EQ(Commands(out, err).Report(folder / "job", false, folder / "no/such/folder.rpt", ""),
+              1);
 }
 
 }  // namespace

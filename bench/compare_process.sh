@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Times `veltrim-cli process` against the NumPy yardstick on 200 blocks of 8192 samples.
+# Needs the build folder and python3-numpy (Debian package). Run from the repository's root.
+set -euo pipefail
+cli=${CLI:-build/src/veltrim-cli}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cli" new "$work/job" >/dev/null
+# Block size 8192: the field after the unit labels of a new project (offset 976 + 46).
+/usr/bin/python3 - "$work/job.vtm" <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<i", b, 976 + 46, 8192)
+open(sys.argv[1], "wb").write(b)
+PY
+"$cli" simulate-blocks "$work/job" "$work/blocks.raw" --blocks 200 >/dev/null
+"$cli" show "$work/job" --json >"$work/job.json"
+
+best() {  # best of three wall-clock runs, in seconds
+    local best=999
+    for _ in 1 2 3; do
+        local start end
+        start=$(date +%s.%N)
+        "$@" >/dev/null
+        end=$(date +%s.%N)
+        best=$(echo "if ($end - $start < $best) $end - $start else $best" | bc -l)
+    done
+    echo "$best"
+}
+veltrim=$(best "$cli" process "$work/job" "$work/blocks.raw")
+numpy=$(best /usr/bin/python3 bench/process_numpy.py "$work/job.json" "$work/blocks.raw")
+"$cli" process "$work/job" "$work/blocks.raw"
+/usr/bin/python3 bench/process_numpy.py "$work/job.json" "$work/blocks.raw"
+printf 'veltrim-cli process: %.3f s\nNumPy:                %.3f s\nratio:                %.1f\n' \
+    "$veltrim" "$numpy" "$(echo "$numpy / $veltrim" | bc -l)"
