@@ -1,0 +1,104 @@
+// The simulate-blocks and process commands on a new project.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "core/layout_bytes.h"
+#include "core/record_codec.h"
+#include "core/test_support.h"
+
+namespace veltrim::cli {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+template <typename F>
+Outcome Call(F command) {
+    std::ostringstream out, err;
+    Commands commands(out, err);
+    const int status = command(commands);
+    return {status, out.str(), err.str()};
+}
+
+TEST(AcquisitionCommands, SimulatedBlocksProcessIntoARunAndAreWritten) {
+    test::ScratchFolder folder;
+    const std::string job = folder / "job", blocks = folder / "blocks.raw";
+    ASSERT_EQ(Call([&](Commands& c) { return c.New(job); }).status, 0);
+    ASSERT_EQ(Call([&](Commands& c) { return c.SimulateBlocks(job, blocks, 3, "", 11); }).status,
+              0);
+    EXPECT_EQ(test::ReadBytes(blocks).size(), 3u * 8 * 2048 * 4);
+
+    const Outcome processed =
+        Call([&](Commands& c) { return c.Process(job, blocks, 2, true, true); });
+    ASSERT_EQ(processed.status, 0) << processed.err;
+    const json j = json::parse(processed.out);
+    EXPECT_EQ(j["blocks"], 3);
+    EXPECT_EQ(j["slot"], 2);
+    EXPECT_NEAR(j["speed"].get<double>(), 1780, 1780 * 0.002);  // the built-in rotor
+    EXPECT_LE(j["speed_min"].get<double>(), j["speed"].get<double>());
+    ASSERT_EQ(j["channels"].size(), 2u);  // the tach and the accelerometer of a new project
+    EXPECT_EQ(j["channels"][1]["number"], 2);
+    EXPECT_GT(j["channels"][1]["amp1x"].get<double>(), 0);
+    std::vector<std::string> keys;
+    for (const auto& item : j["channels"][1].items()) keys.push_back(item.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"number", "overall", "amp1x", "phase1x", "mean_volts"}));
+
+    // Written as a run: the run log and the last block as slot 2's time block.
+    const std::vector<uint8_t> project = test::ReadBytes(job + ".vtm");
+    RunLog log;
+    ASSERT_EQ(DecodeRunLog(std::span<const uint8_t>(project).subspan(8192), log), "");
+    EXPECT_EQ(log.CurrentRun, 2);
+    EXPECT_FLOAT_EQ(log.Runs[2].Amp1x[1], j["channels"][1]["amp1x"].get<float>());
+    EXPECT_EQ(log.RunHeaders[2].LastBlockNumber, 3);
+    ASSERT_EQ(project.size(), 24576u + 3 * 65536);
+    const std::vector<uint8_t> raw = test::ReadBytes(blocks);
+    const std::size_t lastBlock = 2 * 65536;
+    // Tach volts of the last block, kept as engineering units about their mean (1 EU per volt).
+    double rawMean = 0;
+    for (int i = 0; i < 2048; ++i) rawMean += test::At<float>(raw, lastBlock + i * 4);
+    rawMean /= 2048;
+    EXPECT_NEAR(test::At<float>(project, 24576 + 2 * 65536 + 40),
+                test::At<float>(raw, lastBlock + 40) - rawMean, 1e-4);
+}
+
+TEST(AcquisitionCommands, BadInputIsRefused) {
+    test::ScratchFolder folder;
+    const std::string job = folder / "job";
+    ASSERT_EQ(Call([&](Commands& c) { return c.New(job); }).status, 0);
+    test::WriteBytes(folder / "short.raw", std::vector<uint8_t>(1000, 0));
+    const Outcome shortFile =
+        Call([&](Commands& c) { return c.Process(job, folder / "short.raw", {}, false, false); });
+    EXPECT_EQ(shortFile.status, 1);
+    EXPECT_NE(shortFile.err.find("not a whole number of 65536-byte blocks"), std::string::npos);
+    EXPECT_EQ(Call([&](Commands& c) {
+                  return c.Process(job, folder / "none.raw", {}, false, false);
+              }).status,
+              1);
+    EXPECT_EQ(Call([&](Commands& c) {
+                  return c.Process(job, folder / "short.raw", 16, false, false);
+              }).status,
+              2);
+    EXPECT_EQ(Call([&](Commands& c) {
+                  return c.SimulateBlocks(job, folder / "b.raw", 0, "", {});
+              }).status,
+              2);
+    test::WriteBytes(folder / "rotor.json", {'{', '"', 's', 'p', 'e', 'e', 'd', '_', 'r', 'p', 'm',
+                                             '"', ':', '-', '1', '}'});
+    const Outcome badRotor = Call([&](Commands& c) {
+        return c.SimulateBlocks(job, folder / "b.raw", 2, folder / "rotor.json", {});
+    });
+    EXPECT_EQ(badRotor.status, 1);
+    EXPECT_NE(badRotor.err.find("speed_rpm"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrim::cli
