@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/cli_call.h"
 #include "core/layout_bytes.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
@@ -15,18 +15,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-template <typename F>
-Outcome Call(F command) {
-    std::ostringstream out, err;
-    Commands commands(out, err);
-    const int status = command(commands);
-    return {status, out.str(), err.str()};
-}
+using test::Call;
+using test::Outcome;
 
 TEST(AcquisitionCommands, SimulatedBlocksProcessIntoARunAndAreWritten) {
     test::ScratchFolder folder;

@@ -1,12 +1,11 @@
 // The command-line tool's project and format commands.
 
-#include "cli/commands.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/cli_call.h"
 #include "core/layout_bytes.h"
 #include "core/test_support.h"
 
@@ -16,18 +15,8 @@ namespace {
 using json = nlohmann::ordered_json;
 using test::Put;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-template <typename F>
-Outcome Call(F command) {
-    std::ostringstream out, err;
-    Commands commands(out, err);
-    const int status = command(commands);
-    return {status, out.str(), err.str()};
-}
+using test::Call;
+using test::Outcome;
 
 std::vector<std::string> Keys(const json& object) {
     std::vector<std::string> keys;
