@@ -72,4 +72,19 @@ RotorModel BuiltInRotor() {
     return r;
 }
 
+void KeepUnbalanceInPlanes(RotorModel& rotor, int planes) {
+    for (int p = std::max(planes, 0); p < kMaxPlanes; ++p) rotor.Unbalance[p] = {};
+}
+
+double SuggestedTrialWeight(const RotorModel& rotor, int planes) {
+    double weight = 0;
+    for (int p = 1; p <= planes && p + 1 <= kChannels; ++p) {
+        const ComplexValue initial = OneTimesVector(rotor, p + 1, PlaneWeights{});
+        const double response = rotor.Channels[p].Response[p - 1].magnitude;
+        if (response > 0)
+            weight = std::max(weight, std::hypot(initial.re, initial.im) / 3 / response);
+    }
+    return weight;
+}
+
 }  // namespace veltrim

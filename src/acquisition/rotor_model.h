@@ -43,6 +43,14 @@ using PlaneWeights = PerPlane<std::vector<PolarVector>>;
 // Channel is 1..8; channels outside that give zero.
 ComplexValue OneTimesVector(const RotorModel& rotor, int channel, const PlaneWeights& mounted);
 
+// A trial weight that moves every plane's own sensor (channel plane + 1) by about a third of its
+// initial 1x vector: large enough to measure well, small enough to be safe.
+double SuggestedTrialWeight(const RotorModel& rotor, int planes);
+
+// A machine balanced in its first `planes` planes: unbalance elsewhere, which no correction in
+// those planes could reach, is taken off.
+void KeepUnbalanceInPlanes(RotorModel& rotor, int planes);
+
 // The rotor the simulator runs when no rotor file is given.
 RotorModel BuiltInRotor();
 

@@ -4,49 +4,65 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
+#include <QToolButton>
 
 #include "app/display_timing.h"
+#include "app/frm_control.h"
+#include "app/frm_simulator.h"
+#include "app/main_toolbar.h"
+#include "app/main_window_rules.h"
 #include "core/dates.h"
 
 namespace veltrim {
 
 frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock,
-                 const std::string& analyzerName, QWidget* parent)
+                 BalanceCalcs& calcs, Analyzer& analyzer, QWidget* parent)
     : QMainWindow(parent),
       g_(globals),
+      messages_(messages),
+      clock_(clock),
+      calcs_(calcs),
+      analyzer_(analyzer),
       files_(globals, fs, messages, clock),
       opener_(files_, *this),
+      processor_(globals),
       mdiArea_(new QMdiArea(this)),
-      lblStatus_(new QLabel("SysStatus", this)),
-      lblDateTime_(new QLabel(this)),
-      Timer1_(new QTimer(this)) {
+      Timer1_(new QTimer(this)),
+      StartAcquisition_(new QTimer(this)),
+      cycleTimer_(new QTimer(this)) {
     setObjectName("frmMain");
     mdiArea_->setObjectName("mdiArea");
     setCentralWidget(mdiArea_);
-    BuildToolbar();
-    auto* lblAnalyzer = new QLabel(QString::fromStdString(analyzerName), this);
+    toolbar_ = new MainToolbar(this);
+    addToolBar(toolbar_);
+    actions_ = BuildMainMenus(*this, analyzer_.simulator != nullptr);
+    auto* lblAnalyzer =
+        new QLabel(QString::fromStdString(AnalyzerDisplayName(analyzer_.kind)), this);
     lblAnalyzer->setObjectName("lblAnalyzer");
     statusBar()->addPermanentWidget(lblAnalyzer);
+
+    cycle_ = std::make_unique<AcquisitionCycle>(g_, *analyzer_.driver, processor_, *this, messages_,
+                                                clock_);
+    steps_ = std::make_unique<StepSequence>(g_, files_, calcs_, messages_, *this);
+
     Timer1_->setObjectName("Timer1");
     Timer1_->setInterval(100);
     connect(Timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    StartAcquisition_->setObjectName("StartAcquisition");
+    StartAcquisition_->setInterval(500);
+    StartAcquisition_->setSingleShot(true);
+    connect(StartAcquisition_, &QTimer::timeout, this, &frmMain::StartAcquisition_Timer);
+    // The cycle advances one driver call or one block per tick, between window events.
+    cycleTimer_->setInterval(1);
+    connect(cycleTimer_, &QTimer::timeout, this, &frmMain::StepCycle);
+    ConnectCommands();
 }
 
-void frmMain::BuildToolbar() {
-    auto* toolbar = addToolBar("Toolbar");
-    toolbar->setObjectName("Toolbar");
-    toolbar->setMovable(false);
-    lblStatus_->setObjectName("lblStatus");
-    lblStatus_->setMinimumWidth(320);
-    lblDateTime_->setObjectName("lblDateTime");
-    toolbar->addWidget(lblStatus_);
-    toolbar->addSeparator();
-    toolbar->addWidget(lblDateTime_);
-}
+frmMain::~frmMain() = default;
 
 void frmMain::StartUp() {
     g_.ShuttingDown = kFalse;
@@ -57,28 +73,205 @@ void frmMain::StartUp() {
     }
     setWindowTitle(QString::fromStdString("Veltrim v." + ProjectOpener::VersionText()));
     opener_.StartUp();
+    toolbar_->SetRuntimeTooltips();
+    ResumeCurrentRun(g_);
     Timer1_->setInterval(DisplayTimerInterval(g_.Setup.Analyzer));
+    g_.AcqOn = false;
+    g_.AcqRunning = false;
+    steps_->UpdateStepControls();
     Timer1_->start();
+    steps_->MarkCompletedSteps();
     Timer1_Timer();
 }
 
 void frmMain::Timer1_Timer() {
-    lblDateTime_->setText(QString::fromStdString(FormatReportDate(SystemClock().Now())));
+    toolbar_->DateTime()->setText(QString::fromStdString(FormatReportDate(clock_.Now())));
+    if ((g_.AcqOn && g_.AcqRunning) || g_.NewData) steps_->UpdateStepControls();
+    if (control_) control_->UpdateRPM();
+    if (simulator_) simulator_->Refresh();
+    g_.NewData = false;
+    g_.TimeSnapshotDue = true;
 }
 
-void frmMain::SaveFormLocations() { files_.SaveLayout(); }
+// ---- acquisition
+
+void frmMain::CWButton1_Click() {
+    cycle_->SwitchClicked();
+    if (cycle_->Busy()) cycleTimer_->start();
+}
+
+void frmMain::StartAcquisition_Timer() {
+    cycle_->StartTimerFired();
+    cycleTimer_->start();
+}
+
+void frmMain::StepCycle() {
+    if (!cycle_->Step()) cycleTimer_->stop();
+}
+
+void frmMain::PauseContinue() { cycle_->PauseContinue(); }
+
+void frmMain::SetSwitch(bool on) { toolbar_->SetSwitchOn(on); }
+
+void frmMain::SetPauseColour(PauseColour colour) {
+    toolbar_->SetButtonColour(0, colour == PauseColour::Green ? QColor(0, 255, 0)
+                                 : colour == PauseColour::Red ? QColor(255, 0, 0)
+                                                              : QColor(255, 255, 255));
+}
+
+void frmMain::EnableStartTimer(bool enabled) {
+    enabled ? StartAcquisition_->start() : StartAcquisition_->stop();
+}
+
+void frmMain::EnableProjectCommands(bool enabled) {
+    actions_.editTavrix->setEnabled(false);  // the configuration dialog is not built yet
+    actions_.fileNew->setEnabled(enabled);
+    actions_.fileOpen->setEnabled(enabled);
+    for (QAction* recent : actions_.fileRecent)
+        recent->setEnabled(enabled && !recent->text().isEmpty());
+}
+
+void frmMain::SetBusyCursor(bool busy) {
+    busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
+}
+
+void frmMain::UpdateStepControls() { steps_->UpdateStepControls(); }
+
+bool frmMain::NextStepButtonEnabled() const { return steps_->NextStepButtonEnabled(); }
+
+// Acquisition must not run against closed windows: the cycle is switched off and stepped until
+// it has released the analyzer.
+void frmMain::StopAcquisitionForClosing() {
+    StartAcquisition_->stop();
+    if (g_.AcqOn) cycle_->SwitchClicked();
+    for (int step = 0; step < 10000 && cycle_->Busy(); ++step) cycle_->Step();
+    cycleTimer_->stop();
+}
+
+// ---- step host
+
+void frmMain::EnableCommand(StepCommand command, bool enabled) {
+    switch (command) {
+        case StepCommand::ClearAllMenu:
+            actions_.controlClearAll->setEnabled(enabled);
+            break;
+        case StepCommand::ClearStepMenu:
+            actions_.controlClearStep->setEnabled(enabled);
+            break;
+        case StepCommand::SaveRunMenu:
+            actions_.controlSaveRun->setEnabled(enabled);
+            break;
+        case StepCommand::NextStepMenu:
+            actions_.controlNextStep->setEnabled(enabled);
+            break;
+        case StepCommand::SolutionMenu:
+            actions_.controlSolution->setEnabled(enabled);
+            break;
+        case StepCommand::PauseButton:
+            toolbar_->Button(0)->setEnabled(enabled);
+            break;
+        case StepCommand::SaveDataButton:
+            toolbar_->Button(8)->setEnabled(enabled);
+            break;
+        case StepCommand::SaveRunoutButton:
+            toolbar_->Button(9)->setEnabled(enabled);
+            break;
+        case StepCommand::ApplyRunoutButton:
+            toolbar_->Button(15)->setEnabled(enabled);
+            break;
+        default:
+            if (control_) control_->EnableCommand(command, enabled);
+            break;
+    }
+}
+
+void frmMain::SetStepLabel(int row, const std::string& label) {
+    if (control_) control_->SetStepLabel(row, label);
+}
+
+void frmMain::HighlightStep(int row) {
+    if (control_) control_->HighlightStep(row);
+}
+
+// ---- project host
 
 void frmMain::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
 void frmMain::SetStatus(const std::string& status) {
-    lblStatus_->setText(QString::fromStdString(status));
+    toolbar_->Status()->setText(QString::fromStdString(status));
 }
 
 void frmMain::Repaint() { repaint(); }
 
+void frmMain::ReopenWindows() { ShowControlWindow(); }
+
+void frmMain::RebuildRecentMenu() {
+    for (int i = 0; i < kRecentProjects; ++i) {
+        const std::string entry = g_.Settings.RecentProjects[i].Trimmed();
+        QAction* item = actions_.fileRecent[i];
+        item->setText(QString::fromStdString(entry));
+        item->setVisible(IsRecentEntryShown(entry));
+        item->setEnabled(!g_.AcqOn && !entry.empty());
+    }
+}
+
+void frmMain::RefreshStepControls() {
+    if (control_) control_->initGridControl();
+    steps_->UpdateStepControls();
+}
+
+// ---- child windows
+
+void frmMain::ShowControlWindow() {
+    if (!control_) {
+        control_ = new frmControl(*steps_, g_);
+        controlWindow_ = mdiArea_->addSubWindow(control_);
+        controlWindow_->setObjectName("controlWindow");
+        connect(control_, &QObject::destroyed, this, [this, closed = control_] {
+            if (control_ != closed) return;  // a newer control window has taken its place
+            control_ = nullptr;
+            controlWindow_ = nullptr;
+        });
+        control_->initGridControl();
+        controlWindow_->adjustSize();
+    }
+    controlWindow_->show();
+    mdiArea_->setActiveSubWindow(controlWindow_);
+}
+
+void frmMain::ShowSimulatorWindow() {
+    if (!analyzer_.simulator) return;
+    if (!simulator_) {
+        simulator_ = new frmSimulator(*analyzer_.simulator, g_);
+        simulatorWindow_ = mdiArea_->addSubWindow(simulator_);
+        simulatorWindow_->setObjectName("simulatorWindow");
+        connect(simulator_, &QObject::destroyed, this, [this, closed = simulator_] {
+            if (simulator_ != closed) return;
+            simulator_ = nullptr;
+            simulatorWindow_ = nullptr;
+        });
+    }
+    simulatorWindow_->show();
+    mdiArea_->setActiveSubWindow(simulatorWindow_);
+}
+
+void frmMain::SaveFormLocations() { files_.SaveLayout(); }
+
+void frmMain::CloseChildWindows() {
+    g_.ShuttingDown = kTrue;
+    // A closed child deletes itself later; from now on it is no longer open.
+    if (controlWindow_) controlWindow_->close();
+    control_ = nullptr;
+    controlWindow_ = nullptr;
+    g_.ShuttingDown = kFalse;
+}
+
+// ---- shut-down
+
 void frmMain::closeEvent(QCloseEvent* event) {
+    StopAcquisitionForClosing();
     Timer1_->stop();
     SaveFormLocations();
     files_.SaveProject(kAllParts);

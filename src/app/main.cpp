@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     veltrim::Analyzer analyzer =
         veltrim::MakeAnalyzer(*kind, globals, rotor, simulationClock, &calcs);
 
-    veltrim::frmMain window(globals, fs, messages, clock, veltrim::AnalyzerDisplayName(*kind));
+    veltrim::frmMain window(globals, fs, messages, clock, calcs, analyzer);
     messages.SetParent(&window);
     window.show();
     window.StartUp();

@@ -8,6 +8,18 @@
 
 namespace veltrim::cli {
 
+// The options of simulate-job.
+struct JobRequest {
+    int planes = 1;
+    std::optional<int> responses;  // default: as many as planes
+    bool keep = true;
+    double trialWeight = 0;  // 0: the rotor's suggested weight
+    std::optional<uint64_t> seed;
+    std::string rotorFile;
+    std::string project;  // empty: a temporary project
+    bool json = false;
+};
+
 // The command-line tool's commands. Each returns the exit status: 0 done, 1 a file refused or an
 // operation failed (the message already on the error stream).
 class Commands {
@@ -32,6 +44,9 @@ class Commands {
     // Writes `blocks` blocks of the simulated analyzer for the project's configuration.
     int SimulateBlocks(const std::string& project, const std::string& output, int blocks,
                        const std::string& rotorFile, std::optional<uint64_t> seed);
+
+    // Works a whole balancing job on the simulated analyzer; 0 when both solutions were valid.
+    int SimulateJob(const JobRequest& request);
 
   private:
     std::ostream& out_;

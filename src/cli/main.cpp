@@ -58,6 +58,24 @@ int main(int argc, char** argv) {
     simulate->add_option("--rotor", rotorFile, "Rotor description (JSON)");
     simulate->add_option("--seed", seed, "Seed of the rotor's noise");
 
+    veltrim::cli::JobRequest job;
+    auto* simulateJob =
+        app.add_subcommand("simulate-job", "Work a whole balancing job on the simulated analyzer");
+    simulateJob->add_option("--planes", job.planes, "Balance planes (default 1)");
+    simulateJob->add_option("--responses", job.responses,
+                            "Response channels (default: the planes)");
+    bool keepWeights = false, removeWeights = false;
+    auto* keepFlag =
+        simulateJob->add_flag("--keep", keepWeights, "Leave the trial weights on (default)");
+    auto* removeFlag =
+        simulateJob->add_flag("--remove", removeWeights, "Take the trial weights off");
+    keepFlag->excludes(removeFlag);
+    simulateJob->add_option("--trial-weight", job.trialWeight, "Trial weight at 0 degrees");
+    simulateJob->add_option("--seed", job.seed, "Seed of the rotor's noise");
+    simulateJob->add_option("--rotor", job.rotorFile, "Rotor description (JSON)");
+    simulateJob->add_option("--project", job.project, "Keep the job in this project");
+    simulateJob->add_flag("--json", job.json, "Print as one JSON object");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -71,6 +89,10 @@ int main(int argc, char** argv) {
     if (*solve) return commands.Solve(project, trim, json);
     if (*report) return commands.Report(project, trim, output, now);
     if (*process) return commands.Process(project, blocksFile, slot, write, json);
+    if (*simulateJob) {
+        job.keep = !removeWeights;
+        return commands.SimulateJob(job);
+    }
     if (*simulate) return commands.SimulateBlocks(project, output, blockCount, rotorFile, seed);
     return 2;
 }

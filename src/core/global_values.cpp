@@ -109,6 +109,11 @@ void GlobalValues::SetDefaults() {
     for (int i = 0; i < kChannels; ++i) SetChannelDefaults(c, i);
 }
 
+void GlobalValues::SetChannelType(int channel, int16_t type) {
+    Setup.Channels.ChannelType[channel - 1] = type;
+    SetChannelDefaults(Setup.Channels, channel - 1);
+}
+
 void GlobalValues::MakeNewProject() {
     SetDefaults();
     Log.Stamp.Major = ProgramVersion::Major;

@@ -48,6 +48,9 @@ struct GlobalValues {
     // The records of a new project, in the order of a new project's defaults.
     void SetDefaults();
 
+    // Gives channel `channel` (1..8) a type and that type's defaults, as a new project has them.
+    void SetChannelType(int channel, int16_t type);
+
     // The records of a project made without a template: defaults, a stamped run log, no runs.
     void MakeNewProject();
 

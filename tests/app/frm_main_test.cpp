@@ -1,49 +1,178 @@
-// The main window's start-up and shut-down.
+// The main window: start-up and captions, menus, the acquisition switch on the simulated analyzer,
+// writing a run and stepping from the control window, and shut-down.
 
 #include "app/frm_main.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
+#include "app/main_toolbar.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
 
 using namespace veltrim;
 
+namespace {
+
+// One main window on a scratch data folder with the simulated analyzer on a virtual clock.
+struct MainWindowRig {
+    MainWindowRig() {
+        g.DataFolder = folder.Path();
+        analyzer =
+            MakeAnalyzer(AnalyzerKind::Simulated, g, BuiltInRotor(), simulationClock, &calcs);
+        window = std::make_unique<frmMain>(g, fs, messages, clock, calcs, analyzer);
+    }
+    QString Status() const { return window->findChild<QLabel*>("lblStatus")->text(); }
+    // Lets the program run while the simulated analyzer's clock moves on, until `done`.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            simulationClock.Advance(0.02);
+            QTest::qWait(1);
+        }
+        return done();
+    }
+
+    test::ScratchFolder folder;
+    test::RecordingMessages messages;
+    test::FixedClock clock;
+    PosixFileSystem fs;
+    GlobalValues g;
+    BalanceCalcs calcs{g, messages};
+    VirtualClock simulationClock;
+    Analyzer analyzer;
+    std::unique_ptr<frmMain> window;
+};
+
+}  // namespace
+
 class FrmMainTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void startsOnAnEmptyFolderAndSavesOnClosing() {
-        test::ScratchFolder folder;
-        test::RecordingMessages messages;
-        test::FixedClock clock;
-        PosixFileSystem fs;
-        GlobalValues g;
-        g.DataFolder = folder.Path();
-        {
-            frmMain window(g, fs, messages, clock, "Simulated analyzer");
-            window.StartUp();
-            QCOMPARE(window.windowTitle(),
-                     QString::fromStdString("Veltrim v.4.0.0   " + folder / "VELTRIM"));
-            auto* status = window.findChild<QLabel*>("lblStatus");
-            QVERIFY(status);
-            QCOMPARE(status->text(), QString());
-            QVERIFY(!window.findChild<QLabel*>("lblDateTime")->text().isEmpty());
-            QVERIFY(fs.Exists(folder / "VELTRIM.vtm"));
-            QVERIFY(fs.Exists(folder / "VELTRIM.ini"));
-            QVERIFY(!fs.Exists(folder / "VELTRIM.vtmp"));
+    void startsOnAnEmptyFolderWithItsCaptionsAndControlWindow() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        QCOMPARE(rig.window->windowTitle(),
+                 QString::fromStdString("Veltrim v.4.0.0   " + rig.folder / "VELTRIM"));
+        QCOMPARE(rig.Status(), QString());
+        QVERIFY(!rig.window->findChild<QLabel*>("lblDateTime")->text().isEmpty());
+        QCOMPARE(rig.window->findChild<QLabel*>("lblAnalyzer")->text(),
+                 QString("Simulated analyzer"));
+        QVERIFY(rig.fs.Exists(rig.folder / "VELTRIM.vtm"));
+        QVERIFY(rig.fs.Exists(rig.folder / "VELTRIM.ini"));
+        auto* control = rig.window->findChild<QMdiSubWindow*>("controlWindow");
+        QVERIFY(control && !control->isHidden());
+        QCOMPARE(rig.window->findChild<QToolButton*>("CWButton1")->toolTip(),
+                 QString("Acquisition ON/OFF"));
+        QCOMPARE(rig.window->findChild<QToolButton*>("cmdTB_8")->toolTip(),
+                 QString("Save Snapshot"));
+        QVERIFY(rig.messages.texts.empty());
+    }
 
-            g.Setup.Channels.ChannelName[1].Assign("Changed");
-            window.close();
-            QCOMPARE(g.ShuttingDown, kTrue);
+    void menusCarryTheirCaptionsAndShortcuts() {
+        MainWindowRig rig;
+        const std::vector<std::tuple<const char*, QString, QString>> items = {
+            {"mnuFileNew", "&New Veltrim File...", "Ctrl+N"},
+            {"mnuFileOpen", "&Open Veltrim File...", "Ctrl+O"},
+            {"mnuFileSave", "&Save Veltrim File", "Ctrl+S"},
+            {"mnuFilePrint", "&Print Screen...", "Ctrl+P"},
+            {"mnuFileExit", "Exit", "Ctrl+Q"},
+            {"mnuEditTavrix", "&Tavrix...", "Ctrl+Z"},
+            {"mnuEditCopyDisplay", "Copy &Display Window", "Ctrl+C"},
+            {"mnuAcqStartStop", "&Start / Stop Acquisition", "F5"},
+            {"mnuControlSolution", "Calc Balance &Solution", "Ctrl+V"},
+            {"mnuWindowTileVertical", "Tile &Vertical", ""},
+            {"mnuHelpWhatsThis", "&What's This Help", ""}};
+        for (const auto& [name, caption, shortcut] : items) {
+            auto* action = rig.window->findChild<QAction*>(name);
+            QVERIFY2(action, name);
+            QCOMPARE(action->text(), caption);
+            QCOMPARE(action->shortcut().toString(), shortcut);
         }
-        QVERIFY(messages.texts.empty());
-        QVERIFY(fs.Exists(folder / "VELTRIM.vtmp"));
+        QStringList menus;
+        for (QAction* menu : rig.window->menuBar()->actions()) menus << menu->text();
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "&Report", "&Acquisition", "&Control",
+                                     "&Window", "Simulator", "&Help"}));
+        // The File menu's items in their index order, separators included.
+        auto* file = rig.window->findChild<QMenu*>("mnuFile");
+        QCOMPARE(file->actions().size(), 17);
+        QCOMPARE(file->actions().at(3)->text(), QString("&Save Veltrim File"));
+        QCOMPARE(file->actions().at(16)->text(), QString("Exit"));
+    }
+
+    void theSwitchRunsAcquisitionAndTheControlWindowWritesAndSteps() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        rig.window->findChild<QToolButton*>("CWButton1")->click();
+        QVERIFY(rig.g.AcqOn);
+        QVERIFY(!rig.window->findChild<QAction*>("mnuFileNew")->isEnabled());
+        QVERIFY(rig.RunUntil([&] { return rig.Status() == "Acquisition OK"; }));
+        QVERIFY(rig.RunUntil([&] { return rig.Status() == "Average  1 /  1"; }));
+        QVERIFY(rig.g.Log.Runs[0].Amp1x[1] > 0);
+
+        // Write the initial run and go on to the first plane's trial weights.
+        auto* write = rig.window->findChild<QToolButton*>("cmdTB_3");
+        QVERIFY(rig.RunUntil([&] { return write->isEnabled(); }));
+        write->click();
+        QVERIFY(!rig.g.AcqRunning);  // writing pauses processing
+        rig.window->findChild<QToolButton*>("cmdTB_4")->click();
+        QCOMPARE(rig.g.CurrentStep, int16_t(2));
+        RunLog stored;
+        const std::vector<uint8_t> bytes = test::ReadBytes(rig.folder / "VELTRIM.vtm");
+        QCOMPARE(DecodeRunLog(std::span<const uint8_t>(bytes).subspan(8192), stored),
+                 std::string());
+        QVERIFY(stored.Runs[0].Amp1x[1] > 0);
+        auto* grid = rig.window->findChild<QTableWidget*>("gridControl");
+        QCOMPARE(grid->item(1, 0)->text(), QString(" 1*"));
+
+        rig.window->findChild<QToolButton*>("CWButton1")->click();
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+        QCOMPARE(rig.Status(), QString("Analyzer Off"));
+        QVERIFY(rig.window->findChild<QAction*>("mnuFileNew")->isEnabled());
+    }
+
+    void closingSavesProjectLayoutAndSettingsEvenWhileAcquiring() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        rig.g.Setup.Channels.ChannelName[1].Assign("Changed");
+        rig.window->findChild<QToolButton*>("CWButton1")->click();
+        QVERIFY(rig.RunUntil([&] { return rig.Status() == "Acquisition OK"; }));
+        rig.window->close();
+        QVERIFY(!rig.window->Cycle().Busy());
+        QCOMPARE(rig.g.ShuttingDown, kTrue);
+        QVERIFY(rig.fs.Exists(rig.folder / "VELTRIM.vtmp"));
+        QVERIFY(rig.fs.Exists(rig.folder / "VELTRIM.ini"));
         ProjectSetup stored;
-        QCOMPARE(DecodeProjectSetup(test::ReadBytes(folder / "VELTRIM.vtm"), stored),
+        QCOMPARE(DecodeProjectSetup(test::ReadBytes(rig.folder / "VELTRIM.vtm"), stored),
                  std::string());
         QCOMPARE(stored.Channels.ChannelName[1].Trimmed(), std::string("Changed"));
+    }
+
+    void aProjectNameWithoutVtmIsRefusedAndTheDialogReopens() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        QStringList answers = {QString::fromStdString(rig.folder / "pump.txt"),
+                               QString::fromStdString(rig.folder / "pump.VTM")};
+        int asked = 0;
+        rig.window->projectDialog = [&](bool createNew, const QString&) {
+            Q_ASSERT(createNew);
+            return answers.value(asked++);
+        };
+        rig.window->findChild<QAction*>("mnuFileNew")->trigger();
+        QCOMPARE(asked, 2);
+        QCOMPARE(rig.messages.texts,
+                 std::vector<std::string>{"Project name must have '.vtm' extension."});
+        QCOMPARE(rig.g.ProjectPath, rig.folder / "pump");
+        QVERIFY(rig.fs.Exists(rig.folder / "pump.vtm"));
+        QVERIFY(rig.window->windowTitle().endsWith("pump"));
+        auto* recent = rig.window->findChild<QAction*>("mnuFileRecent_2");
+        QCOMPARE(recent->text(), QString::fromStdString(rig.folder / "VELTRIM"));
+        QVERIFY(recent->isVisible());
     }
 };
 

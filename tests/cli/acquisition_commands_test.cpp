@@ -92,3 +92,37 @@ TEST(AcquisitionCommands, BadInputIsRefused) {
 
 }  // namespace
 }  // namespace veltrim::cli
+
+namespace veltrim::cli {
+namespace {
+
+TEST(JobCommand, SimulateJobPrintsTheWholeJob) {
+    test::ScratchFolder folder;
+    JobRequest request;
+    request.planes = 2;
+    request.keep = false;
+    request.project = folder / "job.vtm";
+    request.json = true;
+    const test::Outcome outcome = test::Call([&](Commands& c) { return c.SimulateJob(request); });
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto j = nlohmann::ordered_json::parse(outcome.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"planes", "responses", "runs", "trial_solution",
+                                              "trim_solution", "reduction"}));
+    EXPECT_EQ(j["responses"], 2);
+    ASSERT_EQ(j["runs"].size(), 4u);
+    EXPECT_EQ(j["runs"][3]["slot"], 3);
+    EXPECT_EQ(j["runs"][3]["amp1x"].size(), 2u);
+    EXPECT_EQ(j["trial_solution"][1]["plane"], 2);
+    EXPECT_EQ(j["trim_solution"][0]["split"], nullptr);
+    EXPECT_GE(j["reduction"].get<double>(), 0.9);
+    EXPECT_TRUE(std::filesystem::exists(folder / "job.vtm"));
+    // The project is kept, so a second job there is refused rather than overwriting it.
+    EXPECT_EQ(test::Call([&](Commands& c) { return c.SimulateJob(request); }).status, 1);
+    request.responses = 1;
+    EXPECT_EQ(test::Call([&](Commands& c) { return c.SimulateJob(request); }).status, 2);
+}
+
+}  // namespace
+}  // namespace veltrim::cli

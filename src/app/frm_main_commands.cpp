@@ -1,0 +1,238 @@
+// The main window's menu and toolbar commands: each turns the operator's choice into engine
+// calls, in the order the program's commands follow.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QWhatsThis>
+
+#include "app/config_report.h"
+#include "app/frm_control.h"
+#include "app/frm_main.h"
+#include "app/help_window.h"
+#include "app/main_toolbar.h"
+#include "app/main_window_rules.h"
+#include "app/runout_snapshot.h"
+#include "app/text_viewer.h"
+#include "app/window_capture.h"
+#include "balance/balance_report.h"
+
+namespace veltrim {
+namespace {
+
+enum Arrangement { kCascade, kTileHorizontal, kTileVertical };
+
+QString DefaultProjectDialog(QWidget* parent, bool createNew, const QString& folder) {
+    const QString filter = "Veltrim Projects (*.vtm)";
+    return createNew ? QFileDialog::getSaveFileName(parent, "New Veltrim File", folder, filter)
+                     : QFileDialog::getOpenFileName(parent, "Open Veltrim File", folder, filter);
+}
+
+}  // namespace
+
+void frmMain::ConnectCommands() {
+    projectDialog = [this](bool createNew, const QString& folder) {
+        return DefaultProjectDialog(this, createNew, folder);
+    };
+    const MainActions& a = actions_;
+    connect(a.fileNew, &QAction::triggered, this, [this] { ProjectCommand(true); });
+    connect(a.fileOpen, &QAction::triggered, this, [this] { ProjectCommand(false); });
+    connect(a.fileSave, &QAction::triggered, this, [this] { files_.SaveProject(kAllParts); });
+    connect(a.fileSnapshot, &QAction::triggered, this, &frmMain::SaveSnapshotCommand);
+    connect(a.fileRunout, &QAction::triggered, this, [this] { SaveRunoutReference(g_, files_); });
+    connect(a.filePrint, &QAction::triggered, this, &frmMain::PrintScreenCommand);
+    for (int i = 0; i < kRecentProjects; ++i) {
+        connect(a.fileRecent[i], &QAction::triggered, this, [this, i] { OpenRecent(i); });
+    }
+    connect(a.fileExit, &QAction::triggered, this, [this] {
+        if (g_.AcqOn) {
+            messages_.Show("Turn off the Analyzer prior to exiting.");
+            return;
+        }
+        close();
+    });
+
+    // Windows that later parts of the program provide stay visible but disabled until then.
+    for (QAction* later :
+         {a.editTavrix, a.editLoadGraphic, a.editRemoveGraphic, a.editToolkit, a.windowAddPlot,
+          a.windowAddBalance, a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
+        later->setEnabled(false);
+    }
+    for (int index : {12, 7, 10, 11, 6}) toolbar_->Button(index)->setEnabled(false);
+    connect(a.editCopyDisplay, &QAction::triggered, this, &frmMain::CopyDisplayCommand);
+
+    connect(a.reportResults, &QAction::triggered, this, &frmMain::ResultsReportCommand);
+    connect(a.reportConfiguration, &QAction::triggered, this, &frmMain::ConfigurationReportCommand);
+
+    // F5 sets the switch to the other state first, as a click on it would.
+    connect(a.acqStartStop, &QAction::triggered, this, [this] {
+        toolbar_->SetSwitchOn(!g_.AcqOn);
+        CWButton1_Click();
+    });
+    connect(toolbar_->Switch(), &QToolButton::clicked, this, [this] {
+        toolbar_->SetSwitchOn(!g_.AcqOn);
+        CWButton1_Click();
+    });
+    connect(a.acqPauseContinue, &QAction::triggered, this, &frmMain::PauseContinue);
+    connect(toolbar_->Button(0), &QToolButton::clicked, this, &frmMain::PauseContinue);
+    connect(toolbar_->Button(8), &QToolButton::clicked, this, &frmMain::SaveSnapshotCommand);
+    connect(toolbar_->Button(9), &QToolButton::clicked, this,
+            [this] { SaveRunoutReference(g_, files_); });
+    connect(toolbar_->Button(15), &QToolButton::clicked, this, &frmMain::ApplyRunoutCommand);
+
+    const std::pair<QAction*, ControlMenuItem> controlItems[] = {
+        {a.controlClearAll, ControlMenuItem::ClearAll},
+        {a.controlClearStep, ControlMenuItem::ClearStep},
+        {a.controlSaveRun, ControlMenuItem::SaveRun},
+        {a.controlNextStep, ControlMenuItem::NextStep},
+        {a.controlSolution, ControlMenuItem::Solution}};
+    for (const auto& [action, item] : controlItems) {
+        connect(action, &QAction::triggered, this,
+                [this, item = item] { steps_->mnuControl_Click(item); });
+    }
+
+    connect(a.windowShowControl, &QAction::triggered, this, &frmMain::ShowControlWindow);
+    connect(a.windowCascade, &QAction::triggered, this, [this] { ArrangeWindows(kCascade); });
+    connect(a.windowTileHorizontal, &QAction::triggered, this,
+            [this] { ArrangeWindows(kTileHorizontal); });
+    connect(a.windowTileVertical, &QAction::triggered, this,
+            [this] { ArrangeWindows(kTileVertical); });
+    if (a.simulatorRotor) {
+        connect(a.simulatorRotor, &QAction::triggered, this, &frmMain::ShowSimulatorWindow);
+    }
+
+    connect(a.helpContents, &QAction::triggered, this, [this] {
+        auto* help = new HelpWindow(this);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->show();
+    });
+    connect(a.helpWhatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+}
+
+// New and Open: the project is saved and its windows closed before the dialog; a name without
+// ".vtm" runs the whole command again.
+void frmMain::ProjectCommand(bool createNew) {
+    for (;;) {
+        SaveFormLocations();
+        files_.SaveProject(kAllParts);
+        CloseChildWindows();
+        if (g_.AcqOn) {
+            messages_.Show("Data Acquisition Must Be Turned Off Before Creating A Project.");
+            return;
+        }
+        const QString folder = QFileInfo(QString::fromStdString(g_.ProjectPath)).absolutePath();
+        const QString chosen = projectDialog(createNew, folder);
+        if (chosen.isEmpty()) {
+            ShowControlWindow();
+            return;
+        }
+        const std::optional<std::string> path = ProjectPathFromChosenName(chosen.toStdString());
+        if (path) {
+            ReopenProject(*path, createNew);
+            return;
+        }
+        messages_.Show("Project name must have '.vtm' extension.");
+    }
+}
+
+void frmMain::OpenRecent(int index) {
+    SaveFormLocations();
+    files_.SaveProject(kAllParts);
+    CloseChildWindows();
+    if (g_.AcqOn) {
+        messages_.Show("Data Acquisition Must Be Turned Off Before Opening A Project.");
+        return;
+    }
+    const QString caption = actions_.fileRecent[index]->text();
+    if (!caption.isEmpty()) ReopenProject(caption.toStdString(), false);
+}
+
+// A project that cannot be opened leaves the one that was open.
+bool frmMain::ReopenProject(const std::string& path, bool createNew) {
+    const std::string previous = g_.ProjectPath;
+    g_.ProjectPath = path;
+    if (opener_.OpenProject(createNew)) {
+        steps_->MarkCompletedSteps();
+        return true;
+    }
+    g_.ProjectPath = previous;
+    opener_.OpenProject(false);
+    steps_->MarkCompletedSteps();
+    return false;
+}
+
+// Only plot windows take part in an arrangement: the others are hidden meanwhile.
+void frmMain::ArrangeWindows(int arrangement) {
+    QList<QMdiSubWindow*> hidden;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (window == controlWindow_ || window == simulatorWindow_) {
+            if (window->isVisible()) hidden.append(window);
+            window->hide();
+        }
+    }
+    QList<QMdiSubWindow*> arranged;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (window->isVisible()) arranged.append(window);
+    }
+    if (arrangement == kCascade) {
+        mdiArea_->cascadeSubWindows();
+    } else if (!arranged.isEmpty()) {
+        const QSize area = mdiArea_->viewport()->size();
+        const int n = int(arranged.size());
+        for (int i = 0; i < n; ++i) {
+            arranged[i]->setGeometry(
+                arrangement == kTileHorizontal
+                    ? QRect(0, area.height() * i / n, area.width(), area.height() / n)
+                    : QRect(area.width() * i / n, 0, area.width() / n, area.height()));
+        }
+    }
+    for (QMdiSubWindow* window : hidden) window->show();
+}
+
+// ---- reports, snapshots, runout, capture
+
+void frmMain::SaveSnapshotCommand() {
+    toolbar_->SetButtonColour(8, QColor(255, 255, 0));
+    QApplication::processEvents();
+    SaveSnapshot(files_);
+    toolbar_->SetButtonColour(8, QColor(255, 255, 255));
+    QApplication::processEvents();
+}
+
+void frmMain::ApplyRunoutCommand() {
+    const bool on = ToggleRunout(g_);
+    toolbar_->SetButtonColour(15, on ? QColor(0, 255, 0) : QColor(255, 255, 255));
+    RedrawPlots();
+}
+
+void frmMain::PrintScreenCommand() {
+    Picture1_ = GrabForegroundImage();
+    PrintScreen(this, Picture1_);
+}
+
+void frmMain::CopyDisplayCommand() {
+    Picture1_ = GrabForegroundImage();
+    CopyToClipboard(Picture1_);
+}
+
+void frmMain::ResultsReportCommand() {
+    const std::string path = g_.ProjectPath + ".rpt";
+    calcs_.SplitFixedPlanes();
+    if (WriteBalanceReport(files_.Files(), path, g_, calcs_, clock_.Now()).Ok()) {
+        OpenInTextViewer(path);
+    }
+}
+
+void frmMain::ConfigurationReportCommand() {
+    const std::string path = g_.ProjectPath + ".cfg";
+    const FsStatus status = WriteConfigReport(files_.Files(), path, g_, clock_.Now());
+    if (!status.Ok()) {
+        messages_.Show("Save Data Error:  " + status.error + "\r\n(Unable to open text report?)");
+        return;
+    }
+    OpenInTextViewer(path);
+}
+
+}  // namespace veltrim

@@ -1,0 +1,36 @@
+#include "app/runout_snapshot.h"
+
+namespace veltrim {
+namespace {
+
+// The run slot comes from a file; a value outside the slots must not reach the arrays.
+bool CurrentRunIsASlot(const GlobalValues& g) {
+    return g.CurrentRun() >= 0 && g.CurrentRun() < kRunSlots;
+}
+
+}  // namespace
+
+bool SaveSnapshot(ProjectFiles& files) {
+    if (!CurrentRunIsASlot(files.Globals())) return false;
+    return files.SaveProject(kRunLogPart);
+}
+
+bool SaveRunoutReference(GlobalValues& g, ProjectFiles& files) {
+    if (!CurrentRunIsASlot(g)) return false;
+    const BalanceRun& run = g.Log.Runs[g.CurrentRun()];
+    ChannelConfig& channels = g.Setup.Channels;
+    for (int i = 0; i < kChannels; ++i) {
+        const int16_t type = channels.ChannelType[i];
+        if (type == kTach || type == kUnused) continue;
+        channels.RunoutAmplitude[i] = run.Amp1x[i];
+        channels.RunoutPhase[i] = run.Phase1x[i];
+    }
+    return files.SaveProject(kSetupPart);
+}
+
+bool ToggleRunout(GlobalValues& g) {
+    g.RunoutOn = !g.RunoutOn;
+    return g.RunoutOn;
+}
+
+}  // namespace veltrim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "acquisition/rotor_model.h"
+#include "balance/vectors.h"
+#include "core/dates.h"
+#include "core/file_system.h"
+#include "core/messages.h"
+
+namespace veltrim {
+
+struct SimulatedJobOptions {
+    int planes = 1;
+    int responses = 1;
+    bool keep = true;
+    double trialWeight = 0;  // 0: the rotor's suggested trial weight
+    RotorModel rotor;
+    std::string projectPath;  // without extension; the folder must exist
+};
+
+struct JobRun {
+    int slot = 0;
+    float speed = 0;
+    std::vector<float> amp1x, phase1x;  // one per response channel
+};
+
+struct JobPlaneResult {
+    PolarVector correction;
+    bool fixed = false;
+    PolarVector low, high;
+};
+
+struct SimulatedJobResult {
+    bool completed = false;  // both solutions valid
+    std::vector<JobRun> runs;
+    std::vector<JobPlaneResult> trialSolution, trimSolution;
+    double reduction = 0;  // 1 - RMS 1x at the trim run / RMS 1x at the initial run
+    std::vector<std::string> messages;
+};
+
+// Works a whole balancing job on the simulated analyzer with the program's own engine (step
+// sequence, acquisition cycle, block processing, balance solution) on a virtual clock: a new
+// project with P planes and N accelerometers, the initial run, each plane's trial weight and
+// trial run, the trial solution, the trim run with the corrections mounted, the trim solution.
+SimulatedJobResult RunSimulatedJob(const SimulatedJobOptions& options, FileSystem& fs,
+                                   const Clock& clock);
+
+}  // namespace veltrim

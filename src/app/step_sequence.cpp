@@ -1,0 +1,340 @@
+#include "app/step_sequence.h"
+
+#include <cmath>
+
+#include "core/number_format.h"
+
+namespace veltrim {
+namespace {
+
+const char* const kTrialNotReady =
+    "A Trial Balance Soution can not be determined until\n"
+    "you have completed the Initial and all Trial Runs,\n"
+    "and entered the Trial Run Balance Weights.";
+const char* const kTrimNotReady =
+    "A Trim Balance Soution can not be determined until\n"
+    "you have completed the Initial, all Trial, and Trim Runs,\n"
+    "and entered the Trial Run Balance Weights.";
+
+}  // namespace
+
+std::string ControlMenuCaption(ControlMenuItem item) {
+    switch (item) {
+        case ControlMenuItem::ClearAll:
+            return "Clear &ALL Balance Data";
+        case ControlMenuItem::ClearStep:
+            return "&Clear Current Step";
+        case ControlMenuItem::SaveRun:
+            return "&Save Current Run";
+        case ControlMenuItem::NextStep:
+            return "Begin &Next Step";
+        case ControlMenuItem::Solution:
+            return "Calc Balance &Solution";
+    }
+    return {};
+}
+
+std::string ControlButtonTooltip(int index) {
+    switch (index) {
+        case 1:
+            return "Clear ALL Balance Runs and Weights";
+        case 2:
+            return "Clear Current Balance Step";
+        case 3:
+            return "Write Current Balance Run";
+        case 4:
+            return "Begin Next Balance Step";
+        case 5:
+            return "Balance Solution";
+    }
+    return {};
+}
+
+StepSequence::StepSequence(GlobalValues& globals, ProjectFiles& files, BalanceCalcs& calcs,
+                           MessageSink& messages, StepHost& host)
+    : g_(globals), files_(files), calcs_(calcs), messages_(messages), host_(host) {}
+
+std::string StepSequence::StepDescription(int row) const {
+    if (row == 0) return "Description";
+    if (row == 1) return "Initial Run " + Str(0);
+    if (row >= 2 && row <= 2 * Planes() + 1) {
+        return row % 2 == 0 ? "Add Trial Wts (" + Str(row / 2) + ")" : "Trial Run " + Str(row / 2);
+    }
+    if (row == TrialSolutionRow()) return "Calc Trial Solution";
+    if (row == TrimRunRow()) return "Trim Run";
+    if (row == TrimSolutionRow()) return "Calc Trim Solution";
+    return {};
+}
+
+int16_t StepSequence::SlotOfStep(int row) {
+    return static_cast<int16_t>(std::nearbyint((row - 1.5) / 2));
+}
+
+bool StepSequence::IsResponseChannel(int channel) const {
+    const int16_t type = g_.Setup.Channels.ChannelType[channel - 1];
+    return type != kTach && type != kUnused;
+}
+
+bool StepSequence::RunComplete(int slot) const {
+    const BalanceRun& run = g_.Log.Runs[slot];
+    if (!(run.Speed > 0)) return false;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        if (!IsResponseChannel(channel)) continue;
+        if (!(run.Overall[channel - 1] > 0) || !(run.Amp1x[channel - 1] > 0)) return false;
+    }
+    return true;
+}
+
+bool StepSequence::WeightsEntered(int plane) const {
+    float sum = 0;
+    for (float magnitude : g_.Log.Planes[plane - 1].WeightMag) sum += magnitude;
+    return sum > 0;
+}
+
+std::string StepSequence::StepLabel(int row) const {
+    if (row == 0) return "Step";
+    bool marked = false;
+    if (row % 2 == 1) {
+        const int slot = (row - 1) / 2;
+        marked = slot <= Planes() + 1 && slot < kRunSlots && runMarked_[slot];
+    } else if (row >= 2 && row <= 2 * Planes()) {
+        marked = weightsMarked_[row / 2 - 1];
+    }
+    return Str(row) + (marked ? "*" : "");
+}
+
+void StepSequence::Enable(StepCommand command, bool enabled) {
+    enabled_[Index(command)] = enabled;
+    host_.EnableCommand(command, enabled);
+}
+
+void StepSequence::InitGrid() {
+    if (g_.CurrentStep == 0) g_.CurrentStep = static_cast<int16_t>(2 * g_.CurrentRun() + 1);
+    SelectStep(g_.CurrentStep);
+}
+
+void StepSequence::SelectStep(int row) {
+    const bool changed = row != g_.CurrentStep;
+    g_.CurrentStep = static_cast<int16_t>(row);
+    host_.HighlightStep(row);
+    if (changed && !g_.AcqOn) {
+        g_.AvgSlot = 0;
+        g_.AvgCount = 0;
+        host_.ClearStatus();
+    }
+}
+
+void StepSequence::ShowResults() { host_.ShowResults(); }
+
+void StepSequence::MoveStep(int mode) {
+    if (mode == 0) {
+        g_.ClearAllRuns();
+    } else if (mode < 0) {
+        ClearStep();
+        if (g_.CurrentStep > 1) --g_.CurrentStep;
+    } else {
+        if (g_.CurrentStep < LastRow()) ++g_.CurrentStep;
+        g_.CurrentRun() = SlotOfStep(g_.CurrentStep);
+    }
+    g_.AvgSlot = 0;
+    g_.AvgCount = 0;
+    host_.ClearStatus();
+    SelectStep(g_.CurrentStep);
+}
+
+void StepSequence::ClearStep() {
+    const int row = g_.CurrentStep;
+    if (row % 2 == 1) {
+        int16_t& slot = g_.CurrentRun();
+        BalanceRun& run = g_.Log.Runs[slot];
+        run.Speed = 0;
+        run.Amp1x.fill(0);
+        run.Phase1x.fill(0);
+        run.Overall.fill(0);
+        run.BlockOverall.fill(0);
+        run.MeanVolts.fill(0);
+        run.Amp1xMeasured.fill(0);
+        run.Phase1xMeasured.fill(0);
+        for (auto& spare : run.WorkingSpare) spare.fill(0);
+        RunHeader& header = g_.Log.RunHeaders[slot];
+        header.AcquiredAt = 0;
+        header.Milliseconds = 0;
+        header.Spare = 0;
+        header.Speed = 0;
+        header.SpeedMin = 0;
+        header.SpeedMax = 0;
+        if (slot > 0) --slot;
+    } else if (row >= 2 && row <= 2 * Planes()) {
+        PlaneTrialWeights& plane = g_.Log.Planes[row / 2 - 1];
+        plane.WeightMag.fill(0);
+        plane.WeightAngle.fill(0);
+    }
+}
+
+void StepSequence::UpdateStepControls() {
+    const BalanceRun& run = g_.Log.Runs[g_.CurrentRun()];
+    const bool hasSpeed = run.Speed > 0;
+    const bool averaged = g_.AvgCount >= g_.Setup.Analyzer.Averages;
+    bool all1x = true;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        if (IsResponseChannel(channel) && !(run.Amp1x[channel - 1] > 0)) all1x = false;
+    }
+
+    const bool clear = all1x || g_.CurrentRun() > 0;
+    Enable(StepCommand::ClearAllButton, clear);
+    Enable(StepCommand::ClearStepButton, clear);
+    Enable(StepCommand::ClearAllMenu, clear);
+    Enable(StepCommand::ClearStepMenu, clear);
+
+    const bool write = g_.AcqOn && averaged && hasSpeed && all1x;
+    Enable(StepCommand::WriteRunButton, write);
+    Enable(StepCommand::SaveRunMenu, write);
+
+    const bool next = (averaged || !g_.AcqOn) && g_.CurrentStep < LastRow();
+    Enable(StepCommand::NextStepButton, next);
+    Enable(StepCommand::NextStepMenu, next);
+
+    Enable(StepCommand::PauseButton, g_.AcqOn);
+    Enable(StepCommand::SaveDataButton, g_.AcqOn && averaged);
+    Enable(StepCommand::SaveRunoutButton, g_.AcqOn && averaged);
+    Enable(StepCommand::ApplyRunoutButton, g_.AcqOn && averaged);
+}
+
+void StepSequence::MarkCompletedSteps() {
+    const int planes = Planes();
+    runMarked_.fill(false);
+    weightsMarked_.fill(false);
+    bool ready = true;
+    for (int slot = 0; slot <= planes + 1; ++slot) {
+        runMarked_[slot] = RunComplete(slot);
+        if (slot <= planes && !runMarked_[slot]) ready = false;
+        host_.SetStepLabel(2 * slot + 1, StepLabel(2 * slot + 1));
+    }
+    for (int plane = 1; plane <= planes; ++plane) {
+        weightsMarked_[plane - 1] = WeightsEntered(plane);
+        if (!weightsMarked_[plane - 1]) ready = false;
+        host_.SetStepLabel(2 * plane, StepLabel(2 * plane));
+    }
+    ready_ = ready;
+    Enable(StepCommand::SolutionButton, ready);
+    Enable(StepCommand::SolutionMenu, ready);
+    host_.HideBalanceSolution(ready);
+}
+
+void StepSequence::WriteTrialRun() {
+    files_.SaveProject(kRunLogPart);
+    UpdateStepControls();
+    MarkCompletedSteps();
+}
+
+void StepSequence::StepForward() {
+    MoveStep(1);
+    UpdateStepControls();
+}
+
+void StepSequence::StepBack(int mode) {
+    MoveStep(mode);
+    UpdateStepControls();
+    host_.RedrawPlots();
+    host_.RefillBalanceWeights();
+    MarkCompletedSteps();
+}
+
+void StepSequence::Solve() {
+    g_.TrimMode = g_.CurrentRun() >= Planes() + 1 ? kTrue : kFalse;
+    calcs_.BalanceSolution(*this);
+}
+
+void StepSequence::cmdTB_Click(int index) {
+    switch (index) {
+        case 1:
+            if (Enabled(StepCommand::ClearAllButton)) StepBack(0);
+            break;
+        case 2:
+            if (Enabled(StepCommand::ClearStepButton)) StepBack(-1);
+            break;
+        case 3:
+            if (!Enabled(StepCommand::WriteRunButton)) break;
+            WriteTrialRun();
+            host_.PauseContinue();
+            Enable(StepCommand::NextStepButton, true);
+            break;
+        case 4:
+            if (!Enabled(StepCommand::NextStepButton)) break;
+            if (g_.AcqRunning) {
+                WriteTrialRun();
+                host_.PauseContinue();
+            }
+            StepForward();
+            if (g_.CurrentStep == TrialSolutionRow() || g_.CurrentStep == TrimSolutionRow()) {
+                Solve();
+            }
+            break;
+        case 5:
+            if (Enabled(StepCommand::SolutionButton)) Solve();
+            break;
+    }
+}
+
+void StepSequence::mnuControl_Click(ControlMenuItem item) {
+    switch (item) {
+        case ControlMenuItem::ClearAll:
+            if (Enabled(StepCommand::ClearAllMenu)) StepBack(0);
+            break;
+        case ControlMenuItem::ClearStep:
+            if (Enabled(StepCommand::ClearStepMenu)) StepBack(-1);
+            break;
+        case ControlMenuItem::SaveRun:
+            if (Enabled(StepCommand::SaveRunMenu)) WriteTrialRun();
+            break;
+        case ControlMenuItem::NextStep:
+            if (Enabled(StepCommand::NextStepMenu)) StepForward();
+            break;
+        case ControlMenuItem::Solution:
+            if (Enabled(StepCommand::SolutionMenu)) calcs_.BalanceSolution(*this);
+            break;
+    }
+}
+
+void StepSequence::GridClick(int row) {
+    if (row < 1 || row > LastRow()) return;
+    const int planes = Planes();
+    if (row == TrialSolutionRow()) {
+        g_.TrimMode = kFalse;
+        if (Enabled(StepCommand::SolutionButton)) {
+            g_.CurrentRun() = static_cast<int16_t>(planes);
+            Solve();
+        } else {
+            messages_.Show(kTrialNotReady);
+        }
+    } else if (row == TrimRunRow()) {
+        SelectStep(row);
+        g_.CurrentRun() = static_cast<int16_t>(planes + 1);
+    } else if (row == TrimSolutionRow()) {
+        g_.TrimMode = kTrue;
+        if (Enabled(StepCommand::SolutionButton)) {
+            g_.CurrentRun() = static_cast<int16_t>(planes + 1);
+            Solve();
+        } else {
+            messages_.Show(kTrimNotReady);
+        }
+    } else {
+        SelectStep(row);
+        const char last = StepDescription(row).back();
+        if (last >= '0' && last <= '8') {
+            g_.CurrentRun() = static_cast<int16_t>(last - '0');
+        } else {
+            // A weights row names no run. Leaving the slot where it was would let acquisition,
+            // writing and clearing act on a run other than the one the cursor stands after, so
+            // the row takes the slot that moving forward onto it gives.
+            g_.CurrentRun() = SlotOfStep(row);
+        }
+    }
+    UpdateStepControls();
+}
+
+std::string StepSequence::RpmText() const {
+    return g_.AcqOn ? FormatValue(g_.LiveSpeed) + " RPM" : std::string();
+}
+
+}  // namespace veltrim

@@ -1,0 +1,165 @@
+#pragma once
+
+// The balance job as a list of steps: the cursor over the list, the run slot acquisition writes
+// into, the completion marks and the enabled state of every step command.
+//
+// Rows of the step list (row 0 is the header "Step", "Description"), NP = PlaneCount:
+//   1          "Initial Run  0"          slot 0
+//   2p         "Add Trial Wts ( p)"      slot p - 1      p = 1..NP
+//   2p + 1     "Trial Run  p"            slot p
+//   2NP + 2    "Calc Trial Solution"     slot NP
+//   2NP + 3    "Trim Run"                slot NP + 1
+//   2NP + 4    "Calc Trim Solution"      slot NP + 1
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "balance/balance_calcs.h"
+#include "core/global_values.h"
+#include "core/messages.h"
+#include "core/project_files.h"
+
+namespace veltrim {
+
+// Every control whose enabled state the step sequence decides. Buttons and menu items are kept
+// apart because writing a run enables the control window's "next step" button alone.
+enum class StepCommand {
+    ClearAllButton,     // control window cmdTB 1
+    ClearStepButton,    // cmdTB 2
+    WriteRunButton,     // cmdTB 3
+    NextStepButton,     // cmdTB 4
+    SolutionButton,     // cmdTB 5
+    ClearAllMenu,       // Control menu "Clear &ALL Balance Data"
+    ClearStepMenu,      // "&Clear Current Step"
+    SaveRunMenu,        // "&Save Current Run"
+    NextStepMenu,       // "Begin &Next Step"
+    SolutionMenu,       // "Calc Balance &Solution"
+    PauseButton,        // main toolbar cmdTB 0 "Pause / Continue Acquisition"
+    SaveDataButton,     // main toolbar cmdTB 8 "Save Data"
+    SaveRunoutButton,   // main toolbar cmdTB 9 "Save Runout Data"
+    ApplyRunoutButton,  // main toolbar cmdTB 15 "Apply Runout Correction"
+};
+inline constexpr int kStepCommandCount = 14;
+
+// The items of the main window's Control menu, in menu order.
+enum class ControlMenuItem { ClearAll, ClearStep, SaveRun, NextStep, Solution };
+
+// "Clear &ALL Balance Data", "&Clear Current Step", "&Save Current Run", "Begin &Next Step",
+// "Calc Balance &Solution" (the last one takes Ctrl+V).
+std::string ControlMenuCaption(ControlMenuItem item);
+
+// Tooltip of the control window's button cmdTB `index`, 1..5.
+std::string ControlButtonTooltip(int index);
+
+// What the step sequence asks of the windows. A call about windows that are not open does
+// nothing.
+class StepHost {
+  public:
+    virtual ~StepHost() = default;
+    // The command's button or menu item in the control window, the Control menu or the toolbar.
+    virtual void EnableCommand(StepCommand command, bool enabled) = 0;
+    // Column 0 of a row of the control grid: the row number, with "*" when the step is complete.
+    virtual void SetStepLabel(int row, const std::string& label) = 0;
+    // Paints the description cell of `row` green and every other description cell white.
+    virtual void HighlightStep(int row) = 0;
+    // Empties the main window's status label.
+    virtual void ClearStatus() = 0;
+    // Every plot window: PlotTheData(0), then UpdateGridData(0).
+    virtual void RedrawPlots() = 0;
+    // Every balance weights window: fillGridBPlane.
+    virtual void RefillBalanceWeights() = 0;
+    // Every balance weights window: the "Trial Weights" frame shown with its "Remove" and "Keep"
+    // options enabled exactly when `trialWeightsReady`, the "Balance Solution" frame hidden and
+    // the knob's solution pointers 12 and 13 hidden.
+    virtual void HideBalanceSolution(bool trialWeightsReady) = 0;
+    // Every balance weights window shows the solution just computed.
+    virtual void ShowResults() = 0;
+    // Acquisition's pause / continue toggle.
+    virtual void PauseContinue() = 0;
+};
+
+// Moves the balance job along its list of steps, keeps the run slot acquisition writes into in
+// step with the cursor, and decides which step commands the operator may use.
+//
+// The main window owns one, implements StepHost, and wires it up as follows:
+//   start-up:           UpdateStepControls(), then MarkCompletedSteps()
+//   display timer:      UpdateStepControls() after new data; the control window's UpdateRPM()
+//   acquisition switch: UpdateStepControls()
+//   Control menu:       mnuControl_Click(item)
+//   acquisition host:   NextStepButtonEnabled() answers AcquisitionHost::NextStepButtonEnabled
+// The control window calls InitGrid(), GridClick(row) and cmdTB_Click(index).
+class StepSequence : public SolutionHost {
+  public:
+    StepSequence(GlobalValues& globals, ProjectFiles& files, BalanceCalcs& calcs,
+                 MessageSink& messages, StepHost& host);
+
+    // The list for the current PlaneCount.
+    int RowCount() const { return 2 * Planes() + 5; }  // with the header row
+    int LastRow() const { return 2 * Planes() + 4; }
+    int TrialSolutionRow() const { return 2 * Planes() + 2; }
+    int TrimRunRow() const { return 2 * Planes() + 3; }
+    int TrimSolutionRow() const { return 2 * Planes() + 4; }
+    // Column 1 of a row; row 0 gives "Description".
+    std::string StepDescription(int row) const;
+    // Column 0 of a row with the marks of the last MarkCompletedSteps; row 0 gives "Step".
+    std::string StepLabel(int row) const;
+    // The run slot a step writes into: round((row - 1.5) / 2), halves to even.
+    static int16_t SlotOfStep(int row);
+
+    // The control grid was built: shows the current step, starting at the row of CurrentRun's run
+    // when no step has been shown yet.
+    void InitGrid();
+    // A click on a row of the control grid; the header row does nothing.
+    void GridClick(int row);
+    // The control window's buttons cmdTB 1..5 and the Control menu. A disabled command does
+    // nothing, as its control would not fire.
+    void cmdTB_Click(int index);
+    void mnuControl_Click(ControlMenuItem item);
+
+    // Mode 0 clears every run and weight and goes to row 1; a negative mode clears the current
+    // step and goes back one row; mode 1 goes forward one row.
+    void MoveStep(int mode);
+    void ClearStep();
+    void SelectStep(int row) override;
+    void ShowResults() override;
+    void UpdateStepControls();
+    void MarkCompletedSteps();
+
+    // Saves the run log and the current run's time block.
+    void WriteTrialRun();
+    void StepForward();
+    // 0 clears everything, -1 the current step.
+    void StepBack(int mode);
+
+    bool Enabled(StepCommand command) const { return enabled_[Index(command)]; }
+    bool NextStepButtonEnabled() const { return Enabled(StepCommand::NextStepButton); }
+    // Every run up to the last trial run is complete and every plane has trial weights, as of the
+    // last MarkCompletedSteps.
+    bool Ready() const { return ready_; }
+    // The control window's speed label: the live speed and " RPM" while acquisition is on.
+    std::string RpmText() const;
+    // Where the windows report a fault that escapes one of their events.
+    MessageSink& Messages() { return messages_; }
+
+  private:
+    static std::size_t Index(StepCommand command) { return std::size_t(command); }
+    int Planes() const { return g_.Log.PlaneCount; }
+    bool IsResponseChannel(int channel) const;
+    bool RunComplete(int slot) const;
+    bool WeightsEntered(int plane) const;
+    void Enable(StepCommand command, bool enabled);
+    void Solve();  // the "Balance Solution" button's action
+
+    GlobalValues& g_;
+    ProjectFiles& files_;
+    BalanceCalcs& calcs_;
+    MessageSink& messages_;
+    StepHost& host_;
+    std::array<bool, kStepCommandCount> enabled_{};
+    std::array<bool, kRunSlots> runMarked_{};
+    std::array<bool, kMaxPlanes> weightsMarked_{};
+    bool ready_ = false;
+};
+
+}  // namespace veltrim

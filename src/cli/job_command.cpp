@@ -1,0 +1,130 @@
+// The simulate-job command: a whole balancing job on the simulated analyzer, without windows.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "acquisition/rotor_file.h"
+#include "app/simulated_job.h"
+#include "cli/commands.h"
+#include "cli/project_json.h"
+#include "cli/session.h"
+#include "core/number_format.h"
+
+namespace veltrim::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Polar(PolarVector v) {
+    return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
+}
+
+Json SolutionJson(const std::vector<JobPlaneResult>& planes) {
+    Json out = Json::array();
+    for (std::size_t p = 0; p < planes.size(); ++p) {
+        const JobPlaneResult& r = planes[p];
+        out.push_back({{"plane", p + 1},
+                       {"correction", Polar(r.correction)},
+                       {"split", r.fixed ? Json{{"low", Polar(r.low)}, {"high", Polar(r.high)}}
+                                         : Json(nullptr)}});
+    }
+    return out;
+}
+
+Json ResultJson(const SimulatedJobOptions& options, const SimulatedJobResult& result) {
+    Json runs = Json::array();
+    for (const JobRun& run : result.runs) {
+        Json amplitudes = Json::array(), phases = Json::array();
+        for (float a : run.amp1x) amplitudes.push_back(Float32(a));
+        for (float p : run.phase1x) phases.push_back(Float32(p));
+        runs.push_back({{"slot", run.slot},
+                        {"speed", Float32(run.speed)},
+                        {"amp1x", amplitudes},
+                        {"phase1x", phases}});
+    }
+    return {{"planes", options.planes},
+            {"responses", options.responses},
+            {"runs", runs},
+            {"trial_solution", SolutionJson(result.trialSolution)},
+            {"trim_solution", SolutionJson(result.trimSolution)},
+            {"reduction", result.reduction}};
+}
+
+void PrintResult(std::ostream& out, const SimulatedJobResult& result) {
+    auto print = [&](const char* title, const std::vector<JobPlaneResult>& planes) {
+        out << title << '\n';
+        for (std::size_t p = 0; p < planes.size(); ++p) {
+            out << "  Plane " << p + 1 << ": " << FormatValue(planes[p].correction.magnitude)
+                << " @ " << FormatAngleInText(planes[p].correction.angle) << "°\n";
+        }
+    };
+    print("Trial solution (weight @ angle)", result.trialSolution);
+    print("Trim solution (weight @ angle)", result.trimSolution);
+    out << "Vibration reduced by " << FormatPattern(result.reduction * 100, "#0.0") << " %\n";
+}
+
+}  // namespace
+
+int Commands::SimulateJob(const JobRequest& request) {
+    if (request.planes < 1 || request.planes > kMaxResponseChannels) {
+        err_ << "The number of planes must be 1 to " << kMaxResponseChannels << ".\n";
+        return 2;
+    }
+    const int responses = request.responses.value_or(request.planes);
+    if (responses < request.planes || responses > kMaxResponseChannels) {
+        err_ << "The number of response channels must be " << request.planes << " to "
+             << kMaxResponseChannels << ".\n";
+        return 2;
+    }
+    SimulatedJobOptions options;
+    options.planes = request.planes;
+    options.responses = responses;
+    options.keep = request.keep;
+    options.trialWeight = request.trialWeight;
+    if (request.rotorFile.empty()) {
+        options.rotor = BuiltInRotor();
+        KeepUnbalanceInPlanes(options.rotor, request.planes);
+    } else {
+        std::string error;
+        std::optional<RotorModel> rotor = ReadRotorFile(request.rotorFile, error);
+        if (!rotor) {
+            err_ << error << '\n';
+            return 1;
+        }
+        options.rotor = *rotor;
+    }
+    if (request.seed) options.rotor.Seed = *request.seed;
+
+    std::filesystem::path scratch;
+    if (request.project.empty()) {
+        std::error_code ignored;
+        scratch = std::filesystem::temp_directory_path(ignored) /
+                  ("veltrim-job-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(scratch, ignored);
+        options.projectPath = (scratch / "job").string();
+    } else {
+        options.projectPath = ProjectPathOf(request.project);
+    }
+    PosixFileSystem fs;
+    if (fs.Exists(options.projectPath + ".vtm")) {
+        err_ << "The project " << options.projectPath << ".vtm already exists.\n";
+        return 1;
+    }
+    SystemClock clock;
+    const SimulatedJobResult result = RunSimulatedJob(options, fs, clock);
+    if (!scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    for (const std::string& message : result.messages) err_ << message << '\n';
+    if (request.json) {
+        out_ << ResultJson(options, result).dump(2) << '\n';
+    } else {
+        PrintResult(out_, result);
+    }
+    return result.completed ? 0 : 1;
+}
+
+}  // namespace veltrim::cli
