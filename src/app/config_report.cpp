@@ -11,6 +11,7 @@
 
 #include "core/codepage.h"
 #include "core/number_format.h"
+#include "core/report_lines.h"
 #include "core/version.h"
 
 namespace veltrim {
@@ -28,20 +29,6 @@ constexpr std::array<std::string_view, 4> kIntegrationUnitNames = {
     "g's->ips->mils", "g's->mmps->micr", "g's->ips->in", "g's->mmps->mm"};
 constexpr std::array<std::string_view, 2> kRotationNames = {"CCW", "CW"};
 constexpr std::array<std::string_view, 2> kSlopeNames = {"Neg", "Pos"};
-
-// Collects the report line by line with the line ends Windows editors expect.
-class ReportLines {
-  public:
-    void Add(std::string_view line) {
-        text_ += line;
-        text_ += "\r\n";
-    }
-    void Blank() { Add({}); }
-    std::string Take() { return std::move(text_); }
-
-  private:
-    std::string text_;
-};
 
 // A code read from a file may lie outside its list; the report then shows the code itself
 // rather than failing, so the operator can still see what the file holds.

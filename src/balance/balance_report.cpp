@@ -11,6 +11,7 @@
 #include "balance/weight_geometry.h"
 #include "core/codepage.h"
 #include "core/number_format.h"
+#include "core/report_lines.h"
 #include "core/unit_label.h"
 #include "core/version.h"
 
@@ -22,20 +23,6 @@ constexpr std::string_view kDegree = "\xB0";  // Windows-1252
 constexpr std::string_view kUnavailable = "n/a";
 // An unused comment slot is dated 0; any date up to this day count is taken for an unused slot.
 constexpr DayCount kEarliestCommentDate = 1900;
-
-// Collects the report line by line with the line ends Windows editors expect.
-class ReportLines {
-  public:
-    void Add(std::string_view line) {
-        text_ += line;
-        text_ += "\r\n";
-    }
-    void Blank() { Add({}); }
-    std::string Take() { return std::move(text_); }
-
-  private:
-    std::string text_;
-};
 
 std::string Space(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
