@@ -13,7 +13,7 @@ TEST(SimulatedJob, BalancingReducesTheVibrationForEveryKindOfJob) {
     for (int planes = 1; planes <= 4; ++planes) {
         for (int extra : {0, 1}) {
             for (bool keep : {true, false}) {
-                for (uint64_t seed : {7u, 23u}) {
+                for (uint64_t seed : {7u, 23u, 101u}) {
                     SCOPED_TRACE(std::to_string(planes) + " planes, " +
                                  std::to_string(planes + extra) + " sensors, " +
                                  (keep ? "Keep" : "Remove") + ", seed " + std::to_string(seed));
