@@ -1,0 +1,76 @@
+#pragma once
+
+// The checks and reformatting of the toolkit's numeric input boxes, as pure functions: the text
+// a box holds when it is left goes in; the accepted value and the box's new text, or the message
+// box to show, come out.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrim {
+
+enum class CheckClass {
+    Positive,  // a number within a lower bound
+    Angle,     // a number from 0 to an upper limit, both inclusive
+    Size,      // a leading number above 0 and at most 1000
+};
+
+// Where a positive-number box draws its lower line.
+enum class LowerBound {
+    BelowZeroFails,  // 0 itself is accepted
+    ZeroAndBelowFails,
+};
+
+enum class BoxFormat { Number, Angle };
+
+struct BoxRule {
+    CheckClass checkClass = CheckClass::Positive;
+    LowerBound lowerBound = LowerBound::BelowZeroFails;  // Positive only
+    float angleLimit = 360;                              // Angle only
+    std::string noun;                                    // Positive and Angle
+    std::string rangeText;                               // Angle only
+    BoxFormat format = BoxFormat::Number;
+};
+
+struct InputCheck {
+    bool accepted = false;
+    float fieldValue = 0;  // the text's leading number, 0 when it has none
+    std::string newText;   // accepted: the text in the box's display format
+    std::string message;   // rejected: the message box's text and title
+    std::string title;
+};
+
+// Checks a box's text. A later failing check replaces the message of an earlier one, so a
+// non-numeric text in a box that fails at 0 reports the bound (its value reads as 0).
+InputCheck CheckInput(std::string_view text, const BoxRule& rule);
+
+// The box's display format applied to its text; a text that is not one number comes back as it
+// is, which only a size box can accept.
+std::string ReformatInput(std::string_view text, BoxFormat format);
+
+// One numeric input box of the toolkit dialog, with its prompt and start text.
+struct ToolkitBox {
+    std::string name;
+    int tab = 0;
+    std::string prompt;
+    double defaultValue = 0;
+    BoxRule rule;
+};
+
+// Every numeric input box of tabs 0, 1 and 3 to 9. Where a box's behaviour depends on the dialog
+// (the given quantity of CAA_txtAngLen, the stock type for the stock prompts, the length unit for
+// the drill defaults), the entry holds the case of the dialog's start: "Angle" given, flat stock,
+// inches.
+const std::vector<ToolkitBox>& ToolkitBoxes();
+
+// The entry named, or nullptr.
+const ToolkitBox* FindToolkitBox(std::string_view name);
+
+// The start text of a box: its default in its display format.
+std::string DefaultText(const ToolkitBox& box);
+
+// CAA_txtAngLen takes an angle while the given quantity is "Angle", else an arc length.
+BoxRule AngLenRule(bool givenIsAngle);
+
+}  // namespace veltrim

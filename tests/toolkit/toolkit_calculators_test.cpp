@@ -1,0 +1,176 @@
+// The trial-weight, centrifugal-force, unbalance-tolerance and runout-subtraction calculators,
+// against figures worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include "toolkit/centrifugal_force.h"
+#include "toolkit/runout_subtraction.h"
+#include "toolkit/toolkit_input.h"
+#include "toolkit/trial_weight.h"
+#include "toolkit/unbalance_tolerance.h"
+
+namespace veltrim {
+namespace {
+
+ToolkitSettings Units(int weightEU, int lengthEU, int forceEU = 0) {
+    ToolkitSettings s;
+    s.WeightEU = weightEU;
+    s.LengthEU = lengthEU;
+    s.ForceEU = forceEU;
+    return s;
+}
+
+std::string Default(const char* box) { return DefaultText(*FindToolkitBox(box)); }
+
+TEST(ToolkitCalculators, InputDefaultsAreTheBoxDefaults) {
+    const TrialWeightInputs tw;
+    EXPECT_EQ(tw.TW_txtWeight, Default("TW_txtWeight"));
+    EXPECT_EQ(tw.TW_txtRadius, Default("TW_txtRadius"));
+    EXPECT_EQ(tw.TW_txtRPM, Default("TW_txtRPM"));
+    const CentrifugalForceInputs cf;
+    EXPECT_EQ(cf.CF_txtWeight, Default("CF_txtWeight"));
+    EXPECT_EQ(cf.CF_txtRadius, Default("CF_txtRadius"));
+    EXPECT_EQ(cf.CF_txtRPM, Default("CF_txtRPM"));
+    const UnbalanceToleranceInputs ut;
+    EXPECT_EQ(ut.UT_txtRotorRPM, Default("UT_txtRotorRPM"));
+    EXPECT_EQ(ut.UT_txtRotorWeight, Default("UT_txtRotorWeight"));
+    const RunoutSubtractionInputs rs;
+    EXPECT_EQ(rs.RS_txtUncompA, Default("RS_txtUncompA"));
+    EXPECT_EQ(rs.RS_txtUncompP, Default("RS_txtUncompP"));
+    EXPECT_EQ(rs.RS_txtSlowRollA, Default("RS_txtSlowRollA"));
+    EXPECT_EQ(rs.RS_txtSlowRollP, Default("RS_txtSlowRollP"));
+}
+
+struct TrialCase {
+    TrialWeightInputs in;
+    ToolkitSettings settings;
+    const char* result;
+};
+
+// K = (N / 1000)^2 * 1.77, T = 0.05 W / K / R.
+TEST(ToolkitCalculators, TrialWeight) {
+    const TrialCase cases[] = {
+        {{}, Units(0, 0), "1.090 oz"},                      // 50 / 5.7348 / 8 = 1.0898
+        {{}, Units(1, 0), "30.92 gr"},                      // 1.0898 * 28.375
+        {{}, Units(0, 1), "2.768 oz"},                      // R = 8 / 2.54 = 3.1496
+        {{"1000", "8", "3600"}, Units(0, 0), ".2725 oz"},   // a quarter
+        {{"1000", "16", "1800"}, Units(0, 0), ".5449 oz"},  // a half
+        {{"1000", "0", "1800"}, Units(0, 0), " 0.00 oz"},   // division by zero skipped
+        {{"0", "8", "1800"}, Units(1, 0), " 0.00 gr"},
+        {{"2000 LBS", "8 in", "1800 rpm"}, Units(0, 0), "2.180 oz"},  // leading numbers
+    };
+    for (const TrialCase& c : cases)
+        EXPECT_EQ(CalcTrialWeight(c.in, c.settings).TW_lblResult, c.result) << c.result;
+}
+
+struct ForceCase {
+    CentrifugalForceInputs in;
+    ToolkitSettings settings;
+    const char* result;
+};
+
+// F = (N / 1000)^2 * 1.77 * M * R / ForceFactor.
+TEST(ToolkitCalculators, CentrifugalForce) {
+    const ForceCase cases[] = {
+        {{}, Units(0, 0, 0), "458.8 LBS"},  // 5.7348 * 80 = 458.784
+        {{}, Units(0, 0, 1), "2041. N"},    // 458.784 / 0.22481 = 2040.76
+        {{}, Units(1, 0, 0), "16.17 LBS"},  // M = 8 / 28.375 oz
+        {{}, Units(0, 1, 0), "180.6 LBS"},  // R = 10 / 2.54 in
+        {{"8", "0", "1800"}, Units(0, 0, 0), " 0.00 LBS"},
+        {{"8", "10", "3600"}, Units(0, 0, 0), "1835. LBS"},  // four times 458.784
+    };
+    for (const ForceCase& c : cases)
+        EXPECT_EQ(CalcForce(c.in, c.settings).CF_lblForce, c.result) << c.result;
+}
+
+struct ToleranceCase {
+    UnbalanceToleranceInputs in;
+    ToolkitSettings settings;
+    int grade;
+    const char* upper;
+    const char* lower;
+};
+
+// U = W * 5.9 * G / N * LengthFactor * WeightFactor, L = 0.4 U.
+TEST(ToolkitCalculators, UnbalanceTolerance) {
+    const ToleranceCase cases[] = {
+        {{},
+         Units(0, 0),
+         3,
+         "Upper Limit Rigid Frames:  4.097 oz-in",
+         "Lower Limit Flexible Frames:  1.639 oz-in"},  // 14750 / 3600 = 4.0972
+        {{},
+         Units(0, 0),
+         5,
+         "Upper Limit Rigid Frames:  .6556 oz-in",
+         "Lower Limit Flexible Frames:  .2622 oz-in"},  // 0.16 of grade 2.5
+        {{},
+         Units(0, 0),
+         0,
+         "Upper Limit Rigid Frames:  65.56 oz-in",
+         "Lower Limit Flexible Frames:  26.22 oz-in"},
+        {{},
+         Units(1, 1),
+         3,
+         "Upper Limit Rigid Frames:  295.3 gr-cm",
+         "Lower Limit Flexible Frames:  118.1 gr-cm"},  // 4.0972 * 2.54 * 28.375
+        {{"3600", "0"},
+         Units(0, 0),
+         3,
+         "Upper Limit Rigid Frames:   0.00 oz-in",
+         "Lower Limit Flexible Frames:   0.00 oz-in"},
+        {{"0", "1000"},
+         Units(0, 0),
+         3,
+         "Upper Limit Rigid Frames:   0.00 oz-in",
+         "Lower Limit Flexible Frames:   0.00 oz-in"},  // division by zero skipped
+    };
+    for (const ToleranceCase& c : cases) {
+        ToolkitSettings s = c.settings;
+        s.BalanceGrade = c.grade;
+        const UnbalanceToleranceLabels labels = CalcUnbalanceTolerance(c.in, s);
+        EXPECT_EQ(labels.UT_lblUpper, c.upper);
+        EXPECT_EQ(labels.UT_lblLower, c.lower);
+    }
+}
+
+TEST(ToolkitCalculators, GradeExampleText) {
+    ToolkitSettings s;
+    EXPECT_EQ(BalanceGradeExampleText(s),
+              "Turbines, Blowers, Machine Tools, Large and Medium Motors");
+    s.BalanceGrade = 5;
+    EXPECT_EQ(BalanceGradeExampleText(s), "Armatures and Shafts Of Precision Grinding Machines");
+}
+
+struct RunoutCase {
+    RunoutSubtractionInputs in;
+    const char* amplitude;
+    const char* phase;
+};
+
+TEST(ToolkitCalculators, RunoutSubtraction) {
+    const RunoutCase cases[] = {
+        // X = -1 + 0.6946, Y = -1.7321 + 3.9392: 2.2282 at 180 - 82.12.
+        {{}, "2.228", "  098\xC2\xB0"},
+        {{"2", "10", "2", "190"}, "4.000", "  010\xC2\xB0"},
+        // X = 0.6946 - 2, Y = 3.9392: 4.1499 at 180 - 71.66, the same for 0 and 360.
+        {{"4", "80", "2", "0"}, "4.150", "  108\xC2\xB0"},
+        {{"4", "80", "2", "360"}, "4.150", "  108\xC2\xB0"},
+        // X = 1, Y = -1: a fourth-quadrant result brought into 0 to 360.
+        {{"1", "0", "1", "90"}, "1.414", "  315\xC2\xB0"},
+        // On the vertical axis X is rounding noise of either sign; the phase stays on its side.
+        {{"3", "90", "1", "90"}, "2.000", "  090\xC2\xB0"},
+        {{"5", "90", "2", "90"}, "3.000", "  090\xC2\xB0"},
+        {{"3", "270", "1", "270"}, "2.000", "  270\xC2\xB0"},
+        {{"1", "90", "1", "270"}, "2.000", "  090\xC2\xB0"},
+        {{"1", "270", "1", "90"}, "2.000", "  270\xC2\xB0"},
+    };
+    for (const RunoutCase& c : cases) {
+        const RunoutSubtractionLabels labels = CalcRunout(c.in);
+        EXPECT_EQ(labels.RS_lblCA, c.amplitude) << c.in.RS_txtUncompP;
+        EXPECT_EQ(labels.RS_lblCP, c.phase) << c.in.RS_txtUncompP;
+    }
+}
+
+}  // namespace
+}  // namespace veltrim
