@@ -16,6 +16,7 @@
 #include "app/main_toolbar.h"
 #include "app/main_window_rules.h"
 #include "core/dates.h"
+#include "toolkit/frm_toolkit.h"
 
 namespace veltrim {
 
@@ -62,7 +63,7 @@ frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, c
     ConnectCommands();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { delete toolkit_; }  // a top-level dialog of its own, owned here
 
 void frmMain::StartUp() {
     g_.ShuttingDown = kFalse;
@@ -73,6 +74,7 @@ void frmMain::StartUp() {
     }
     setWindowTitle(QString::fromStdString("Veltrim v." + ProjectOpener::VersionText()));
     opener_.StartUp();
+    InitToolkitTables(g_.Toolkit);
     toolbar_->SetRuntimeTooltips();
     ResumeCurrentRun(g_);
     Timer1_->setInterval(DisplayTimerInterval(g_.Setup.Analyzer));

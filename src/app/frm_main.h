@@ -22,6 +22,7 @@ namespace veltrim {
 class MainToolbar;
 class frmControl;
 class frmSimulator;
+class frmToolkit;
 
 // The main window: holds the child windows, turns menus, toolbar and timers into engine calls,
 // and runs start-up and shut-down. It computes nothing itself.
@@ -89,6 +90,7 @@ class frmMain : public QMainWindow, public ProjectHost, public AcquisitionHost, 
     void ArrangeWindows(int arrangement);
     void ShowControlWindow();
     void ShowSimulatorWindow();
+    void ShowToolkit();
     void StepCycle();
     void StopAcquisitionForClosing();
     void SaveSnapshotCommand();
@@ -119,7 +121,8 @@ class frmMain : public QMainWindow, public ProjectHost, public AcquisitionHost, 
     QMdiSubWindow* controlWindow_ = nullptr;
     frmSimulator* simulator_ = nullptr;
     QMdiSubWindow* simulatorWindow_ = nullptr;
-    QImage Picture1_;  // the last captured window image
+    frmToolkit* toolkit_ = nullptr;  // one dialog, shown again when asked for again
+    QImage Picture1_;                // the last captured window image
 };
 
 }  // namespace veltrim

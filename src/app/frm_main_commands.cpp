@@ -18,6 +18,7 @@
 #include "app/text_viewer.h"
 #include "app/window_capture.h"
 #include "balance/balance_report.h"
+#include "toolkit/frm_toolkit.h"
 
 namespace veltrim {
 namespace {
@@ -56,11 +57,13 @@ void frmMain::ConnectCommands() {
 
     // Windows that later parts of the program provide stay visible but disabled until then.
     for (QAction* later :
-         {a.editTavrix, a.editLoadGraphic, a.editRemoveGraphic, a.editToolkit, a.windowAddPlot,
-          a.windowAddBalance, a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
+         {a.editTavrix, a.editLoadGraphic, a.editRemoveGraphic, a.windowAddPlot, a.windowAddBalance,
+          a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
         later->setEnabled(false);
     }
-    for (int index : {12, 7, 10, 11, 6}) toolbar_->Button(index)->setEnabled(false);
+    for (int index : {12, 7, 10, 11}) toolbar_->Button(index)->setEnabled(false);
+    connect(a.editToolkit, &QAction::triggered, this, &frmMain::ShowToolkit);
+    connect(toolbar_->Button(6), &QToolButton::clicked, this, &frmMain::ShowToolkit);
     connect(a.editCopyDisplay, &QAction::triggered, this, &frmMain::CopyDisplayCommand);
 
     connect(a.reportResults, &QAction::triggered, this, &frmMain::ResultsReportCommand);
@@ -189,6 +192,17 @@ void frmMain::ArrangeWindows(int arrangement) {
         }
     }
     for (QMdiSubWindow* window : hidden) window->show();
+}
+
+void frmMain::ShowToolkit() {
+    if (!toolkit_) {
+        toolkit_ = new frmToolkit(g_.Toolkit, this);
+        toolkit_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(toolkit_, &QObject::destroyed, this, [this] { toolkit_ = nullptr; });
+    }
+    toolkit_->show();
+    toolkit_->raise();
+    toolkit_->activateWindow();
 }
 
 // ---- reports, snapshots, runout, capture

@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "core/records.h"
+#include "toolkit/toolkit_settings.h"
 
 namespace veltrim {
 
@@ -41,6 +42,9 @@ struct GlobalValues {
     float LineSpacing = 0;
     float LiveSpeed = 0;
     bool RunoutOn = false;
+
+    // The toolkit's unit and material choices: kept while the program runs, never stored.
+    ToolkitSettings Toolkit;
 
     std::string DefaultProjectPath() const { return DataFolder + "/VELTRIM"; }
     std::string SettingsPath() const { return DataFolder + "/VELTRIM.ini"; }

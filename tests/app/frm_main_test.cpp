@@ -153,6 +153,21 @@ class FrmMainTest : public QObject {
         QCOMPARE(stored.Channels.ChannelName[1].Trimmed(), std::string("Changed"));
     }
 
+    void theToolkitOpensOnceAndComesToTheFront() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        auto* toolkitItem = rig.window->findChild<QAction*>("mnuEditToolkit");
+        QVERIFY(toolkitItem->isEnabled());
+        toolkitItem->trigger();
+        toolkitItem->trigger();
+        rig.window->findChild<QToolButton*>("cmdTB_6")->click();
+        int dialogs = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowTitle() == "Balance Toolkit" && top->isVisible()) ++dialogs;
+        }
+        QCOMPARE(dialogs, 1);
+    }
+
     void aProjectNameWithoutVtmIsRefusedAndTheDialogReopens() {
         MainWindowRig rig;
         rig.window->StartUp();

@@ -1,0 +1,55 @@
+// The split-weight calculators.
+
+#include "toolkit/split_weights.h"
+
+#include <cmath>
+
+#include "balance/vectors.h"
+#include "core/number_format.h"
+#include "core/number_parse.h"
+#include "toolkit/calc_step.h"
+
+namespace veltrim {
+namespace {
+
+std::string WeightText(float ounces, const ToolkitSettings& settings) {
+    float shown = 0;
+    CalcStep(shown, static_cast<double>(ounces) * SelectedWeightFactor(settings));
+    return FormatValue(shown) + " " + std::string(SelectedWeightUnit(settings));
+}
+
+double Radians(float degrees) { return degrees * kPi / 180.0; }
+
+}  // namespace
+
+SplitSpreadLabels CalcSplitSpread(const SplitSpreadInputs& in, const ToolkitSettings& settings) {
+    float w = 0, s = 0, c = 0, nearW = 0, farW = 0;
+    CalcStep(w, LeadingNumber(in.SW_txtWeight1) / SelectedWeightFactor(settings));
+    CalcStep(s, LeadingNumber(in.SW_txtSpreadAngle));
+    CalcStep(c, LeadingNumber(in.SW_txtClosestAngle));
+    CalcStep(nearW, w * std::sin(Radians(s - c)) / std::sin(Radians(s)));
+    CalcStep(farW, w * std::sin(Radians(c)) / std::sin(Radians(s)));
+    return {WeightText(nearW, settings), WeightText(farW, settings)};
+}
+
+SplitUpperLowerLabels CalcSplitUpperLower(const SplitUpperLowerInputs& in,
+                                          const ToolkitSettings& settings) {
+    float w = 0, e = 0, u = 0, l = 0, d = 0, lower = 0, upper = 0;
+    CalcStep(w, LeadingNumber(in.SW_txtWeight2) / SelectedWeightFactor(settings));
+    CalcStep(e, LeadingNumber(in.SW_txtEffectAngle));
+    CalcStep(u, LeadingNumber(in.SW_txtUpperAngle));
+    CalcStep(l, LeadingNumber(in.SW_txtLowerAngle));
+    // A span that crosses 0 degrees is measured the long way round from the lower angle.
+    if (l > u) CalcStep(u, u + 360.0);
+    if (l > e) CalcStep(e, e + 360.0);
+    CalcStep(d, u - l);
+    if (d == 0) {
+        return {"", "", "Upper and Lower Angles cannot be the same.",
+                "Calculating weight distribution...."};
+    }
+    CalcStep(lower, w * std::sin(Radians(u - e)) / std::sin(Radians(d)));
+    CalcStep(upper, w * std::sin(Radians(e - l)) / std::sin(Radians(d)));
+    return {WeightText(upper, settings), WeightText(lower, settings), "", ""};
+}
+
+}  // namespace veltrim

@@ -1,0 +1,133 @@
+// The split-weight and resultant-weight calculators, against figures worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include "toolkit/resultant_weight.h"
+#include "toolkit/split_weights.h"
+#include "toolkit/toolkit_input.h"
+
+namespace veltrim {
+namespace {
+
+ToolkitSettings Weight(int weightEU) {
+    ToolkitSettings s;
+    s.WeightEU = weightEU;
+    return s;
+}
+
+std::string Default(const char* box) { return DefaultText(*FindToolkitBox(box)); }
+
+TEST(ToolkitSplitWeights, InputDefaultsAreTheBoxDefaults) {
+    const SplitSpreadInputs sp;
+    EXPECT_EQ(sp.SW_txtWeight1, Default("SW_txtWeight1"));
+    EXPECT_EQ(sp.SW_txtSpreadAngle, Default("SW_txtSpreadAngle"));
+    EXPECT_EQ(sp.SW_txtClosestAngle, Default("SW_txtClosestAngle"));
+    const SplitUpperLowerInputs ul;
+    EXPECT_EQ(ul.SW_txtWeight2, Default("SW_txtWeight2"));
+    EXPECT_EQ(ul.SW_txtEffectAngle, Default("SW_txtEffectAngle"));
+    EXPECT_EQ(ul.SW_txtUpperAngle, Default("SW_txtUpperAngle"));
+    EXPECT_EQ(ul.SW_txtLowerAngle, Default("SW_txtLowerAngle"));
+}
+
+struct SpreadCase {
+    SplitSpreadInputs in;
+    int weightEU;
+    const char* nearW;
+    const char* farW;
+};
+
+// Near = W sin(S - C) / sin(S), Far = W sin(C) / sin(S).
+TEST(ToolkitSplitWeights, SpreadAngleMethod) {
+    const SpreadCase cases[] = {
+        {{}, 0, "70.71 oz", "36.60 oz"},  // 50 / 0.70711, 25.882 / 0.70711
+        {{}, 1, "70.71 gr", "36.60 gr"},  // grams in, grams out
+        {{"100", "90", "30"}, 0, "86.60 oz", "50.00 oz"},
+        {{"100", "0", "0"}, 0, " 0.00 oz", " 0.00 oz"},  // sin(0) divides by zero
+    };
+    for (const SpreadCase& c : cases) {
+        const SplitSpreadLabels out = CalcSplitSpread(c.in, Weight(c.weightEU));
+        EXPECT_EQ(out.SW_lblNear, c.nearW) << c.nearW;
+        EXPECT_EQ(out.SW_lblFar, c.farW) << c.farW;
+    }
+}
+
+struct UpperLowerCase {
+    SplitUpperLowerInputs in;
+    int weightEU;
+    const char* upper;
+    const char* lower;
+};
+
+// Lower = W sin(U - E) / sin(U - L), Upper = W sin(E - L) / sin(U - L).
+TEST(ToolkitSplitWeights, UpperLowerAnglesMethod) {
+    const UpperLowerCase cases[] = {
+        {{}, 0, "36.60 oz", "70.71 oz"},
+        {{}, 1, "36.60 gr", "70.71 gr"},
+        {{"100", "40", "45", "0"}, 0, "90.90 oz", "12.33 oz"},  // sin 40, sin 5 over sin 45
+        // U 370, E 360, D 20: both 100 sin 10 / sin 20 = 17.365 / 34.202.
+        {{"100", "0", "10", "350"}, 0, "50.77 oz", "50.77 oz"},
+    };
+    for (const UpperLowerCase& c : cases) {
+        const SplitUpperLowerLabels out = CalcSplitUpperLower(c.in, Weight(c.weightEU));
+        EXPECT_EQ(out.SW_lblUpper, c.upper) << c.upper;
+        EXPECT_EQ(out.SW_lblLower, c.lower) << c.lower;
+        EXPECT_EQ(out.message, "");
+    }
+}
+
+TEST(ToolkitSplitWeights, SameUpperAndLowerAngleGivesTheMessage) {
+    const SplitUpperLowerLabels out = CalcSplitUpperLower({"100", "15", "45", "45"}, Weight(0));
+    EXPECT_EQ(out.message, "Upper and Lower Angles cannot be the same.");
+    EXPECT_EQ(out.title, "Calculating weight distribution....");
+    EXPECT_EQ(out.SW_lblUpper, "");
+    EXPECT_EQ(out.SW_lblLower, "");
+}
+
+struct ResultantCase {
+    std::vector<ResultantRow> rows;
+    int weightEU;
+    const char* result;
+    bool redDot;
+};
+
+TEST(ToolkitResultantWeight, ResultText) {
+    const ResultantCase cases[] = {
+        {{{"10", "0"}, {"10", "90"}, {"", ""}},
+         0,
+         "Total Weight: 14.14 oz\r\nAt Angle Of:   045\xC2\xB0",
+         true},
+        {{{"10", "0"}, {"10", "90"}, {"", ""}},
+         1,
+         "Total Weight: 14.14 gr\r\nAt Angle Of:   045\xC2\xB0",
+         true},
+        {{{"5", "200"}, {"", ""}},
+         0,
+         "Total Weight: 5.000 oz\r\nAt Angle Of:   200\xC2\xB0",
+         false},
+        // 10 at 180 and 4 at 270: X = -10, Y = -4, 10.770 at 180 + 21.80.
+        {{{"10", "180"}, {"4", "270"}, {"", ""}},
+         0,
+         "Total Weight: 10.77 oz\r\nAt Angle Of:   202\xC2\xB0",
+         true},
+        {{{"", ""}}, 0, "Total Weight:  0.00 oz\r\nAt Angle Of:   000\xC2\xB0", false},
+    };
+    for (const ResultantCase& c : cases) {
+        const ResultantLabels out = CalcResultant(c.rows, Weight(c.weightEU));
+        EXPECT_EQ(out.RW_lblResult, c.result);
+        EXPECT_EQ(out.hasResultantDot, c.redDot) << c.result;
+        EXPECT_EQ(out.vectorDots.size(), c.rows.size());
+    }
+}
+
+TEST(ToolkitResultantWeight, DotsScaleWithTheLargestWeight) {
+    const ResultantLabels out = CalcResultant({{"10", "0"}, {"10", "90.7"}, {"", ""}}, Weight(0));
+    // The resultant 10 sqrt(2 + 2 cos 90.7) = 14.055 is the largest: sqrt(10 / 14.055) = 0.8435.
+    EXPECT_NEAR(out.vectorDots[0].sizeFraction, 0.8435, 1e-3);
+    EXPECT_FLOAT_EQ(out.vectorDots[1].angle, 90);  // whole degrees, rounded down
+    EXPECT_FLOAT_EQ(out.vectorDots[2].sizeFraction, 0);
+    EXPECT_NEAR(out.resultantDot.sizeFraction, 1, 1e-6);
+    EXPECT_NEAR(out.resultantDot.angle, 45.35, 0.01);
+}
+
+}  // namespace
+}  // namespace veltrim
