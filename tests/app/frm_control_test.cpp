@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/two_plane_job.h"
 #include "core/test_support.h"
 
 using namespace veltrim;
@@ -40,15 +41,7 @@ struct ForwardingHost : StepHost {
 // A two-plane job with pickups on channels 2 and 3 and the control window over it.
 struct Job {
     Job() {
-        g.MakeNewProject();
-        g.ProjectPath = folder / "job";
-        g.Setup.Channels.ChannelType.fill(kUnused);
-        g.Setup.Channels.ChannelType[0] = kTach;
-        g.Setup.Channels.ChannelType[1] = kVelocity;
-        g.Setup.Channels.ChannelType[2] = kVelocity;
-        g.Setup.Analyzer.Averages = 4;
-        g.Log.PlaneCount = 2;
-        g.Log.ResponseCount = 2;
+        test::MakeTwoPlaneJob(g, folder / "job");
         g.CurrentStep = 0;
         steps.UpdateStepControls();
         steps.MarkCompletedSteps();

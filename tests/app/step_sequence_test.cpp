@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "app/two_plane_job.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
 
@@ -45,15 +46,7 @@ struct RecordingHost : StepHost {
 class StepTest : public ::testing::Test {
   public:
     StepTest() {
-        g.MakeNewProject();
-        g.ProjectPath = folder / "job";
-        g.Setup.Channels.ChannelType.fill(kUnused);
-        g.Setup.Channels.ChannelType[0] = kTach;
-        g.Setup.Channels.ChannelType[1] = kVelocity;
-        g.Setup.Channels.ChannelType[2] = kVelocity;
-        g.Setup.Analyzer.Averages = 4;
-        g.Log.PlaneCount = 2;
-        g.Log.ResponseCount = 2;
+        test::MakeTwoPlaneJob(g, folder / "job");
         g.CurrentStep = 1;
     }
 
