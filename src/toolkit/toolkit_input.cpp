@@ -64,6 +64,17 @@ InputCheck CheckInput(std::string_view text, const BoxRule& rule) {
     return check;
 }
 
+InputCheck CheckClosestAngle(std::string_view text, std::string_view spreadAngleText) {
+    InputCheck check = CheckInput(text, FindToolkitBox("SW_txtClosestAngle")->rule);
+    if (check.fieldValue >= static_cast<float>(LeadingNumber(spreadAngleText))) {
+        check.accepted = false;
+        check.newText.clear();
+        check.message = "Invalid Data" + std::string(kCrLf) + "Angle < Spread Angle";
+        check.title = "Invalid Data";
+    }
+    return check;
+}
+
 std::string ReformatInput(std::string_view text, BoxFormat format) {
     if (format == BoxFormat::Number) return FormatValue(text);
     const std::optional<double> value = ParseNumber(text);

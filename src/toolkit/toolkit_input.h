@@ -45,6 +45,10 @@ struct InputCheck {
 // non-numeric text in a box that fails at 0 reports the bound (its value reads as 0).
 InputCheck CheckInput(std::string_view text, const BoxRule& rule);
 
+// The checks of SW_txtClosestAngle: its rule's, then that it lies below the spread angle the
+// spread-angle box holds; the last failing check gives the message.
+InputCheck CheckClosestAngle(std::string_view text, std::string_view spreadAngleText);
+
 // The box's display format applied to its text; a text that is not one number comes back as it
 // is, which only a size box can accept.
 std::string ReformatInput(std::string_view text, BoxFormat format);

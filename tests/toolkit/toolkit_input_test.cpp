@@ -98,6 +98,30 @@ TEST(ToolkitInput, AngLenFollowsTheGivenQuantity) {
     EXPECT_EQ(CheckInput("-3", AngLenRule(false)).message, "Invalid Data\r\nArc Length > 0.");
 }
 
+// The closest angle must also lie below the spread angle; that check's message comes last.
+TEST(ToolkitInput, ClosestAngleBelowSpreadAngle) {
+    struct Case {
+        const char* closest;
+        const char* spread;
+        bool accepted;
+        const char* messageOrText;  // the message when refused, the new text when accepted
+    };
+    const Case cases[] = {
+        {"15", "  045", true, "  015"},
+        {"44.4", "  045", true, "  044"},
+        {"45", "  045", false, "Invalid Data\r\nAngle < Spread Angle"},
+        {"90", "  045", false, "Invalid Data\r\nAngle < Spread Angle"},
+        {"400", "  045", false, "Invalid Data\r\nAngle < Spread Angle"},
+        {"abc", "  045", false, "Angle must be numeric."},  // reads as 0, below 45
+        {"0", "  000", false, "Invalid Data\r\nAngle < Spread Angle"},
+    };
+    for (const Case& c : cases) {
+        const InputCheck check = CheckClosestAngle(c.closest, c.spread);
+        EXPECT_EQ(check.accepted, c.accepted) << c.closest;
+        EXPECT_EQ(c.accepted ? check.newText : check.message, c.messageOrText) << c.closest;
+    }
+}
+
 struct DefaultCase {
     const char* box;
     int tab;

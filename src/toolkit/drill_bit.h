@@ -1,0 +1,40 @@
+#pragma once
+
+// The drill-bit calculators: the weight a drilled hole removes, point included, and the depth that
+// removes a given weight.
+
+#include <string>
+
+#include "toolkit/toolkit_settings.h"
+
+namespace veltrim {
+
+// The four drill boxes' accepted values, in the units selected when they were entered.
+struct DrillState {
+    float drillDiaFindDepth = 0.5f;
+    float drillWeightFindDepth = 1;
+    float drillDiaFindWeight = 0.5f;
+    float drillDepthFindWeight = 1;
+};
+
+// The start values for the length unit in force: inches or centimetres.
+void SetDrillDefaults(const ToolkitSettings& settings, DrillState& state);
+
+// The drill box of that name's field of the state, or nullptr for another name.
+float* DrillStateField(DrillState& state, const std::string& boxName);
+
+struct DrillDepthLabels {
+    std::string DB_LBLcalcDepth;  // lines separated by a single CR
+};
+
+DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& settings,
+                                float materialDensity);
+
+struct DrillWeightLabels {
+    std::string DB_LBLcalcWT;  // lines separated by a single CR
+};
+
+DrillWeightLabels CalcDrillWeight(const DrillState& state, const ToolkitSettings& settings,
+                                  float materialDensity);
+
+}  // namespace veltrim
