@@ -20,6 +20,18 @@ struct JobRequest {
     bool json = false;
 };
 
+// The options of toolkit: a calculator routine's name, NAME=VALUE assignments of its boxes,
+// selectors and the toolkit settings, and the W@A rows of the resultant list.
+struct ToolkitRequest {
+    std::string calculator;
+    std::vector<std::string> assignments;
+    std::vector<std::string> vectors;
+    bool json = false;
+};
+
+// The toolkit command's list of calculators, inputs, settings and output format, for --help.
+std::string ToolkitHelp();
+
 // The command-line tool's commands. Each returns the exit status: 0 done, 1 a file refused or an
 // operation failed (the message already on the error stream).
 class Commands {
@@ -47,6 +59,9 @@ class Commands {
 
     // Works a whole balancing job on the simulated analyzer; 0 when both solutions were valid.
     int SimulateJob(const JobRequest& request);
+
+    // Runs one toolkit calculator; 1 when a box refused its value, 2 on wrong usage.
+    int Toolkit(const ToolkitRequest& request);
 
   private:
     std::ostream& out_;

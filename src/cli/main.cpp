@@ -76,6 +76,15 @@ int main(int argc, char** argv) {
     simulateJob->add_option("--project", job.project, "Keep the job in this project");
     simulateJob->add_flag("--json", job.json, "Print as one JSON object");
 
+    veltrim::cli::ToolkitRequest toolkitRequest;
+    auto* toolkit = app.add_subcommand("toolkit", "Run one Balance Toolkit calculator");
+    toolkit->add_option("CALC", toolkitRequest.calculator, "Calculator routine")->required();
+    toolkit->add_option("NAME=VALUE", toolkitRequest.assignments, "Box, selector or setting");
+    toolkit->add_option("--vector", toolkitRequest.vectors, "Row W@A of the resultant list")
+        ->allow_extra_args(false);
+    toolkit->add_flag("--json", toolkitRequest.json, "Print as one JSON object");
+    toolkit->footer(veltrim::cli::ToolkitHelp());
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -93,6 +102,7 @@ int main(int argc, char** argv) {
         job.keep = !removeWeights;
         return commands.SimulateJob(job);
     }
+    if (*toolkit) return commands.Toolkit(toolkitRequest);
     if (*simulate) return commands.SimulateBlocks(project, output, blockCount, rotorFile, seed);
     return 2;
 }

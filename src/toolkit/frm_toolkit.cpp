@@ -16,7 +16,11 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/number_format.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/chord_angle_arc.h"
+#include "toolkit/frm_toolkit_widgets.h"
+#include "toolkit/resultant_vector_tab.h"
 #include "toolkit/unbalance_tolerance.h"
 
 namespace veltrim {
@@ -24,28 +28,27 @@ namespace {
 
 struct TabInfo {
     const char* caption;
-    const char* focusBox;  // nullptr while the tab has no boxes yet
+    const char* focusBox;  // nullptr on the vector list's tab, whose first weight box it is
     int helpTopic;
 };
 
 constexpr TabInfo kTabs[] = {
-    {"Trial  Wt Calc", "TW_txtRadius", 9},    {"Split Weights", nullptr, 10},
-    {"Resolving Wts", nullptr, 11},           {"Chrd-Ang-Arc", nullptr, 12},
+    {"Trial  Wt Calc", "TW_txtRadius", 9},    {"Split Weights", "SW_txtWeight1", 10},
+    {"Resolving Wts", nullptr, 11},           {"Chrd-Ang-Arc", "CAA_txtRadius", 12},
     {"Runout Subtract", "RS_txtUncompA", 13}, {"Cntrfgl Force", "CF_txtWeight", 14},
-    {"Unbalance Tol.", "UT_txtRotorRPM", 15}, {"Stock Wts.", nullptr, 16},
-    {"Drill Bit Wt.", nullptr, 17},           {"Arc Weight", nullptr, 18},
+    {"Unbalance Tol.", "UT_txtRotorRPM", 15}, {"Stock Wts.", "FRS_txtWD1", 16},
+    {"Drill Bit Wt.", "DB_txtDIA1", 17},      {"Arc Weight", "EWA_txtLength", 18},
 };
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <std::size_t N>
-void Fill(QComboBox* selector, const std::array<std::string_view, N>& table) {
-    // Filling is not the operator's choice: the stored setting must survive it.
-    const QSignalBlocker quiet(selector);
-    selector->clear();
-    for (std::string_view entry : table) selector->addItem(Q(entry));
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        default:
+            return QMessageBox::Critical;
+    }
 }
 
 }  // namespace
@@ -64,10 +67,10 @@ frmToolkit::frmToolkit(ToolkitSettings& settings, QWidget* owner)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    showMessage = [this](const std::string& text, const std::string& title) {
+    showMessage = [this](const std::string& text, const std::string& title, MessageIcon icon) {
         QString shown = Q(text);
         shown.replace("\r\n", "\n");
-        QMessageBox box(QMessageBox::Warning, Q(title), shown, QMessageBox::Ok, this);
+        QMessageBox box(BoxIcon(icon), Q(title), shown, QMessageBox::Ok, this);
         box.exec();
     };
 
@@ -107,14 +110,11 @@ void frmToolkit::BuildFrame() {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
-    QWidget* pages[10] = {};
-    pages[0] = BuildTrialWeightTab();
-    pages[4] = BuildRunoutTab();
-    pages[5] = BuildForceTab();
-    pages[6] = BuildToleranceTab();
-    for (int tab = 0; tab < 10; ++tab) {
-        SSTab1->addTab(pages[tab] ? pages[tab] : BuildPlaceholderTab(), kTabs[tab].caption);
-    }
+    QWidget* pages[10] = {BuildTrialWeightTab(), BuildSplitTab(),  BuildResultantTab(),
+                          BuildChordTab(),       BuildRunoutTab(), BuildForceTab(),
+                          BuildToleranceTab(),   BuildStockTab(),  BuildDrillTab(),
+                          BuildArcWeightTab()};
+    for (int tab = 0; tab < 10; ++tab) SSTab1->addTab(pages[tab], kTabs[tab].caption);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmToolkit::ShowTab);
 
     auto* layout = new QVBoxLayout(this);
@@ -141,19 +141,30 @@ QLabel* frmToolkit::MakeLabel(const char* name, const QString& caption) {
 void frmToolkit::Load() {
     isLoading = true;
     FillSelectors();
+    SetDrillDefaults(settings_, drill_);
     SetMaterialDensity(settings_, materialDensity);
     SelectStoredUnits();
     RelabelUnits();
-    // Fixed once: the runout phases are always in degrees.
-    SetLabel("RS_lblUncomp", std::string(kToolkitDegreeSign));
-    SetLabel("RS_lblSlowRoll", std::string(kToolkitDegreeSign));
     SetDefaultInputs();
     isLoading = false;
     CalcTrialWeight();
+    CalcSplitSpread();
+    CalcSplitUpperLower();
+    resultantTab_->Prepare();
+    CalcChordAngleArc();
+    // Fixed once: the runout phases are always in degrees.
+    SetLabel("RS_lblUncomp", std::string(kToolkitDegreeSign));
+    SetLabel("RS_lblSlowRoll", std::string(kToolkitDegreeSign));
     CalcRunout();
+    CalcStockWeight();
+    CalcStockLength();
+    CalcDrillDepth();
+    CalcDrillWeight();
     CalcUnbalanceTolerance();
     SetLabel("UT_lblBGrades", BalanceGradeExampleText(settings_));
     CalcForce();
+    CalcArcEffect();
+    CalcArcDesired();
     ShowTab(SSTab1->currentIndex());
 }
 
@@ -162,7 +173,10 @@ void frmToolkit::FillSelectors() {
     Fill(cmbMaterial, Materials);
     Fill(cmbWtEU, WeightUnits);
     Fill(cmbLenEU, LengthUnits);
+    Fill(cmbStockType, StockTypes);
     Fill(cmbBalGrade, BalanceGrades);
+    Fill(CAA_cboGiven, std::array<std::string_view, 3>{"Angle", "Chord", "Arc"});
+    Fill(CAA_cboFind, GivenStyle("Angle", settings_).findEntries);
 }
 
 void frmToolkit::SelectStoredUnits() {
@@ -172,12 +186,22 @@ void frmToolkit::SelectStoredUnits() {
     cmbMaterial->setCurrentIndex(stored.MaterialIndex);
     cmbWtEU->setCurrentIndex(stored.WeightEU);
     cmbLenEU->setCurrentIndex(stored.LengthEU);
+    // Only the index is stored while loading: the stock tab keeps its flat layout.
+    cmbStockType->setCurrentIndex(stored.StockType);
     cmbBalGrade->setCurrentIndex(stored.BalanceGrade);
+    CAA_cboGiven->setCurrentIndex(0);
+    CAA_cboFind->setCurrentIndex(0);
 }
 
 void frmToolkit::SetDefaultInputs() {
     for (auto& [object, input] : boxes_) {
-        if (input.box) input.edit->setText(Q(DefaultText(*input.box)));
+        if (!input.box) continue;
+        // The drill boxes start from the drill state, whose defaults follow the length unit.
+        if (const float* drillValue = DrillStateField(drill_, input.box->name)) {
+            input.edit->setText(Q(FormatValue(*drillValue)));
+        } else {
+            input.edit->setText(Q(DefaultText(*input.box)));
+        }
     }
 }
 
@@ -187,6 +211,7 @@ void frmToolkit::OnSelectorChanged(QComboBox* selector, int index) {
     if (selector == cmbMaterial) settings_.MaterialIndex = index;
     if (selector == cmbWtEU) settings_.WeightEU = index;
     if (selector == cmbLenEU) settings_.LengthEU = index;
+    if (selector == cmbStockType) settings_.StockType = index;
     if (selector == cmbBalGrade) settings_.BalanceGrade = index;
     if (isLoading) return;
     if (selector == cmbForceEU) {
@@ -194,14 +219,40 @@ void frmToolkit::OnSelectorChanged(QComboBox* selector, int index) {
         CalcForce();
     } else if (selector == cmbLenEU || selector == cmbWtEU) {
         RelabelUnits();
+        CalcDrillWeight();
+        CalcDrillDepth();
+        CalcArcEffect();
+        CalcArcDesired();
+        CalcStockWeight();
+        CalcStockLength();
+        if (selector == cmbWtEU) {
+            CalcResultant();
+            CalcSplitSpread();
+            CalcSplitUpperLower();
+        }
         CalcTrialWeight();
         CalcUnbalanceTolerance();
+        if (selector == cmbLenEU) CalcChordAngleArc();
         CalcForce();
     } else if (selector == cmbMaterial) {
         SetMaterialDensity(settings_, materialDensity);
+        CalcDrillWeight();
+        CalcDrillDepth();
+        CalcStockWeight();
+        CalcStockLength();
+    } else if (selector == cmbStockType) {
+        ApplyStockLayout();
+        RelabelUnits();
+        CalcStockWeight();
+        CalcStockLength();
     } else if (selector == cmbBalGrade) {
         SetLabel("UT_lblBGrades", BalanceGradeExampleText(settings_));
         CalcUnbalanceTolerance();
+    } else if (selector == CAA_cboGiven) {
+        OnGivenChanged();
+    } else if (selector == CAA_cboFind) {
+        CalcChordAngleArc();
+        RelabelUnits();
     }
 }
 
@@ -211,6 +262,8 @@ void frmToolkit::ShowTab(int index) {
     frameLength_->setVisible(true);
     if (const char* name = kTabs[index].focusBox) {
         if (auto* box = findChild<QLineEdit*>(name)) box->setFocus(Qt::OtherFocusReason);
+    } else {
+        resultantTab_->WeightBox(1)->setFocus(Qt::OtherFocusReason);
     }
     frameMaterial_->setVisible(index == 7 || index == 8);
     frameForce_->setVisible(index == 5);
@@ -257,24 +310,46 @@ void frmToolkit::LeaveBox(QLineEdit* edit) {
     // The message box and the focus moved back would leave the box again while it is handled.
     if (leaving_) return;
     leaving_ = true;
-    const InputBox& input = boxes_.at(edit);
+    const ToolkitBox& box = *boxes_.at(edit).box;
     try {
-        const InputCheck check = CheckInput(edit->text().toStdString(), input.box->rule);
+        const InputCheck check = CheckBox(edit, box);
         if (!check.accepted) {
-            showMessage(check.message, check.title);
+            showMessage(check.message, check.title, MessageIcon::Exclamation);
             edit->setText(Q(savedText));
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
         } else {
             edit->setText(Q(check.newText));
-            RunCalculators(input.box->tab);
+            if (float* drillValue = DrillStateField(drill_, box.name))
+                *drillValue = check.fieldValue;
+            RunCalculators(box.name);
         }
     } catch (const std::exception& error) {
-        showMessage("0\r\n" + std::string(error.what()), "Error");
+        showMessage("0\r\n" + std::string(error.what()), "Error", MessageIcon::Exclamation);
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }
     leaving_ = false;
+}
+
+InputCheck frmToolkit::CheckBox(const QLineEdit* edit, const ToolkitBox& box) const {
+    const std::string text = edit->text().toStdString();
+    if (box.name == "SW_txtClosestAngle")
+        return CheckClosestAngle(text, BoxText("SW_txtSpreadAngle"));
+    if (box.name == "CAA_txtAngLen") {
+        return CheckInput(
+            text,
+            AngLenRule(
+                GivenStyle(CAA_cboGiven->currentText().toStdString(), settings_).givenIsAngle));
+    }
+    return CheckInput(text, box.rule);
+}
+
+void frmToolkit::FocusAndSelect(const char* boxName) {
+    if (auto* box = findChild<QLineEdit*>(boxName)) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
 }
 
 bool frmToolkit::event(QEvent* event) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "core/messages.h"
+#include "toolkit/drill_bit.h"
 #include "toolkit/toolkit_input.h"
 #include "toolkit/toolkit_settings.h"
 
@@ -16,6 +18,8 @@ class QTabWidget;
 
 namespace veltrim {
 
+class ResultantVectorTab;
+
 // The "Balance Toolkit" dialog: turns the operator's typing and unit choices into calls of the
 // toolkit calculators and shows their results; it keeps nothing beyond its own opening except
 // what it stores in the program-wide ToolkitSettings.
@@ -26,14 +30,26 @@ class frmToolkit : public QDialog {
     // The settings are the caller's and outlive the dialog; owner is only used to centre it.
     frmToolkit(ToolkitSettings& settings, QWidget* owner);
 
-    // Shows a message box (text, title); tests replace it to record what the operator would see.
-    std::function<void(const std::string& text, const std::string& title)> showMessage;
+    // Shows a message box with an OK button; tests replace it to record what the operator would
+    // see.
+    std::function<void(const std::string& text, const std::string& title, MessageIcon icon)>
+        showMessage;
 
     void RelabelUnits();
     void CalcTrialWeight();
+    void CalcSplitSpread();
+    void CalcSplitUpperLower();
+    void CalcResultant();
+    void CalcChordAngleArc();
     void CalcRunout();
     void CalcForce();
     void CalcUnbalanceTolerance();
+    void CalcStockLength();
+    void CalcStockWeight();
+    void CalcDrillDepth();
+    void CalcDrillWeight();
+    void CalcArcEffect();
+    void CalcArcDesired();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,10 +64,15 @@ class frmToolkit : public QDialog {
 
     void BuildFrame();
     QWidget* BuildTrialWeightTab();
+    QWidget* BuildSplitTab();
+    QWidget* BuildResultantTab();
+    QWidget* BuildChordTab();
     QWidget* BuildRunoutTab();
     QWidget* BuildForceTab();
     QWidget* BuildToleranceTab();
-    QWidget* BuildPlaceholderTab();
+    QWidget* BuildStockTab();
+    QWidget* BuildDrillTab();
+    QWidget* BuildArcWeightTab();
 
     QLineEdit* MakeBox(const char* name);
     QLabel* MakeLabel(const char* name, const QString& caption = {});
@@ -63,8 +84,13 @@ class frmToolkit : public QDialog {
     void SetDefaultInputs();
     void ShowTab(int index);
     void OnSelectorChanged(QComboBox* selector, int index);
+    void OnGivenChanged();
+    void ApplyStockLayout();
+    void RelabelChordCaptions();
     void LeaveBox(QLineEdit* edit);
-    void RunCalculators(int tab);
+    InputCheck CheckBox(const QLineEdit* edit, const ToolkitBox& box) const;
+    void RunCalculators(const std::string& boxName);
+    void FocusAndSelect(const char* boxName);
     void SetLabel(const char* name, const std::string& text);
     std::string BoxText(const char* name) const;
 
@@ -76,6 +102,7 @@ class frmToolkit : public QDialog {
     bool forwardingFocusOut_ = false;
     std::string savedText;
     float materialDensity = 0;
+    DrillState drill_;
 
     QTabWidget* SSTab1 = nullptr;
     QGroupBox* frameForce_ = nullptr;
@@ -87,6 +114,10 @@ class frmToolkit : public QDialog {
     QComboBox* cmbWtEU = nullptr;
     QComboBox* cmbLenEU = nullptr;
     QComboBox* cmbBalGrade = nullptr;
+    QComboBox* cmbStockType = nullptr;
+    QComboBox* CAA_cboGiven = nullptr;
+    QComboBox* CAA_cboFind = nullptr;
+    ResultantVectorTab* resultantTab_ = nullptr;
     std::map<QObject*, InputBox> boxes_;
 };
 

@@ -1,5 +1,5 @@
-// The toolkit dialog's calculator tabs: their controls, unit labels and the calls of the engine's
-// calculators.
+// The toolkit dialog's trial-weight, runout, force and tolerance tabs, the unit labels of every
+// tab, and which calculators a box runs.
 
 #include <QComboBox>
 #include <QFont>
@@ -10,37 +10,17 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "toolkit/calc_step.h"
 #include "toolkit/centrifugal_force.h"
 #include "toolkit/frm_toolkit.h"
+#include "toolkit/frm_toolkit_widgets.h"
+#include "toolkit/resultant_vector_tab.h"
 #include "toolkit/runout_subtraction.h"
+#include "toolkit/toolkit_sketches.h"
 #include "toolkit/trial_weight.h"
 #include "toolkit/unbalance_tolerance.h"
 
 namespace veltrim {
-namespace {
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A tab page holding one captioned frame, whose grid the caller fills.
-QGridLayout* FramedPage(QWidget* page, const char* caption) {
-    auto* frame = new QGroupBox(caption, page);
-    auto* outer = new QVBoxLayout(page);
-    outer->addWidget(frame);
-    outer->addStretch();
-    return new QGridLayout(frame);
-}
-
-}  // namespace
-
-QWidget* frmToolkit::BuildPlaceholderTab() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel("Coming with its calculator.", page));
-    layout->addStretch();
-    return page;
-}
 
 QWidget* frmToolkit::BuildTrialWeightTab() {
     auto* page = new QWidget;
@@ -56,6 +36,7 @@ QWidget* frmToolkit::BuildTrialWeightTab() {
     grid->addWidget(MakeLabel("Label1", "RPM"), 2, 2);
     grid->addWidget(new QLabel("Trial Weight:", page), 3, 0);
     grid->addWidget(MakeLabel("TW_lblResult"), 3, 1, 1, 2);
+    grid->addWidget(new TrialWeightSketch(page), 0, 3, 4, 1, Qt::AlignCenter);
     return page;
 }
 
@@ -90,6 +71,7 @@ QWidget* frmToolkit::BuildRunoutTab() {
         result->setStyleSheet("background: white;");
         grid->addWidget(result, 4, column);
     }
+    grid->addWidget(new RunoutSketch(page), 0, 4, 5, 1, Qt::AlignCenter);
     return page;
 }
 
@@ -111,6 +93,7 @@ QWidget* frmToolkit::BuildForceTab() {
     caption->setFont(bold);
     grid->addWidget(caption, 3, 0);
     grid->addWidget(MakeLabel("CF_lblForce"), 3, 1, 1, 2);
+    grid->addWidget(new ForceSketch(page), 0, 3, 4, 1, Qt::AlignCenter);
     return page;
 }
 
@@ -137,19 +120,45 @@ void frmToolkit::RelabelUnits() {
     const QString length = Q(SelectedLengthUnit(settings_));
     const QString weight = Q(SelectedWeightUnit(settings_));
     const QString rotorWeight = Q(SelectedRotorWeightUnit(settings_));
-    // Labels of tabs still to come are simply not found yet.
+    const QString degree = Q(kToolkitDegreeSign);
     auto caption = [this](const char* name, const QString& text) {
         if (auto* label = findChild<QLabel*>(name)) label->setText(text);
     };
-    for (const char* name : {"TW_lblRadius", "CF_lblRadius"}) caption(name, length);
-    caption("CF_lblWeight", weight);
+    for (const char* name :
+         {"TW_lblRadius", "CF_lblRadius", "CAA_lblRadius", "EWA_lblLength", "EWA_lblRadius",
+          "EWA_lblDRadius", "FRS_lblWD1", "FRS_lblThickness1", "FRS_lblLength", "FRS_lblWD2",
+          "FRS_lblThickness2", "DB_LBLdia1EU", "DB_LBLdepthEU", "DB_LBLdia2EU"}) {
+        caption(name, length);
+    }
+    for (const char* name : {"CF_lblWeight", "SW_lblWeight1", "SW_lblWeight2", "EWA_lblWeight",
+                             "EWA_lblDweight", "EWA_lblWtPerLen", "FRS_lblWeight", "DB_LBLwtEU"}) {
+        caption(name, weight);
+    }
     for (const char* name : {"TW_lblWeight", "UT_lblWeight"}) caption(name, rotorWeight);
+    for (const char* name : {"SW_lblSpreadAngle", "SW_lblClosestAngle", "SW_lblUpperAngle",
+                             "SW_lblLowerAngle", "SW_lblEffectAngle"}) {
+        caption(name, degree);
+    }
+    resultantTab_->RelabelUnits();
+    RelabelChordCaptions();
 }
 
-void frmToolkit::RunCalculators(int tab) {
-    switch (tab) {
+void frmToolkit::RunCalculators(const std::string& boxName) {
+    const auto named = [&boxName](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (boxName == name) return true;
+        return false;
+    };
+    switch (FindToolkitBox(boxName)->tab) {
         case 0:
             CalcTrialWeight();
+            break;
+        case 1:
+            CalcSplitSpread();
+            CalcSplitUpperLower();
+            break;
+        case 3:
+            CalcChordAngleArc();
             break;
         case 4:
             CalcRunout();
@@ -159,6 +168,24 @@ void frmToolkit::RunCalculators(int tab) {
             break;
         case 6:
             CalcUnbalanceTolerance();
+            break;
+        case 7:
+            if (named({"FRS_txtWD1", "FRS_txtThickness", "FRS_txtWeight"})) {
+                CalcStockLength();
+            } else {
+                CalcStockWeight();
+            }
+            break;
+        case 8:
+            if (named({"DB_txtDIA1", "DB_txtWT"})) {
+                CalcDrillDepth();
+            } else {
+                CalcDrillWeight();
+            }
+            break;
+        case 9:
+            CalcArcEffect();
+            CalcArcDesired();
             break;
         default:
             break;
@@ -171,7 +198,10 @@ std::string frmToolkit::BoxText(const char* name) const {
 }
 
 void frmToolkit::SetLabel(const char* name, const std::string& text) {
-    if (auto* label = findChild<QLabel*>(name)) label->setText(Q(text));
+    // Results break their lines with CR LF or a lone CR; a label breaks on LF.
+    QString shown = Q(text);
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    if (auto* label = findChild<QLabel*>(name)) label->setText(shown);
 }
 
 void frmToolkit::CalcTrialWeight() {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -25,7 +26,8 @@ struct Message {
 struct Dialog {
     explicit Dialog(ToolkitSettings& settings)
         : window(std::make_unique<frmToolkit>(settings, nullptr)) {
-        window->showMessage = [this](const std::string& text, const std::string& title) {
+        window->showMessage = [this](const std::string& text, const std::string& title,
+                                     MessageIcon) {
             messages.push_back({text, title});
         };
         window->show();
@@ -35,6 +37,14 @@ struct Dialog {
     QLineEdit* box(const char* name) const { return window->findChild<QLineEdit*>(name); }
     QString label(const char* name) const { return window->findChild<QLabel*>(name)->text(); }
     QComboBox* selector(const char* name) const { return window->findChild<QComboBox*>(name); }
+    void showTab(int tab) const { window->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(tab); }
+    // Types text into a box that holds the focus, replacing its selected text, and leaves it.
+    void enter(const char* name, const char* text) const {
+        QLineEdit* edit = box(name);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 
     std::unique_ptr<frmToolkit> window;
     std::vector<Message> messages;
@@ -54,6 +64,11 @@ class FrmToolkitTest : public QObject {
     void acceptedAngleIsReformattedAndRecalculated();
     void lengthUnitRelabelsWithoutTouchingBoxes();
     void reopeningKeepsUnitsAndRestoresDefaults();
+    void splitWeights();
+    void chordAngleArcSelectors();
+    void stockLayoutAndMaterial();
+    void drillAndArcWeight();
+    void vectorListGrowsAndClears();
 };
 
 void FrmToolkitTest::frameAndTabs() {
@@ -184,6 +199,12 @@ void FrmToolkitTest::lengthUnitRelabelsWithoutTouchingBoxes() {
     QCOMPARE(d.label("TW_lblWeight"), QString("LBS"));
     // R = 8 / 2.54 in: 1.0898 * 2.54 = 2.768
     QCOMPARE(d.label("TW_lblResult"), QString("2.768 oz"));
+    for (const char* name : {"CAA_lblRadius", "EWA_lblLength", "FRS_lblWD1", "FRS_lblThickness2",
+                             "DB_LBLdia1EU", "DB_LBLdepthEU"}) {
+        QCOMPARE(d.label(name), QString("cm"));
+    }
+    // The angle is not converted: 2 * 10 * sin(15 degrees) = 5.1764, now in centimetres.
+    QCOMPARE(d.label("CAA_lblFind"), QString("\nChord: 5.176 cm"));
 }
 
 void FrmToolkitTest::reopeningKeepsUnitsAndRestoresDefaults() {
@@ -209,6 +230,148 @@ void FrmToolkitTest::reopeningKeepsUnitsAndRestoresDefaults() {
     QCOMPARE(d.label("TW_lblRadius"), QString("cm"));
     QCOMPARE(d.label("CF_lblWeight"), QString("gr"));
     QCOMPARE(d.label("UT_lblBGrades"), QString("Car Wheels and Rims"));
+    // The drill boxes start from the centimetre defaults when the dialog opens in centimetres.
+    QCOMPARE(d.box("DB_txtDIA1")->text(), QString("1.000"));
+    QCOMPARE(d.box("DB_txtWT")->text(), QString("10.00"));
+    QCOMPARE(d.box("DB_txtDepth")->text(), QString("2.000"));
+}
+
+void FrmToolkitTest::splitWeights() {
+    ToolkitSettings settings;
+    Dialog d(settings);
+    d.showTab(1);
+    QCOMPARE(QApplication::focusWidget(), d.box("SW_txtWeight1"));
+    // 100 sin 30 / sin 45 = 70.71 and 100 sin 15 / sin 45 = 36.60, by either method.
+    QCOMPARE(d.label("SW_lblNear"), QString("70.71 oz"));
+    QCOMPARE(d.label("SW_lblFar"), QString("36.60 oz"));
+    QCOMPARE(d.label("SW_lblLower"), QString("70.71 oz"));
+    QCOMPARE(d.label("SW_lblUpper"), QString("36.60 oz"));
+    QCOMPARE(d.label("SW_lblSpreadAngle"), Utf8("\xC2\xB0"));
+
+    // The closest angle must stay below the spread angle.
+    d.enter("SW_txtClosestAngle", "50");
+    QCOMPARE(d.messages.size(), std::size_t{1});
+    QCOMPARE(d.messages[0].text, std::string("Invalid Data\r\nAngle < Spread Angle"));
+    QCOMPARE(d.box("SW_txtClosestAngle")->text(), QString("  015"));
+
+    // Effect 40 between 0 and 45: 100 sin 5 / sin 45 = 12.33 low, 100 sin 40 / sin 45 = 90.90 up.
+    d.enter("SW_txtEffectAngle", "40");
+    QCOMPARE(d.label("SW_lblLower"), QString("12.33 oz"));
+    QCOMPARE(d.label("SW_lblUpper"), QString("90.90 oz"));
+    // The same upper and lower angle is reported and leaves the results alone.
+    d.enter("SW_txtLowerAngle", "45");
+    QCOMPARE(d.messages.back().text, std::string("Upper and Lower Angles cannot be the same."));
+    QCOMPARE(d.label("SW_lblUpper"), QString("90.90 oz"));
+}
+
+void FrmToolkitTest::chordAngleArcSelectors() {
+    ToolkitSettings settings;
+    Dialog d(settings);
+    d.showTab(3);
+    QCOMPARE(QApplication::focusWidget(), d.box("CAA_txtRadius"));
+    QCOMPARE(d.selector("CAA_cboGiven")->currentText(), QString("Angle"));
+    QCOMPARE(d.label("CAA_lblAname"), QString("Enter Angle:"));
+    // 2 * 10 * sin(15 degrees) = 5.1764; the arc of 30 degrees is 10 * pi / 6 = 5.2360.
+    QCOMPARE(d.label("CAA_lblFind"), QString("\nChord: 5.176 in"));
+    d.selector("CAA_cboFind")->setCurrentIndex(1);
+    QCOMPARE(d.label("CAA_lblFind"), QString("\nArc: 5.236 in"));
+
+    // Given a chord, the box reads a length and the angle is searched for; a chord of 30 is
+    // longer than the diameter, so the search runs out at 180.
+    d.selector("CAA_cboGiven")->setCurrentIndex(1);
+    QStringList finds;
+    for (int i = 0; i < d.selector("CAA_cboFind")->count(); ++i)
+        finds << d.selector("CAA_cboFind")->itemText(i);
+    QCOMPARE(finds, (QStringList{"Angle", "Arc"}));
+    QCOMPARE(d.box("CAA_txtAngLen")->text(), QString("30.00"));
+    QCOMPARE(d.box("CAA_txtAngLen")->toolTip(), QString("Enter Length"));
+    QCOMPARE(d.label("CAA_lblAname"), QString("Enter Chord:"));
+    QCOMPARE(d.label("CAA_lblAngLen"), QString("in"));
+    QCOMPARE(d.label("CAA_lblFind"), Utf8("\nAngle:   180\xC2\xB0"));
+    // A length box takes 12.5 as it is, where an angle box would round it.
+    d.enter("CAA_txtAngLen", "12.5");
+    QCOMPARE(d.box("CAA_txtAngLen")->text(), QString("12.50"));
+}
+
+void FrmToolkitTest::stockLayoutAndMaterial() {
+    ToolkitSettings settings;
+    {
+        Dialog d(settings);
+        d.showTab(7);
+        QVERIFY(d.selector("cmbMaterial")->parentWidget()->isVisible());
+        // Steel, 2 x 0.5 in: 16 / (2 * 0.5 * 4.5056) = 3.551 in; 3.53 * 2 * 0.5 * 4.5056 = 15.90
+        // oz.
+        QVERIFY(d.label("FRS_lblLengthResults").startsWith("Length:       3.551 in\n\nWeight:"));
+        QVERIFY(d.label("FRS_lblWeightResults").startsWith("Weight:       15.90 oz\n\nLength:"));
+        d.selector("cmbStockType")->setCurrentIndex(1);
+        QVERIFY(!d.box("FRS_txtThickness")->isVisible());
+        QCOMPARE(d.box("FRS_txtWD1")->toolTip(), QString("Enter Stock Diameter"));
+        // Round, 2 in across: 3.53 * pi * 4 / 4 * 4.5056 = 49.97 oz.
+        QVERIFY(d.label("FRS_lblWeightResults").startsWith("Weight:       49.97 oz"));
+        // Aluminum: 49.97 * 1.5815 / 4.5056 = 17.54 oz.
+        d.selector("cmbMaterial")->setCurrentIndex(1);
+        QVERIFY(d.label("FRS_lblWeightResults").startsWith("Weight:       17.54 oz"));
+        QVERIFY(d.label("FRS_lblWeightResults").endsWith("Material:     Aluminum"));
+    }
+    // Reopened, the selector shows "Round" while the tab keeps its flat layout.
+    Dialog d(settings);
+    d.showTab(7);
+    QCOMPARE(d.selector("cmbStockType")->currentText(), QString("Round"));
+    QVERIFY(d.box("FRS_txtThickness")->isVisible());
+}
+
+void FrmToolkitTest::drillAndArcWeight() {
+    ToolkitSettings settings;
+    Dialog d(settings);
+    d.showTab(8);
+    // A 0.5 in bit in steel removing 1 oz goes 1.2305 in deep, point included.
+    QVERIFY(d.label("DB_LBLcalcDepth").startsWith("Depth:      1.231 in\n\nDiameter:"));
+    d.enter("DB_txtWT", "0");
+    QCOMPARE(d.messages.back().text, std::string("Valid Range:  0 < Length < 1000"));
+    QCOMPARE(d.messages.back().title, std::string("Invalid Range"));
+    // The point alone of a 0.5 in bit weighs 0.0443 oz; 0.04 oz stays in it, 0.1452 in deep.
+    d.enter("DB_txtWT", ".04");
+    QVERIFY(d.label("DB_LBLcalcDepth").startsWith("Depth:      .1452 in"));
+
+    d.showTab(9);
+    QCOMPARE(QApplication::focusWidget(), d.box("EWA_txtLength"));
+    // 20 / 10 * 57.29 = 114.58 degrees; 100 * 360 sin(57.29) / (114.58 pi) = 84.15.
+    QCOMPARE(d.label("EWA_lblResult1"),
+             Utf8("Effective Weight:   84.15 oz\n\nDegrees of Arc:       115\xC2\xB0"));
+    // 40 / 10 * 57.29 = 229.16 degrees: the operator is told and still gets a result.
+    const std::size_t before = d.messages.size();
+    d.enter("EWA_txtLength", "40");
+    QCOMPARE(d.messages.size(), before + 1);
+    QCOMPARE(d.messages.back().text, Utf8("Arc is greater than 170\xC2\xB0").toStdString());
+    QVERIFY(d.label("EWA_lblResult1").endsWith(Utf8("  229\xC2\xB0")));
+    // A weight per length of 0 never reaches the desired effect; the dialog still answers.
+    d.enter("EWA_txtWtPerLen", "0");
+    QVERIFY(d.label("EWA_lblResult2").startsWith("Arc Length:"));
+}
+
+void FrmToolkitTest::vectorListGrowsAndClears() {
+    ToolkitSettings settings;
+    Dialog d(settings);
+    d.showTab(2);
+    QLineEdit* firstWeight = d.window->findChild<QLineEdit*>("RW_txtWeight1");
+    QCOMPARE(QApplication::focusWidget(), firstWeight);
+    QTest::keyClicks(firstWeight, "10");
+    QTest::keyClick(firstWeight, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.window->findChild<QLineEdit*>("RW_txtWeight2"));
+    QTest::keyClicks(QApplication::focusWidget(), "10");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "90");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(d.window->findChild<QLineEdit*>("RW_txtWeight3"));
+    // 10 at 0 and 10 at 90: 14.14 at 45 degrees.
+    QCOMPARE(d.label("RW_lblResult"), Utf8("Total Weight: 14.14 oz\nAt Angle Of:   045\xC2\xB0"));
+
+    d.window->findChild<QPushButton*>("cmdClear")->click();
+    QVERIFY(!d.window->findChild<QLineEdit*>("RW_txtWeight2"));
+    QCOMPARE(firstWeight->text(), QString());
+    QCOMPARE(d.label("RW_lblResult"), Utf8("Total Weight:  0.00 oz\nAt Angle Of:   000\xC2\xB0"));
 }
 
 QTEST_MAIN(FrmToolkitTest)
