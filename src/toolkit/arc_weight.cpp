@@ -10,6 +10,7 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 namespace {
@@ -44,22 +45,6 @@ float RoundToSevenDigits(float value) {
     return static_cast<float>(std::strtod(text, nullptr));
 }
 
-std::string WeightText(float ounces, const ToolkitSettings& settings) {
-    float shown = 0;
-    CalcStep(shown, static_cast<double>(ounces) * SelectedWeightFactor(settings));
-    return FormatValue(shown) + " " + std::string(SelectedWeightUnit(settings));
-}
-
-std::string LengthText(float inches, const ToolkitSettings& settings) {
-    float shown = 0;
-    CalcStep(shown, static_cast<double>(inches) * SelectedLengthFactor(settings));
-    return FormatValue(shown) + " " + std::string(SelectedLengthUnit(settings));
-}
-
-std::string AngleText(float degrees) {
-    return FormatAngle(degrees) + std::string(kToolkitDegreeSign);
-}
-
 }  // namespace
 
 ArcEffectLabels CalcArcEffect(const ArcEffectInputs& in, const ToolkitSettings& settings) {
@@ -75,8 +60,8 @@ ArcEffectLabels CalcArcEffect(const ArcEffectInputs& in, const ToolkitSettings& 
     }
     ArcRatio(k, theta);
     CalcStep(e, static_cast<double>(w) * k);
-    labels.EWA_lblResult1 = "Effective Weight:   " + WeightText(std::fabs(e), settings) +
-                            "\r\n\r\nDegrees of Arc:     " + AngleText(theta);
+    labels.EWA_lblResult1 = "Effective Weight:   " + WeightResultText(std::fabs(e), settings) +
+                            "\r\n\r\nDegrees of Arc:     " + AngleResultText(theta);
     return labels;
 }
 
@@ -109,10 +94,10 @@ ArcDesiredLabels CalcArcDesired(const ArcDesiredInputs& in, const ToolkitSetting
     }
     CalcStep(arcWeight, static_cast<double>(l) * p);
     ArcDesiredLabels labels;
-    labels.EWA_lblResult2 = "Arc Length:         " + LengthText(l, settings) +
-                            "\r\nWeight of Arc:      " + WeightText(arcWeight, settings) +
-                            "\r\nEffective Weight:   " + WeightText(e, settings) +
-                            "\r\nDegrees of Arc:     " + AngleText(theta);
+    labels.EWA_lblResult2 = "Arc Length:         " + LengthResultText(l, settings) +
+                            "\r\nWeight of Arc:      " + WeightResultText(arcWeight, settings) +
+                            "\r\nEffective Weight:   " + WeightResultText(e, settings) +
+                            "\r\nDegrees of Arc:     " + AngleResultText(theta);
     return labels;
 }
 

@@ -8,19 +8,10 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 namespace {
-
-std::string LengthText(float inches, const ToolkitSettings& settings) {
-    float shown = 0;
-    CalcStep(shown, static_cast<double>(inches) * SelectedLengthFactor(settings));
-    return FormatValue(shown) + " " + std::string(SelectedLengthUnit(settings));
-}
-
-std::string AngleText(float degrees) {
-    return FormatAngle(degrees) + std::string(kToolkitDegreeSign);
-}
 
 // The angle a chord spans, found by stepping a 32-bit float counter by 0.1 degree. A chord no
 // shorter than the diameter never qualifies and leaves the counter just past 180.
@@ -80,9 +71,9 @@ ChordAngleArcLabels CalcChordAngleArc(const ChordAngleArcInputs& in,
         CalcStep(angle, x / (2.0 * r * kPi) * 360);
     }
 
-    if (find == "Angle") return {"\r\nAngle: " + AngleText(angle), kAngleColour};
-    if (find == "Arc") return {"\r\nArc: " + LengthText(arc, settings), kArcColour};
-    return {"\r\nChord: " + LengthText(chord, settings), kChordColour};
+    if (find == "Angle") return {"\r\nAngle: " + AngleResultText(angle), kAngleColour};
+    if (find == "Arc") return {"\r\nArc: " + LengthResultText(arc, settings), kArcColour};
+    return {"\r\nChord: " + LengthResultText(chord, settings), kChordColour};
 }
 
 }  // namespace veltrim

@@ -110,6 +110,8 @@ void frmToolkit::BuildFrame() {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
+    // Every tab caption stays in sight: the dialog grows to fit them rather than scroll.
+    SSTab1->setUsesScrollButtons(false);
     QWidget* pages[10] = {BuildTrialWeightTab(), BuildSplitTab(),  BuildResultantTab(),
                           BuildChordTab(),       BuildRunoutTab(), BuildForceTab(),
                           BuildToleranceTab(),   BuildStockTab(),  BuildDrillTab(),
@@ -125,6 +127,7 @@ void frmToolkit::BuildFrame() {
 QLineEdit* frmToolkit::MakeBox(const char* name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
+    edit->setFixedWidth(90);
     const ToolkitBox* box = FindToolkitBox(name);
     if (box) edit->setToolTip(Q(box->prompt));
     edit->installEventFilter(this);

@@ -44,6 +44,7 @@ QWidget* frmToolkit::BuildChordTab() {
         (new QVBoxLayout(frame))->addWidget(selector);
         selectors->addWidget(frame);
     }
+    selectors->addStretch();
     grid->addLayout(selectors, 0, 0, 1, 3);
     grid->addWidget(MakeLabel("CAA_lblRname", "Enter Radius:"), 1, 0);
     grid->addWidget(MakeBox("CAA_txtRadius"), 1, 1);
@@ -171,7 +172,6 @@ void frmToolkit::OnGivenChanged() {
     CAA_cboFind->setCurrentIndex(0);
     QLineEdit* given = findChild<QLineEdit*>("CAA_txtAngLen");
     given->setToolTip(Q(style.prompt));
-    given->setStyleSheet(ColourStyle(style.colour));
     given->setText(Q(ReformatInput(given->text().toStdString(),
                                    style.givenIsAngle ? BoxFormat::Angle : BoxFormat::Number)));
     CalcChordAngleArc();
@@ -187,6 +187,7 @@ void frmToolkit::RelabelChordCaptions() {
         label->setText(Q(caption));
         label->setStyleSheet(ColourStyle(style.colour));
     }
+    findChild<QLineEdit*>("CAA_txtAngLen")->setStyleSheet(ColourStyle(style.colour));
     SetLabel("CAA_lblRname", "Enter Radius:");
 }
 

@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 
@@ -48,7 +49,7 @@ ResultantLabels CalcResultant(const std::vector<ResultantRow>& rows,
     }
     out.RW_lblResult = "Total Weight: " + FormatValue(r) + " " +
                        std::string(SelectedWeightUnit(settings)) +
-                       "\r\nAt Angle Of: " + FormatAngle(theta) + std::string(kToolkitDegreeSign);
+                       "\r\nAt Angle Of: " + AngleResultText(theta);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 
@@ -30,7 +31,7 @@ RunoutSubtractionLabels CalcRunout(const RunoutSubtractionInputs& in) {
     // has an X of float rounding noise, and testing that noise would turn 90 into 270.
     if (offsetX < 0) CalcStep(p3, p3 + 180.0);
     if (p3 < 0) CalcStep(p3, p3 + 360.0);
-    return {FormatValue(a3), FormatAngle(p3) + std::string(kToolkitDegreeSign)};
+    return {FormatValue(a3), AngleResultText(p3)};
 }
 
 }  // namespace veltrim

@@ -8,15 +8,10 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 namespace {
-
-std::string WeightText(float ounces, const ToolkitSettings& settings) {
-    float shown = 0;
-    CalcStep(shown, static_cast<double>(ounces) * SelectedWeightFactor(settings));
-    return FormatValue(shown) + " " + std::string(SelectedWeightUnit(settings));
-}
 
 double Radians(float degrees) { return degrees * kPi / 180.0; }
 
@@ -29,7 +24,7 @@ SplitSpreadLabels CalcSplitSpread(const SplitSpreadInputs& in, const ToolkitSett
     CalcStep(c, LeadingNumber(in.SW_txtClosestAngle));
     CalcStep(nearW, w * std::sin(Radians(s - c)) / std::sin(Radians(s)));
     CalcStep(farW, w * std::sin(Radians(c)) / std::sin(Radians(s)));
-    return {WeightText(nearW, settings), WeightText(farW, settings)};
+    return {WeightResultText(nearW, settings), WeightResultText(farW, settings)};
 }
 
 SplitUpperLowerLabels CalcSplitUpperLower(const SplitUpperLowerInputs& in,
@@ -49,7 +44,7 @@ SplitUpperLowerLabels CalcSplitUpperLower(const SplitUpperLowerInputs& in,
     }
     CalcStep(lower, w * std::sin(Radians(u - e)) / std::sin(Radians(d)));
     CalcStep(upper, w * std::sin(Radians(e - l)) / std::sin(Radians(d)));
-    return {WeightText(upper, settings), WeightText(lower, settings), "", ""};
+    return {WeightResultText(upper, settings), WeightResultText(lower, settings), "", ""};
 }
 
 }  // namespace veltrim

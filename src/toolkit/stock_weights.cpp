@@ -6,23 +6,12 @@
 #include "core/number_format.h"
 #include "core/number_parse.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 namespace {
 
 constexpr int kRoundStock = 1;
-
-std::string WeightText(float ounces, const ToolkitSettings& settings) {
-    float shown = 0;
-    CalcStep(shown, static_cast<double>(ounces) * SelectedWeightFactor(settings));
-    return FormatValue(shown) + " " + std::string(SelectedWeightUnit(settings));
-}
-
-std::string LengthText(float inches, const ToolkitSettings& settings) {
-    float shown = 0;
-    CalcStep(shown, static_cast<double>(inches) * SelectedLengthFactor(settings));
-    return FormatValue(shown) + " " + std::string(SelectedLengthUnit(settings));
-}
 
 // The last two lines of both results: what was calculated for.
 std::string StockAndMaterial(const ToolkitSettings& settings) {
@@ -58,8 +47,8 @@ StockLengthLabels CalcStockLength(const StockLengthInputs& in, const ToolkitSett
         }
         CalcStep(length, weight / (static_cast<double>(w) * t * materialDensity));
     }
-    labels.FRS_lblLengthResults = "Length:       " + LengthText(length, settings) +
-                                  "\r\n\r\nWeight:       " + WeightText(weight, settings) +
+    labels.FRS_lblLengthResults = "Length:       " + LengthResultText(length, settings) +
+                                  "\r\n\r\nWeight:       " + WeightResultText(weight, settings) +
                                   StockAndMaterial(settings);
     return labels;
 }
@@ -92,8 +81,8 @@ StockWeightLabels CalcStockWeight(const StockWeightInputs& in, const ToolkitSett
         }
         CalcStep(weight, static_cast<double>(length) * w * t * materialDensity);
     }
-    labels.FRS_lblWeightResults = "Weight:       " + WeightText(weight, settings) +
-                                  "\r\n\r\nLength:       " + LengthText(length, settings) +
+    labels.FRS_lblWeightResults = "Weight:       " + WeightResultText(weight, settings) +
+                                  "\r\n\r\nLength:       " + LengthResultText(length, settings) +
                                   StockAndMaterial(settings);
     return labels;
 }
