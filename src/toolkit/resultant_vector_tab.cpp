@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "toolkit/calc_step.h"
+#include "toolkit/frm_toolkit_widgets.h"
 #include "toolkit/resultant_sketch.h"
 #include "toolkit/resultant_weight.h"
 
@@ -35,10 +36,6 @@ constexpr int kViewPortHeight = 150;
 // Left edge and width of the four controls of a row, in order.
 constexpr int kColumnX[4] = {4, 78, 106, 170};
 constexpr int kColumnWidth[4] = {70, 24, 60, 16};
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Tab and Backtab are released in the box they moved the focus to: that is moving on, not typing.
 bool IsNavigationKey(int key) { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
