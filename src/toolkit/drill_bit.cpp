@@ -7,6 +7,7 @@
 #include "balance/vectors.h"
 #include "core/number_format.h"
 #include "toolkit/calc_step.h"
+#include "toolkit/result_text.h"
 
 namespace veltrim {
 namespace {
@@ -39,7 +40,7 @@ float* DrillStateField(DrillState& state, const std::string& boxName) {
 
 DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& settings,
                                 float materialDensity) {
-    float d = 0, r = 0, h = 0, w = 0, tipWeight = 0, depth = 0, shownDepth = 0;
+    float d = 0, r = 0, h = 0, w = 0, tipWeight = 0, depth = 0;
     CalcStep(d, static_cast<double>(state.drillDiaFindDepth) / SelectedLengthFactor(settings));
     CalcStep(r, d / 2.0);
     CalcStep(h, r * kPointHeightPerRadius);
@@ -52,8 +53,7 @@ DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& 
     } else {
         CalcStep(depth, h + (w - tipWeight) / (kPi * r * r * materialDensity));
     }
-    CalcStep(shownDepth, static_cast<double>(depth) * SelectedLengthFactor(settings));
-    return {"Depth:      " + FormatValue(shownDepth) + " " + LengthUnit(settings) + "\r\r" +
+    return {"Depth:      " + LengthResultText(depth, settings) + "\r\r" +
             "Diameter:   " + FormatValue(state.drillDiaFindDepth) + " " + LengthUnit(settings) +
             "\r" + "Weight:     " + FormatValue(state.drillWeightFindDepth) + " " +
             WeightUnit(settings) + "\r" + "Material:   " + MaterialName(settings)};
@@ -61,7 +61,7 @@ DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& 
 
 DrillWeightLabels CalcDrillWeight(const DrillState& state, const ToolkitSettings& settings,
                                   float materialDensity) {
-    float d = 0, r = 0, h = 0, depth = 0, v = 0, weight = 0, shownWeight = 0;
+    float d = 0, r = 0, h = 0, depth = 0, v = 0, weight = 0;
     CalcStep(d, static_cast<double>(state.drillDiaFindWeight) / SelectedLengthFactor(settings));
     CalcStep(r, d / 2.0);
     CalcStep(h, r * kPointHeightPerRadius);
@@ -74,8 +74,7 @@ DrillWeightLabels CalcDrillWeight(const DrillState& state, const ToolkitSettings
         CalcStep(v, kPi * r * r * (depth - h) + kPi / 3 * r * r * h);
     }
     CalcStep(weight, static_cast<double>(v) * materialDensity);
-    CalcStep(shownWeight, static_cast<double>(weight) * SelectedWeightFactor(settings));
-    return {"Weight:     " + FormatValue(shownWeight) + " " + WeightUnit(settings) + "\r\r" +
+    return {"Weight:     " + WeightResultText(weight, settings) + "\r\r" +
             "Diameter:   " + FormatValue(state.drillDiaFindWeight) + " " + LengthUnit(settings) +
             "\r" + "Depth:      " + FormatValue(state.drillDepthFindWeight) + " " +
             LengthUnit(settings) + "\r" + "Material:   " + MaterialName(settings)};
