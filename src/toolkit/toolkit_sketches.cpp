@@ -156,15 +156,17 @@ QString ToolkitSketch::DegreeSign() {
 
 TrialWeightSketch::TrialWeightSketch(QWidget* parent) : ToolkitSketch(parent) {}
 
-void TrialWeightSketch::draw(QPainter& p) const {
-    const QPointF c(82, 72);
-    const double r = 50;
-    const double weightAt = 40;
+void ToolkitSketch::DrawTurningRotor(QPainter& p, QPointF c, double r, double weightAt,
+                                     double radiusLabelAt) {
     DrawRotor(p, c, r, weightAt);
     Arrow(p, c, OnCircle(c, r - 8, weightAt));
-    Label(p, OnCircle(c, r * 0.5, weightAt + 16), "R", Qt::AlignCenter);
+    Label(p, OnCircle(c, r * 0.5, radiusLabelAt), "R", Qt::AlignCenter);
     AngleArc(p, c, r + 8, 200, 250, false);
     Label(p, OnCircle(c, r + 12, 225), "RPM", Qt::AlignRight | Qt::AlignTop);
+}
+
+void TrialWeightSketch::draw(QPainter& p) const {
+    DrawTurningRotor(p, QPointF(82, 72), 50, 40, 56);
 }
 
 ForceSketch::ForceSketch(QWidget* parent) : ToolkitSketch(parent) {}
@@ -173,11 +175,7 @@ void ForceSketch::draw(QPainter& p) const {
     const QPointF c(70, 80);
     const double r = 44;
     const double weightAt = 40;
-    DrawRotor(p, c, r, weightAt);
-    Arrow(p, c, OnCircle(c, r - 8, weightAt));
-    Label(p, OnCircle(c, r * 0.5, weightAt + 18), "R", Qt::AlignCenter);
-    AngleArc(p, c, r + 8, 200, 250, false);
-    Label(p, OnCircle(c, r + 12, 225), "RPM", Qt::AlignRight | Qt::AlignTop);
+    DrawTurningRotor(p, c, r, weightAt, 58);
     p.save();
     p.setPen(QPen(kInk, 1.6));
     const QPointF tip = OnCircle(c, r + 40, weightAt);

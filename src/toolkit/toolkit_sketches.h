@@ -32,6 +32,10 @@ class ToolkitSketch : public QWidget {
     // alignment says which side of the text touches anchor (AlignLeft: text starts there).
     static void Label(QPainter& p, QPointF anchor, const QString& text, Qt::Alignment alignment);
     static QString DegreeSign();
+    // The trial weight and force tabs' rotor: disc, rim weight at weightAt, radius "R" and the
+    // turning arrow "RPM".
+    static void DrawTurningRotor(QPainter& p, QPointF c, double r, double weightAt,
+                                 double radiusLabelAt);
 };
 
 // Trial weight tab: rotor end-on with a weight at radius "R" turning at "RPM".
