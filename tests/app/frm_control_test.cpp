@@ -39,9 +39,8 @@ struct ForwardingHost : StepHost {
 };
 
 // A two-plane job with pickups on channels 2 and 3 and the control window over it.
-struct Job {
+struct Job : test::TwoPlaneStepRig<ForwardingHost> {
     Job() {
-        test::MakeTwoPlaneJob(g, folder / "job");
         g.CurrentStep = 0;
         steps.UpdateStepControls();
         steps.MarkCompletedSteps();
@@ -78,15 +77,6 @@ struct Job {
         return states;
     }
 
-    test::ScratchFolder folder;
-    GlobalValues g;
-    test::RecordingMessages messages;
-    test::FixedClock clock;
-    PosixFileSystem fs;
-    ProjectFiles files{g, fs, messages, clock};
-    BalanceCalcs calcs{g, messages};
-    ForwardingHost host{g};
-    StepSequence steps{g, files, calcs, messages, host};
     std::unique_ptr<frmControl> window;
 };
 

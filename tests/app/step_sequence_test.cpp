@@ -43,12 +43,9 @@ struct RecordingHost : StepHost {
 
 // Two planes, tach on channel 1, velocity pickups on channels 2 and 3, four averages.
 // Rows: 1 initial, 2/3 plane 1, 4/5 plane 2, 6 trial solution, 7 trim run, 8 trim solution.
-class StepTest : public ::testing::Test {
+class StepTest : public ::testing::Test, public test::TwoPlaneStepRig<RecordingHost> {
   public:
-    StepTest() {
-        test::MakeTwoPlaneJob(g, folder / "job");
-        g.CurrentStep = 1;
-    }
+    StepTest() { g.CurrentStep = 1; }
 
     // A complete run: speed, overall and 1x reading on both pickups.
     void Run(int slot, float amp2, float phase2, float amp3, float phase3) {
@@ -77,16 +74,6 @@ class StepTest : public ::testing::Test {
     void GoTo(int row) {
         while (g.CurrentStep < row) steps.StepForward();
     }
-
-    test::ScratchFolder folder;
-    GlobalValues g;
-    test::RecordingMessages messages;
-    test::FixedClock clock;
-    PosixFileSystem fs;
-    ProjectFiles files{g, fs, messages, clock};
-    BalanceCalcs calcs{g, messages};
-    RecordingHost host{g};
-    StepSequence steps{g, files, calcs, messages, host};
 };
 
 TEST_F(StepTest, RowsOfTwoPlanes) {

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/step_sequence.h"
+#include "core/file_system.h"
 #include "core/global_values.h"
+#include "core/test_support.h"
 
 namespace veltrim::test {
 
@@ -18,5 +21,21 @@ inline void MakeTwoPlaneJob(GlobalValues& g, const std::string& projectPath) {
     g.Log.PlaneCount = 2;
     g.Log.ResponseCount = 2;
 }
+
+// That job in a scratch folder with the step sequence over it; Host stands in for the main window.
+template <typename Host>
+struct TwoPlaneStepRig {
+    TwoPlaneStepRig() { MakeTwoPlaneJob(g, folder / "job"); }
+
+    ScratchFolder folder;
+    GlobalValues g;
+    RecordingMessages messages;
+    FixedClock clock;
+    PosixFileSystem fs;
+    ProjectFiles files{g, fs, messages, clock};
+    BalanceCalcs calcs{g, messages};
+    Host host{g};
+    StepSequence steps{g, files, calcs, messages, host};
+};
 
 }  // namespace veltrim::test
