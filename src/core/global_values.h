@@ -6,7 +6,7 @@
 
 #include "core/messages.h"
 #include "core/records.h"
-#include "toolkit/toolkit_settings.h"
+#include "core/toolkit_choices.h"
 
 namespace veltrim {
 

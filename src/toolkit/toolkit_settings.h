@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/toolkit_choices.h"
+
 namespace veltrim {
 
 inline constexpr std::array<std::string_view, 2> ForceUnits = {"LBS", "N"};
@@ -43,18 +45,6 @@ inline constexpr std::array<std::string_view, 6> BalanceGradeExamples = {
     "Turbines, Blowers, Machine Tools, Large and Medium Motors",
     "Jet Engines, Recorder Drives, Grinding Machines",
     "Armatures and Shafts Of Precision Grinding Machines",
-};
-
-// The operator's toolkit choices; each is an index into the tables above.
-struct ToolkitSettings {
-    int ForceEU = 0;
-    int WeightEU = 0;
-    int LengthEU = 0;
-    int RotorWeightEU = 0;
-    int MaterialIndex = 0;
-    int StockType = 0;
-    int BalanceGrade = 3;
-    bool operator==(const ToolkitSettings&) const = default;
 };
 
 // Run once at program start. LengthEU is left alone: it only ever starts at 0.
