@@ -42,9 +42,9 @@ GlobalValues Machine(int32_t blockSize, double analysisFrequency) {
     c.TriggerVolts[0] = 1.0;
     c.PulsesPerRev[0] = 1;
     g.TachChannel = 1;
-    g.RunoutOn = true;
-    g.AvgSlot = 1;
-    g.AvgCount = 1;
+    g.Acq.RunoutOn = true;
+    g.Acq.AvgSlot = 1;
+    g.Acq.AvgCount = 1;
     return g;
 }
 
@@ -100,7 +100,7 @@ void ProcessBlock(benchmark::State& state) {
     }
     const double blockSeconds = blockSize / (2.56 * analysisFrequency);
     state.counters["budget_us"] = std::min(0.01 * blockSeconds * 1e6, 300.0);
-    state.counters["rpm"] = g.LiveSpeed;  // the tach was read, so the 1x path ran
+    state.counters["rpm"] = g.Acq.LiveSpeed;  // the tach was read, so the 1x path ran
     state.counters["speed_line"] = processor.SpeedLine();
 }
 BENCHMARK(ProcessBlock)

@@ -12,38 +12,38 @@ const char* const kInitFailure =
 }  // namespace
 
 AcquisitionCycle::AcquisitionCycle(GlobalValues& globals, AnalyzerDriver& driver,
-                                   BlockProcessing& processing, AcquisitionHost& host,
+                                   BlockProcessing& processing, AcquisitionView& view,
                                    MessageSink& messages, const Clock& clock)
     : g_(globals),
       driver_(driver),
       processing_(processing),
-      host_(host),
+      view_(view),
       messages_(messages),
       clock_(clock) {}
 
 void AcquisitionCycle::SwitchClicked() {
-    g_.AcqOn = !g_.AcqOn;
-    g_.AcqRunning = g_.AcqOn;
-    if (g_.AcqOn) {
-        host_.SetPauseColour(PauseColour::Green);
+    g_.Acq.AcqOn = !g_.Acq.AcqOn;
+    g_.Acq.AcqRunning = g_.Acq.AcqOn;
+    if (g_.Acq.AcqOn) {
+        view_.SetPauseColour(PauseColour::Green);
     } else {
-        host_.SetPauseColour(PauseColour::White);
-        host_.SetStatus("Analyzer Off");
+        view_.SetPauseColour(PauseColour::White);
+        view_.SetStatus("Analyzer Off");
     }
-    host_.EnableStartTimer(g_.AcqOn);
-    host_.EnableProjectCommands(!g_.AcqOn);
-    host_.UpdateStepControls();
+    view_.EnableStartTimer(g_.Acq.AcqOn);
+    view_.EnableProjectCommands(!g_.Acq.AcqOn);
+    if (steps_) steps_->UpdateStepControls();
 }
 
 // Turns the switch off the way the operator would, unless it already is.
 void AcquisitionCycle::SwitchOff() {
-    host_.SetSwitch(false);
-    if (g_.AcqOn) SwitchClicked();
+    view_.SetSwitch(false);
+    if (g_.Acq.AcqOn) SwitchClicked();
 }
 
 void AcquisitionCycle::StartTimerFired() {
-    host_.EnableStartTimer(false);
-    g_.AcqOn = true;
+    view_.EnableStartTimer(false);
+    g_.Acq.AcqOn = true;
     // A cycle still stopping must return before the next one starts.
     if (phase_ != Phase::Idle) {
         startPending_ = true;
@@ -53,8 +53,8 @@ void AcquisitionCycle::StartTimerFired() {
 }
 
 void AcquisitionCycle::PauseContinue() {
-    g_.AcqRunning = !g_.AcqRunning;
-    host_.SetPauseColour(g_.AcqRunning ? PauseColour::Green : PauseColour::Red);
+    g_.Acq.AcqRunning = !g_.Acq.AcqRunning;
+    view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
 }
 
 void AcquisitionCycle::BeginCycle() {
@@ -88,16 +88,15 @@ void AcquisitionCycle::StepInitialisation() {
         case Phase::Begin:
             processing_.Start();
             block_.assign(std::size_t(blockSize) * kChannels, 0.0f);
-            g_.TimeSnapshotDue = true;
-            g_.NewData = false;
-            g_.AvgSlot = 0;
-            g_.AvgCount = 0;
-            if (!g_.AcqOn) return Finish();
+            g_.Acq.TimeSnapshotDue = true;
+            g_.Acq.NewData = false;
+            g_.Acq.RestartAverage();
+            if (!g_.Acq.AcqOn) return Finish();
             phase_ = Phase::InitStatus;
             break;
         case Phase::InitStatus:
-            host_.SetBusyCursor(true);
-            host_.SetStatus("Initializing the Analyzer");
+            view_.SetBusyCursor(true);
+            view_.SetStatus("Initializing the Analyzer");
             phase_ = Phase::InitCall;
             break;
         case Phase::InitCall:
@@ -106,19 +105,19 @@ void AcquisitionCycle::StepInitialisation() {
             phase_ = Phase::SetFrequency;
             break;
         case Phase::SetFrequency: {
-            host_.SetStatus("Setting the Analysis Frequency: " + Str(a.AnalysisFrequency));
+            view_.SetStatus("Setting the Analysis Frequency: " + Str(a.AnalysisFrequency));
             double frequency = a.AnalysisFrequency, ratio = 2.56;
             driver_.SetFrange(frequency, ratio);
             phase_ = Phase::SetBlockSize;
             break;
         }
         case Phase::SetBlockSize:
-            host_.SetStatus("Setting the Blocksize: " + Str(blockSize));
+            view_.SetStatus("Setting the Blocksize: " + Str(blockSize));
             driver_.SetBSize(blockSize);
             phase_ = Phase::FullScaleStatus;
             break;
         case Phase::FullScaleStatus:
-            host_.SetStatus("Setting the Full Scale Voltage ");
+            view_.SetStatus("Setting the Full Scale Voltage ");
             channel_ = 1;
             phase_ = Phase::SetChannel;
             break;
@@ -129,12 +128,12 @@ void AcquisitionCycle::StepInitialisation() {
             break;
         }
         case Phase::TriggerStatus:
-            host_.SetStatus("Setting the Trigger Voltage ");
+            view_.SetStatus("Setting the Trigger Voltage ");
             phase_ = Phase::SetTrigger;
             break;
         case Phase::SetTrigger:
             driverStatus_ = driver_.SetTrig(0, 0, 0, 0, blockSize);
-            host_.SetBusyCursor(false);
+            view_.SetBusyCursor(false);
             if (driverStatus_ != 0) return TriggerFailed();
             phase_ = Phase::Started;
             break;
@@ -147,9 +146,7 @@ void AcquisitionCycle::StepStart() {
     int32_t minusOne = -1;
     switch (phase_) {
         case Phase::Started:
-            g_.LineSpacing =
-                float(g_.Setup.Analyzer.AnalysisFrequency / (g_.Setup.Analyzer.BlockSize / 2.56));
-            host_.SetStatus("Acquisition OK");
+            view_.SetStatus("Acquisition OK");
             phase_ = Phase::StartAnalyzer;
             break;
         case Phase::StartAnalyzer: {
@@ -182,7 +179,7 @@ void AcquisitionCycle::StepStart() {
             phase_ = Phase::Running;
             break;
         case Phase::Running:
-            if (g_.AcqOn) return ReadBlock();
+            if (g_.Acq.AcqOn) return ReadBlock();
             {
                 // The working arrays of the run describe live blocks; none come after the stop.
                 BalanceRun& run = g_.Log.Runs[g_.Log.CurrentRun];
@@ -214,7 +211,7 @@ void AcquisitionCycle::StepStop() {
             break;
         case Phase::Release:
             driver_.ThistFree();
-            host_.SetStatus("Analyzer Off");
+            view_.SetStatus("Analyzer Off");
             Finish();
             break;
         default:
@@ -226,8 +223,8 @@ void AcquisitionCycle::InitFailed() {
     driverStatus_ = -1;
     messages_.Show(kInitFailure);
     SwitchOff();
-    host_.SetStatus("Analyzer Off");
-    host_.SetBusyCursor(false);
+    view_.SetStatus("Analyzer Off");
+    view_.SetBusyCursor(false);
     Finish();
 }
 
@@ -235,7 +232,7 @@ void AcquisitionCycle::InitFailed() {
 // is told on the status line rather than by a box.
 void AcquisitionCycle::TriggerFailed() {
     SwitchOff();
-    host_.SetStatus("Unable to Set the Trigger Voltage");
+    view_.SetStatus("Unable to Set the Trigger Voltage");
     Finish();
 }
 
@@ -249,32 +246,34 @@ void AcquisitionCycle::Abort(const std::string& reason) {
     } catch (const std::exception&) {
     }
     SwitchOff();
-    host_.SetStatus("Analyzer Off");
-    host_.SetBusyCursor(false);
+    view_.SetStatus("Analyzer Off");
+    view_.SetBusyCursor(false);
     Finish();
 }
 
 void AcquisitionCycle::ReadBlock() {
     int32_t minusOne = -1;
     driverStatus_ = driver_.ThistData(minusOne, block_);
-    if (driverStatus_ == lastBlockNo_ || !g_.AcqRunning) return;
+    if (driverStatus_ == lastBlockNo_ || !g_.Acq.AcqRunning) return;
     const int averages = g_.Setup.Analyzer.Averages;
     lastBlockNo_ = driverStatus_;
-    AdvanceAverage(g_);
-    host_.SetStatus("Average " + Str(g_.AvgCount) + " / " + Str(averages));
-    if (g_.AvgCount == averages && !host_.NextStepButtonEnabled()) host_.UpdateStepControls();
+    g_.Acq.AdvanceAverage(g_.Setup.Analyzer.Averages);
+    view_.SetStatus("Average " + Str(g_.Acq.AvgCount) + " / " + Str(averages));
+    if (steps_ && g_.Acq.AvgCount == averages && !steps_->NextStepButtonEnabled()) {
+        steps_->UpdateStepControls();
+    }
     StampRun();
 }
 
 void AcquisitionCycle::StampRun() {
     StampRunHeader(g_, clock_, lastBlockNo_);
     processing_.ProcessBlock(block_);
-    g_.NewData = true;
+    g_.Acq.NewData = true;
 }
 
 void AcquisitionCycle::Finish() {
     phase_ = Phase::Idle;
-    if (startPending_ && g_.AcqOn) {
+    if (startPending_ && g_.Acq.AcqOn) {
         BeginCycle();
     } else {
         startPending_ = false;

@@ -14,10 +14,11 @@ namespace veltrim {
 
 enum class PauseColour { White, Green, Red };
 
-// The main window's controls that acquisition drives.
-class AcquisitionHost {
+// What acquisition shows: the status text, the switch, the pause button's colour, the busy
+// pointer, the 500 ms start timer and the commands that must wait while the analyzer runs.
+class AcquisitionView {
   public:
-    virtual ~AcquisitionHost() = default;
+    virtual ~AcquisitionView() = default;
     virtual void SetStatus(const std::string& text) = 0;
     virtual void SetSwitch(bool on) = 0;
     virtual void SetPauseColour(PauseColour colour) = 0;
@@ -26,22 +27,40 @@ class AcquisitionHost {
     // The configuration and project commands that must wait while the analyzer runs.
     virtual void EnableProjectCommands(bool enabled) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
+};
+
+// The balance steps as acquisition sees them: switching and a completed average change which
+// step commands the operator may use.
+class AcquisitionSteps {
+  public:
+    virtual ~AcquisitionSteps() = default;
     virtual void UpdateStepControls() = 0;
     virtual bool NextStepButtonEnabled() const = 0;
+};
+
+// Acquisition as the balance steps see it: writing a run pauses it.
+class AcquisitionPause {
+  public:
+    virtual ~AcquisitionPause() = default;
+    virtual void PauseContinue() = 0;
 };
 
 // The acquisition cycle: the switch, the start timer, initialising, starting, reading and
 // stopping the analyzer. It runs as a state machine on the one thread: each Step does at most one
 // driver call, or reads and processes one block, and returns, so the windows and the display
 // timer run between steps where the operator expects them to. One cycle runs at a time.
-class AcquisitionCycle {
+class AcquisitionCycle : public AcquisitionPause {
   public:
     AcquisitionCycle(GlobalValues& globals, AnalyzerDriver& driver, BlockProcessing& processing,
-                     AcquisitionHost& host, MessageSink& messages, const Clock& clock);
+                     AcquisitionView& view, MessageSink& messages, const Clock& clock);
+
+    // The balance steps that switching and completed averages update; the steps pause the cycle
+    // in turn, so they are joined once both exist. Until then there are no steps to update.
+    void JoinSteps(AcquisitionSteps& steps) { steps_ = &steps; }
 
     void SwitchClicked();    // the switch, F5 and the menu item
     void StartTimerFired();  // the start timer, 500 ms after switching on
-    void PauseContinue();
+    void PauseContinue() override;
 
     // Advances the cycle by one step; false once no cycle is running and none is waiting.
     bool Step();
@@ -90,7 +109,8 @@ class AcquisitionCycle {
     GlobalValues& g_;
     AnalyzerDriver& driver_;
     BlockProcessing& processing_;
-    AcquisitionHost& host_;
+    AcquisitionView& view_;
+    AcquisitionSteps* steps_ = nullptr;
     MessageSink& messages_;
     const Clock& clock_;
 

@@ -55,7 +55,7 @@ void BlockProcessor::Start() {
     lines_ = n_ ? g_.SpectrumLines() : 0;
     df_ = n_ ? LineSpacing(n_, a.AnalysisFrequency) : 0;
     sampleRate_ = kSampleRatio * a.AnalysisFrequency;
-    g_.LineSpacing = float(df_);
+    g_.Acq.LineSpacing = float(df_);
 
     timeRecords_.assign(n * kChannels, 0.0f);
     spectra_.assign(std::size_t(lines_) * kChannels, 0.0f);
@@ -104,8 +104,8 @@ void BlockProcessor::ComputeSpectralScales() {
 }
 
 void BlockProcessor::ReadRingPosition() {
-    slot_ = std::clamp<int32_t>(g_.AvgSlot, 1, kRingSlots) - 1;
-    count_ = std::clamp<int32_t>(g_.AvgCount, 1, kRingSlots);
+    slot_ = std::clamp<int32_t>(g_.Acq.AvgSlot, 1, kRingSlots) - 1;
+    count_ = std::clamp<int32_t>(g_.Acq.AvgCount, 1, kRingSlots);
 }
 
 BalanceRun& BlockProcessor::Run() {
@@ -145,7 +145,7 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     if (g_.Spectrum.size() == spectra_.size()) {
         std::copy(spectra_.begin(), spectra_.end(), g_.Spectrum.begin());
     }
-    g_.TimeSnapshotDue = false;
+    g_.Acq.TimeSnapshotDue = false;
 }
 
 void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
@@ -157,7 +157,7 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
     const double mean = Mean(raw);
     float* time = timeRecords_.data() + std::size_t(i) * n;
     CentreRecord(raw.data(), float(mean), float(cfg.EuPerVolt[i]), fft_->in.get(), time, n);
-    if (g_.TimeSnapshotDue && g_.TimeBlock.size() == timeRecords_.size()) {
+    if (g_.Acq.TimeSnapshotDue && g_.TimeBlock.size() == timeRecords_.size()) {
         std::copy(time, time + n, g_.TimeBlock.begin() + std::ptrdiff_t(i * n));
     }
 
@@ -208,7 +208,7 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
     } else {
         Clear1x(channel);
     }
-    if (g_.RunoutOn) SubtractRunout(channel);
+    if (g_.Acq.RunoutOn) SubtractRunout(channel);
 }
 
 float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
@@ -236,7 +236,7 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     header.Speed = averaged;
     run.Speed = averaged;
     run.BlockOverall[i] = averaged;
-    g_.LiveSpeed = averaged;
+    g_.Acq.LiveSpeed = averaged;
     return speed;
 }
 

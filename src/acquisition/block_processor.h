@@ -35,8 +35,8 @@ class BlockProcessor : public BlockProcessing {
     // Spectrum scales, low cut lines and the window, after a configuration edit.
     void ComputeSpectralScales();
 
-    // One block: 8 x BlockSize volts, channel after channel. Writes slot g.AvgSlot of the rings
-    // and averages slots 1..g.AvgCount (both clamped to 1..kRingSlots).
+    // One block: 8 x BlockSize volts, channel after channel. Writes slot g.Acq.AvgSlot of the rings
+    // and averages slots 1..g.Acq.AvgCount (both clamped to 1..kRingSlots).
     void ProcessBlock(std::span<const float> block) override;
 
     // BlockSize x 8 engineering units, channel after channel, mean removed.
@@ -48,7 +48,7 @@ class BlockProcessor : public BlockProcessing {
     //
     // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
     // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
-    // and puts the ring-averaged speed in the run and g.LiveSpeed.
+    // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed.
     float MeasureSpeed(std::span<const float> tachVolts);
     // The ring of 1x vectors of a channel averaged as vectors into the run.
     void Average1x(int channel);

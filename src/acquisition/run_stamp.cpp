@@ -4,12 +4,6 @@
 
 namespace veltrim {
 
-void AdvanceAverage(GlobalValues& g) {
-    const int averages = g.Setup.Analyzer.Averages;
-    g.AvgSlot = g.AvgSlot < averages ? g.AvgSlot + 1 : 1;
-    if (g.AvgCount < averages) ++g.AvgCount;
-}
-
 void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
     RunHeader& header = g.Log.RunHeaders[g.Log.CurrentRun];
     header.AcquiredAt = clock.Now();

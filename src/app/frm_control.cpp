@@ -80,12 +80,8 @@ QIcon ButtonIcon(int index) {
     return QIcon(pixmap);
 }
 
-StepCommand ButtonCommand(int index) {
-    static constexpr StepCommand kCommands[] = {
-        StepCommand::ClearAllButton, StepCommand::ClearStepButton, StepCommand::WriteRunButton,
-        StepCommand::NextStepButton, StepCommand::SolutionButton};
-    return kCommands[index - 1];
-}
+// The action of button cmdTB `index`, 1..5: the actions are in button order.
+StepAction ButtonAction(int index) { return static_cast<StepAction>(index - 1); }
 
 }  // namespace
 
@@ -106,13 +102,13 @@ frmControl::frmControl(StepSequence& steps, GlobalValues& globals, QWidget* pare
     for (int index = 1; index <= 5; ++index) {
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString("cmdTB_%1").arg(index));
-        button->setToolTip(QString::fromStdString(ControlButtonTooltip(index)));
+        button->setToolTip(QString::fromStdString(ControlButtonTooltip(ButtonAction(index))));
         button->setIcon(ButtonIcon(index));
         button->setIconSize(QSize(kIconSize, kIconSize));
         button->setAutoRaise(true);
         button->setEnabled(false);
         connect(button, &QToolButton::clicked, this,
-                [this, index] { Guarded([this, index] { steps_.cmdTB_Click(index); }); });
+                [this, index] { Guarded([this, index] { steps_.Act(ButtonAction(index)); }); });
         buttons->addWidget(button);
         cmdTB_[index - 1] = button;
     }
@@ -177,7 +173,8 @@ void frmControl::initGridControl() {
     }
 
     for (int index = 1; index <= 5; ++index) {
-        cmdTB_[index - 1]->setEnabled(steps_.Enabled(ButtonCommand(index)));
+        cmdTB_[index - 1]->setEnabled(
+            steps_.Enabled(StepSequence::ButtonCommand(ButtonAction(index))));
     }
     steps_.InitGrid();
     // The main window may not forward to this window yet while it is being built.
@@ -203,7 +200,8 @@ void frmControl::HighlightStep(int row) {
 
 void frmControl::EnableCommand(StepCommand command, bool enabled) {
     for (int index = 1; index <= 5; ++index) {
-        if (ButtonCommand(index) == command) cmdTB_[index - 1]->setEnabled(enabled);
+        if (StepSequence::ButtonCommand(ButtonAction(index)) == command)
+            cmdTB_[index - 1]->setEnabled(enabled);
     }
 }
 

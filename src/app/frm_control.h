@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/step_sequence.h"
+#include "job/step_sequence.h"
 
 class QLabel;
 class QTableWidget;
@@ -17,11 +17,9 @@ namespace veltrim {
 // in green, offers the step buttons cmdTB 1..5 and the live speed, and hands every click to the
 // step sequence. Meant to live in a QMdiSubWindow.
 //
-// The main window's StepHost forwards to the open control window:
-//   EnableCommand(command, on)  -> EnableCommand(command, on)   (the five button commands)
-//   SetStepLabel(row, label)    -> SetStepLabel(row, label)
-//   HighlightStep(row)          -> HighlightStep(row)
-// and calls initGridControl() after a configuration change and UpdateRPM() on every display tick.
+// The main window shows the job's step labels, highlight and button commands here
+// (SetStepLabel, HighlightStep, EnableCommand), rebuilds the grid when a project opens
+// (initGridControl) and refreshes the speed on every display tick (UpdateRPM).
 class frmControl : public QWidget {
     Q_OBJECT
 

@@ -20,17 +20,13 @@
 
 namespace veltrim {
 
-frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock,
-                 BalanceCalcs& calcs, Analyzer& analyzer, QWidget* parent)
+frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& messages,
+                 const Clock& clock, const AnalyzerSetup& analyzer,
+                 const SimulationClock& simulationClock, QWidget* parent)
     : QMainWindow(parent),
-      g_(globals),
+      job_(fs, messages, clock, *this, analyzer, simulationClock),
+      g_(job_.Globals()),
       messages_(messages),
-      clock_(clock),
-      calcs_(calcs),
-      analyzer_(analyzer),
-      files_(globals, fs, messages, clock),
-      opener_(files_, *this),
-      processor_(globals),
       mdiArea_(new QMdiArea(this)),
       Timer1_(new QTimer(this)),
       StartAcquisition_(new QTimer(this)),
@@ -40,15 +36,12 @@ frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, c
     setCentralWidget(mdiArea_);
     toolbar_ = new MainToolbar(this);
     addToolBar(toolbar_);
-    actions_ = BuildMainMenus(*this, analyzer_.simulator != nullptr);
+    g_.DataFolder = dataFolder;
+    actions_ = BuildMainMenus(*this, job_.Simulator() != nullptr);
     auto* lblAnalyzer =
-        new QLabel(QString::fromStdString(AnalyzerDisplayName(analyzer_.kind)), this);
+        new QLabel(QString::fromStdString(AnalyzerDisplayName(job_.AnalyzerInUse())), this);
     lblAnalyzer->setObjectName("lblAnalyzer");
     statusBar()->addPermanentWidget(lblAnalyzer);
-
-    cycle_ = std::make_unique<AcquisitionCycle>(g_, *analyzer_.driver, processor_, *this, messages_,
-                                                clock_);
-    steps_ = std::make_unique<StepSequence>(g_, files_, calcs_, messages_, *this);
 
     Timer1_->setObjectName("Timer1");
     Timer1_->setInterval(100);
@@ -66,52 +59,43 @@ frmMain::frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, c
 frmMain::~frmMain() { delete toolkit_; }  // a top-level dialog of its own, owned here
 
 void frmMain::StartUp() {
-    g_.ShuttingDown = kFalse;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         resize(area.width() * 9 / 10, area.height() * 9 / 10);
         move(area.center() - rect().center());
     }
     setWindowTitle(QString::fromStdString("Veltrim v." + ProjectOpener::VersionText()));
-    opener_.StartUp();
-    InitToolkitTables(g_.Toolkit);
+    job_.StartUp();
     toolbar_->SetRuntimeTooltips();
-    ResumeCurrentRun(g_);
     Timer1_->setInterval(DisplayTimerInterval(g_.Setup.Analyzer));
-    g_.AcqOn = false;
-    g_.AcqRunning = false;
-    steps_->UpdateStepControls();
     Timer1_->start();
-    steps_->MarkCompletedSteps();
     Timer1_Timer();
 }
 
 void frmMain::Timer1_Timer() {
-    toolbar_->DateTime()->setText(QString::fromStdString(FormatReportDate(clock_.Now())));
-    if ((g_.AcqOn && g_.AcqRunning) || g_.NewData) steps_->UpdateStepControls();
+    toolbar_->DateTime()->setText(QString::fromStdString(FormatReportDate(job_.Time().Now())));
+    job_.DisplayTick();
     if (control_) control_->UpdateRPM();
     if (simulator_) simulator_->Refresh();
-    g_.NewData = false;
-    g_.TimeSnapshotDue = true;
 }
 
 // ---- acquisition
 
 void frmMain::CWButton1_Click() {
-    cycle_->SwitchClicked();
-    if (cycle_->Busy()) cycleTimer_->start();
+    job_.Cycle().SwitchClicked();
+    if (job_.Cycle().Busy()) cycleTimer_->start();
 }
 
 void frmMain::StartAcquisition_Timer() {
-    cycle_->StartTimerFired();
+    job_.Cycle().StartTimerFired();
     cycleTimer_->start();
 }
 
 void frmMain::StepCycle() {
-    if (!cycle_->Step()) cycleTimer_->stop();
+    if (!job_.Cycle().Step()) cycleTimer_->stop();
 }
 
-void frmMain::PauseContinue() { cycle_->PauseContinue(); }
+void frmMain::PauseContinue() { job_.Cycle().PauseContinue(); }
 
 void frmMain::SetSwitch(bool on) { toolbar_->SetSwitchOn(on); }
 
@@ -137,20 +121,7 @@ void frmMain::SetBusyCursor(bool busy) {
     busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
 }
 
-void frmMain::UpdateStepControls() { steps_->UpdateStepControls(); }
-
-bool frmMain::NextStepButtonEnabled() const { return steps_->NextStepButtonEnabled(); }
-
-// Acquisition must not run against closed windows: the cycle is switched off and stepped until
-// it has released the analyzer.
-void frmMain::StopAcquisitionForClosing() {
-    StartAcquisition_->stop();
-    if (g_.AcqOn) cycle_->SwitchClicked();
-    for (int step = 0; step < 10000 && cycle_->Busy(); ++step) cycle_->Step();
-    cycleTimer_->stop();
-}
-
-// ---- step host
+// ---- the job's view: steps
 
 void frmMain::EnableCommand(StepCommand command, bool enabled) {
     switch (command) {
@@ -195,7 +166,7 @@ void frmMain::HighlightStep(int row) {
     if (control_) control_->HighlightStep(row);
 }
 
-// ---- project host
+// ---- the job's view: projects
 
 void frmMain::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
@@ -215,20 +186,19 @@ void frmMain::RebuildRecentMenu() {
         QAction* item = actions_.fileRecent[i];
         item->setText(QString::fromStdString(entry));
         item->setVisible(IsRecentEntryShown(entry));
-        item->setEnabled(!g_.AcqOn && !entry.empty());
+        item->setEnabled(!g_.Acq.AcqOn && !entry.empty());
     }
 }
 
-void frmMain::RefreshStepControls() {
+void frmMain::RebuildStepGrid() {
     if (control_) control_->initGridControl();
-    steps_->UpdateStepControls();
 }
 
 // ---- child windows
 
 void frmMain::ShowControlWindow() {
     if (!control_) {
-        control_ = new frmControl(*steps_, g_);
+        control_ = new frmControl(job_.Steps(), g_);
         controlWindow_ = mdiArea_->addSubWindow(control_);
         controlWindow_->setObjectName("controlWindow");
         connect(control_, &QObject::destroyed, this, [this, closed = control_] {
@@ -244,9 +214,9 @@ void frmMain::ShowControlWindow() {
 }
 
 void frmMain::ShowSimulatorWindow() {
-    if (!analyzer_.simulator) return;
+    if (!job_.Simulator()) return;
     if (!simulator_) {
-        simulator_ = new frmSimulator(*analyzer_.simulator, g_);
+        simulator_ = new frmSimulator(*job_.Simulator(), g_);
         simulatorWindow_ = mdiArea_->addSubWindow(simulator_);
         simulatorWindow_->setObjectName("simulatorWindow");
         connect(simulator_, &QObject::destroyed, this, [this, closed = simulator_] {
@@ -259,7 +229,7 @@ void frmMain::ShowSimulatorWindow() {
     mdiArea_->setActiveSubWindow(simulatorWindow_);
 }
 
-void frmMain::SaveFormLocations() { files_.SaveLayout(); }
+void frmMain::SaveFormLocations() { job_.Files().SaveLayout(); }
 
 void frmMain::CloseChildWindows() {
     g_.ShuttingDown = kTrue;
@@ -272,12 +242,12 @@ void frmMain::CloseChildWindows() {
 
 // ---- shut-down
 
+// Acquisition must not run against closed windows: the job switches it off and waits for the
+// analyzer's release before it saves.
 void frmMain::closeEvent(QCloseEvent* event) {
-    StopAcquisitionForClosing();
     Timer1_->stop();
-    SaveFormLocations();
-    files_.SaveProject(kAllParts);
-    g_.ShuttingDown = kTrue;
+    job_.ShutDown();
+    cycleTimer_->stop();
     event->accept();
 }
 

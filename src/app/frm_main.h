@@ -4,14 +4,8 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "acquisition/acquisition_cycle.h"
-#include "acquisition/analyzer_choice.h"
-#include "acquisition/block_processor.h"
 #include "app/main_actions.h"
-#include "app/step_sequence.h"
-#include "balance/balance_calcs.h"
-#include "core/project_files.h"
-#include "core/project_open.h"
+#include "job/balancing_job.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -24,14 +18,17 @@ class frmControl;
 class frmSimulator;
 class frmToolkit;
 
-// The main window: holds the child windows, turns menus, toolbar and timers into engine calls,
-// and runs start-up and shut-down. It computes nothing itself.
-class frmMain : public QMainWindow, public ProjectHost, public AcquisitionHost, public StepHost {
+// The main window: holds the child windows, turns menus, toolbar and timers into calls on its
+// balancing job, and shows what the job reports. It computes nothing itself.
+class frmMain : public QMainWindow, public JobView {
     Q_OBJECT
 
   public:
-    frmMain(GlobalValues& globals, FileSystem& fs, MessageSink& messages, const Clock& clock,
-            BalanceCalcs& calcs, Analyzer& analyzer, QWidget* parent = nullptr);
+    // A job on the data folder `dataFolder` with the analyzer `analyzer`; a simulated analyzer
+    // runs on `simulationClock`.
+    frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& messages,
+            const Clock& clock, const AnalyzerSetup& analyzer,
+            const SimulationClock& simulationClock, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The window load: settings, the most recent project, the display timer, the step controls.
@@ -47,38 +44,27 @@ class frmMain : public QMainWindow, public ProjectHost, public AcquisitionHost, 
     // chosen name, or an empty text when the operator cancels.
     std::function<QString(bool createNew, const QString& folder)> projectDialog;
 
-    StepSequence& Steps() { return *steps_; }
-    AcquisitionCycle& Cycle() { return *cycle_; }
+    BalancingJob& Job() { return job_; }
+    StepSequence& Steps() { return job_.Steps(); }
+    AcquisitionCycle& Cycle() { return job_.Cycle(); }
     const MainActions& Actions() const { return actions_; }
     MainToolbar& Toolbar() const { return *toolbar_; }
 
-    // ProjectHost
+    // JobView
     void SetCaption(const std::string& caption) override;
     void SetStatus(const std::string& status) override;
     void Repaint() override;
     void ReopenWindows() override;
     void RebuildRecentMenu() override;
-    void RefreshStepControls() override;
-
-    // AcquisitionHost (SetStatus above serves both)
+    void RebuildStepGrid() override;
     void SetSwitch(bool on) override;
     void SetPauseColour(PauseColour colour) override;
     void EnableStartTimer(bool enabled) override;
     void EnableProjectCommands(bool enabled) override;
     void SetBusyCursor(bool busy) override;
-    void UpdateStepControls() override;
-    bool NextStepButtonEnabled() const override;
-
-    // StepHost
     void EnableCommand(StepCommand command, bool enabled) override;
     void SetStepLabel(int row, const std::string& label) override;
     void HighlightStep(int row) override;
-    void ClearStatus() override { SetStatus(""); }
-    void RedrawPlots() override {}
-    void RefillBalanceWeights() override {}
-    void HideBalanceSolution(bool) override {}
-    void ShowResults() override {}
-    void PauseContinue() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,25 +78,17 @@ class frmMain : public QMainWindow, public ProjectHost, public AcquisitionHost, 
     void ShowSimulatorWindow();
     void ShowToolkit();
     void StepCycle();
-    void StopAcquisitionForClosing();
+    void PauseContinue();
     void SaveSnapshotCommand();
     void ApplyRunoutCommand();
     void PrintScreenCommand();
     void CopyDisplayCommand();
     void ResultsReportCommand();
     void ConfigurationReportCommand();
-    bool ReopenProject(const std::string& path, bool createNew);
 
-    GlobalValues& g_;
+    BalancingJob job_;
+    GlobalValues& g_;  // the job's, named short for the many reads
     MessageSink& messages_;
-    const Clock& clock_;
-    BalanceCalcs& calcs_;
-    Analyzer& analyzer_;
-    ProjectFiles files_;
-    ProjectOpener opener_;
-    BlockProcessor processor_;
-    std::unique_ptr<AcquisitionCycle> cycle_;
-    std::unique_ptr<StepSequence> steps_;
     MainActions actions_;
     MainToolbar* toolbar_;
     QMdiArea* mdiArea_;

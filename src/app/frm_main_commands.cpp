@@ -40,15 +40,16 @@ void frmMain::ConnectCommands() {
     const MainActions& a = actions_;
     connect(a.fileNew, &QAction::triggered, this, [this] { ProjectCommand(true); });
     connect(a.fileOpen, &QAction::triggered, this, [this] { ProjectCommand(false); });
-    connect(a.fileSave, &QAction::triggered, this, [this] { files_.SaveProject(kAllParts); });
+    connect(a.fileSave, &QAction::triggered, this, [this] { job_.Files().SaveProject(kAllParts); });
     connect(a.fileSnapshot, &QAction::triggered, this, &frmMain::SaveSnapshotCommand);
-    connect(a.fileRunout, &QAction::triggered, this, [this] { SaveRunoutReference(g_, files_); });
+    connect(a.fileRunout, &QAction::triggered, this,
+            [this] { SaveRunoutReference(g_, job_.Files()); });
     connect(a.filePrint, &QAction::triggered, this, &frmMain::PrintScreenCommand);
     for (int i = 0; i < kRecentProjects; ++i) {
         connect(a.fileRecent[i], &QAction::triggered, this, [this, i] { OpenRecent(i); });
     }
     connect(a.fileExit, &QAction::triggered, this, [this] {
-        if (g_.AcqOn) {
+        if (g_.Acq.AcqOn) {
             messages_.Show("Turn off the Analyzer prior to exiting.");
             return;
         }
@@ -71,18 +72,18 @@ void frmMain::ConnectCommands() {
 
     // F5 sets the switch to the other state first, as a click on it would.
     connect(a.acqStartStop, &QAction::triggered, this, [this] {
-        toolbar_->SetSwitchOn(!g_.AcqOn);
+        toolbar_->SetSwitchOn(!g_.Acq.AcqOn);
         CWButton1_Click();
     });
     connect(toolbar_->Switch(), &QToolButton::clicked, this, [this] {
-        toolbar_->SetSwitchOn(!g_.AcqOn);
+        toolbar_->SetSwitchOn(!g_.Acq.AcqOn);
         CWButton1_Click();
     });
     connect(a.acqPauseContinue, &QAction::triggered, this, &frmMain::PauseContinue);
     connect(toolbar_->Button(0), &QToolButton::clicked, this, &frmMain::PauseContinue);
     connect(toolbar_->Button(8), &QToolButton::clicked, this, &frmMain::SaveSnapshotCommand);
     connect(toolbar_->Button(9), &QToolButton::clicked, this,
-            [this] { SaveRunoutReference(g_, files_); });
+            [this] { SaveRunoutReference(g_, job_.Files()); });
     connect(toolbar_->Button(15), &QToolButton::clicked, this, &frmMain::ApplyRunoutCommand);
 
     const std::pair<QAction*, ControlMenuItem> controlItems[] = {
@@ -93,7 +94,7 @@ void frmMain::ConnectCommands() {
         {a.controlSolution, ControlMenuItem::Solution}};
     for (const auto& [action, item] : controlItems) {
         connect(action, &QAction::triggered, this,
-                [this, item = item] { steps_->mnuControl_Click(item); });
+                [this, item = item] { job_.Steps().mnuControl_Click(item); });
     }
 
     connect(a.windowShowControl, &QAction::triggered, this, &frmMain::ShowControlWindow);
@@ -119,9 +120,9 @@ void frmMain::ConnectCommands() {
 void frmMain::ProjectCommand(bool createNew) {
     for (;;) {
         SaveFormLocations();
-        files_.SaveProject(kAllParts);
+        job_.Files().SaveProject(kAllParts);
         CloseChildWindows();
-        if (g_.AcqOn) {
+        if (g_.Acq.AcqOn) {
             messages_.Show("Data Acquisition Must Be Turned Off Before Creating A Project.");
             return;
         }
@@ -133,7 +134,7 @@ void frmMain::ProjectCommand(bool createNew) {
         }
         const std::optional<std::string> path = ProjectPathFromChosenName(chosen.toStdString());
         if (path) {
-            ReopenProject(*path, createNew);
+            job_.OpenProject(*path, createNew);
             return;
         }
         messages_.Show("Project name must have '.vtm' extension.");
@@ -142,28 +143,14 @@ void frmMain::ProjectCommand(bool createNew) {
 
 void frmMain::OpenRecent(int index) {
     SaveFormLocations();
-    files_.SaveProject(kAllParts);
+    job_.Files().SaveProject(kAllParts);
     CloseChildWindows();
-    if (g_.AcqOn) {
+    if (g_.Acq.AcqOn) {
         messages_.Show("Data Acquisition Must Be Turned Off Before Opening A Project.");
         return;
     }
     const QString caption = actions_.fileRecent[index]->text();
-    if (!caption.isEmpty()) ReopenProject(caption.toStdString(), false);
-}
-
-// A project that cannot be opened leaves the one that was open.
-bool frmMain::ReopenProject(const std::string& path, bool createNew) {
-    const std::string previous = g_.ProjectPath;
-    g_.ProjectPath = path;
-    if (opener_.OpenProject(createNew)) {
-        steps_->MarkCompletedSteps();
-        return true;
-    }
-    g_.ProjectPath = previous;
-    opener_.OpenProject(false);
-    steps_->MarkCompletedSteps();
-    return false;
+    if (!caption.isEmpty()) job_.OpenProject(caption.toStdString(), false);
 }
 
 // Only plot windows take part in an arrangement: the others are hidden meanwhile.
@@ -210,7 +197,7 @@ void frmMain::ShowToolkit() {
 void frmMain::SaveSnapshotCommand() {
     toolbar_->SetButtonColour(8, QColor(255, 255, 0));
     QApplication::processEvents();
-    SaveSnapshot(files_);
+    SaveSnapshot(job_.Files());
     toolbar_->SetButtonColour(8, QColor(255, 255, 255));
     QApplication::processEvents();
 }
@@ -233,15 +220,14 @@ void frmMain::CopyDisplayCommand() {
 
 void frmMain::ResultsReportCommand() {
     const std::string path = g_.ProjectPath + ".rpt";
-    calcs_.SplitFixedPlanes();
-    if (WriteBalanceReport(files_.Files(), path, g_, calcs_, clock_.Now()).Ok()) {
+    if (WriteBalanceReport(job_.Files().Files(), path, g_, job_.Calcs(), job_.Time().Now()).Ok()) {
         OpenInTextViewer(path);
     }
 }
 
 void frmMain::ConfigurationReportCommand() {
     const std::string path = g_.ProjectPath + ".cfg";
-    const FsStatus status = WriteConfigReport(files_.Files(), path, g_, clock_.Now());
+    const FsStatus status = WriteConfigReport(job_.Files().Files(), path, g_, job_.Time().Now());
     if (!status.Ok()) {
         messages_.Show("Save Data Error:  " + status.error + "\r\n(Unable to open text report?)");
         return;

@@ -10,7 +10,6 @@
 #include "app/data_folder.h"
 #include "app/frm_main.h"
 #include "app/qt_messages.h"
-#include "balance/balance_calcs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -37,7 +36,7 @@ int main(int argc, char** argv) {
         std::cerr << "veltrim: " << error << '\n';
         return 2;
     }
-    veltrim::RotorModel rotor = veltrim::BuiltInRotor();
+    veltrim::AnalyzerSetup analyzer{*kind, veltrim::BuiltInRotor()};
     if (parser.isSet(rotorOption)) {
         std::optional<veltrim::RotorModel> read =
             veltrim::ReadRotorFile(parser.value(rotorOption).toStdString(), error);
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
             std::cerr << "veltrim: " << error << '\n';
             return 1;
         }
-        rotor = *read;
+        analyzer.rotor = *read;
     }
 
     const QString folder = veltrim::ResolveDataFolder(parser.value(dataDir));
@@ -54,17 +53,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    veltrim::GlobalValues globals;
-    globals.DataFolder = folder.toStdString();
     veltrim::PosixFileSystem fs;
     veltrim::SystemClock clock;
     veltrim::QtMessages messages;
-    veltrim::BalanceCalcs calcs(globals, messages);
     veltrim::SteadySimulationClock simulationClock;
-    veltrim::Analyzer analyzer =
-        veltrim::MakeAnalyzer(*kind, globals, rotor, simulationClock, &calcs);
-
-    veltrim::frmMain window(globals, fs, messages, clock, calcs, analyzer);
+    veltrim::frmMain window(folder.toStdString(), fs, messages, clock, analyzer, simulationClock);
     messages.SetParent(&window);
     window.show();
     window.StartUp();

@@ -19,18 +19,4 @@ bool IsRecentEntryShown(const std::string& entry) {
            (std::isalpha(static_cast<unsigned char>(entry[0])) || entry[0] == '/');
 }
 
-void ResumeCurrentRun(GlobalValues& g) {
-    auto complete = [&](int slot) {
-        if (g.ResponseChannels.empty()) return false;
-        for (int16_t channel : g.ResponseChannels) {
-            if (g.Log.Runs[slot].Amp1x[channel - 1] == 0) return false;
-        }
-        return true;
-    };
-    if (!complete(0)) return;
-    int slot = 0;
-    while (slot + 1 < kRunSlots && complete(slot + 1)) ++slot;
-    g.Log.CurrentRun = int16_t(slot);
-}
-
 }  // namespace veltrim

@@ -15,9 +15,4 @@ std::optional<std::string> ProjectPathFromChosenName(const std::string& name);
 // or, on this system, with the root.
 bool IsRecentEntryShown(const std::string& entry);
 
-// The run slot acquisition resumes at when a project opens: the last slot of the unbroken
-// sequence from slot 0 in which every response channel has a 1x amplitude; unchanged when slot 0
-// has none.
-void ResumeCurrentRun(GlobalValues& g);
-
 }  // namespace veltrim

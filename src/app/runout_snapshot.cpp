@@ -29,8 +29,8 @@ bool SaveRunoutReference(GlobalValues& g, ProjectFiles& files) {
 }
 
 bool ToggleRunout(GlobalValues& g) {
-    g.RunoutOn = !g.RunoutOn;
-    return g.RunoutOn;
+    g.Acq.RunoutOn = !g.Acq.RunoutOn;
+    return g.Acq.RunoutOn;
 }
 
 }  // namespace veltrim

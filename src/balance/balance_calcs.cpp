@@ -149,11 +149,14 @@ void BalanceCalcs::BalanceSolution(SolutionHost& host) {
         messages_.Show(Str(fault.Number()) + " " + fault.what());
         g_.SolutionValid = kFalse;
     }
-    if (g_.SolutionValid && !trim) {
+    if (!g_.SolutionValid) return;
+    if (!trim) {
         TrialCorrections = CorrectionWeights;
         HasTrialCorrections = true;
     }
-    if (g_.SolutionValid) host.ShowResults();
+    // A "Fixed Loc." plane's correction is only useful split onto its positions.
+    SplitFixedPlanes();
+    host.ShowResults();
 }
 
 void BalanceCalcs::SplitPlane(int plane) {

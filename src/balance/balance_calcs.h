@@ -23,7 +23,8 @@ class BalanceCalcs {
     BalanceCalcs(GlobalValues& globals, MessageSink& messages) : g_(globals), messages_(messages) {}
 
     // Checks the runs and trial weights and solves for the correction weights (trial, or trim
-    // when TrimMode is set). Sets SolutionValid; after a valid solution the host shows results.
+    // when TrimMode is set). Sets SolutionValid; a valid solution also splits the correction of
+    // every "Fixed Loc." plane, then the host shows the results.
     void BalanceSolution(SolutionHost& host);
 
     // The two weights on fixed positions that replace plane p's correction (1-based plane).

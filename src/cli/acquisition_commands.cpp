@@ -91,9 +91,9 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     const auto count = int(size / blockBytes);
     if (slot) g.Log.CurrentRun = int16_t(*slot);
 
-    BlockProcessor processor(g);
+    BlockProcessor& processor = s.job.Processor();
     processor.Start();
-    g.AvgSlot = g.AvgCount = 0;
+    g.Acq.RestartAverage();
     std::vector<uint8_t> bytes;
     std::vector<float> block(blockBytes / sizeof(float));
     for (int number = 1; number <= count; ++number) {
@@ -104,8 +104,8 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
             return 1;
         }
         std::memcpy(block.data(), bytes.data(), blockBytes);
-        AdvanceAverage(g);
-        g.TimeSnapshotDue = number == count;  // the run keeps the last block's time data
+        g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
+        g.Acq.TimeSnapshotDue = number == count;  // the run keeps the last block's time data
         StampRunHeader(g, s.clock, number);
         processor.ProcessBlock(block);
     }

@@ -14,21 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Nothing to highlight or redraw without windows.
-struct NoWindows : SolutionHost {
-    void SelectStep(int) override {}
-    void ShowResults() override {}
-};
-
-bool SolveProject(Session& s, BalanceCalcs& calcs, bool trim) {
-    s.globals.TrimMode = trim ? kTrue : kFalse;
-    NoWindows windows;
-    calcs.BalanceSolution(windows);
-    if (s.globals.SolutionValid == kFalse) return false;
-    calcs.SplitFixedPlanes();
-    return true;
-}
-
 Json Polar(PolarVector v) {
     return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
 }
@@ -83,8 +68,8 @@ void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs&
 int Commands::Solve(const std::string& project, bool trim, bool json) {
     Session s(project, err_);
     if (!s.Load()) return 1;
-    BalanceCalcs calcs(s.globals, s.messages);
-    const bool valid = SolveProject(s, calcs, trim);
+    const bool valid = s.job.Solve(trim);
+    const BalanceCalcs& calcs = s.job.Calcs();
     if (json) {
         out_ << SolutionJson(s.globals, calcs, s.messages.texts).dump(2) << '\n';
     } else if (valid) {
@@ -102,10 +87,9 @@ int Commands::Report(const std::string& project, bool trim, const std::string& o
         return 2;
     }
     if (!s.Load()) return 1;
-    BalanceCalcs calcs(s.globals, s.messages);
-    SolveProject(s, calcs, trim);
+    s.job.Solve(trim);
     const std::string path = output.empty() ? s.globals.ProjectPath + ".rpt" : output;
-    const FsStatus status = WriteBalanceReport(s.fs, path, s.globals, calcs, *date);
+    const FsStatus status = WriteBalanceReport(s.fs, path, s.globals, s.job.Calcs(), *date);
     if (!status.Ok()) {
         err_ << "Unable to write " << path << ".\n" << status.error << '\n';
         return 1;

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "acquisition/rotor_file.h"
-#include "app/simulated_job.h"
 #include "cli/commands.h"
 #include "cli/project_json.h"
 #include "cli/session.h"
 #include "core/number_format.h"
+#include "job/simulated_job.h"
 
 namespace veltrim::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project_files.h"
+#include "job/balancing_job.h"
 
 namespace veltrim::cli {
 
@@ -22,18 +22,22 @@ class StreamMessages : public MessageSink {
     std::ostream& err_;
 };
 
-// The engine services one command needs, on the real file system and clock.
+// One command's balancing job, on the real file system and clock, with nothing to show and its
+// messages on the error stream. Its analyzer is the simulated one, which no command switches on.
 struct Session {
     Session(const std::string& project, std::ostream& err);
 
     // Reads the whole project; false (the reason already on the error stream) when it cannot.
     bool Load();
 
-    GlobalValues globals;
     PosixFileSystem fs;
     SystemClock clock;
     StreamMessages messages;
-    ProjectFiles files{globals, fs, messages, clock};
+    JobView view;
+    VirtualClock simulationClock;
+    BalancingJob job{fs, messages, clock, view, AnalyzerSetup{}, simulationClock};
+    GlobalValues& globals = job.Globals();
+    ProjectFiles& files = job.Files();
     std::ostream& err;
 };
 

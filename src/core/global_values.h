@@ -10,8 +10,32 @@
 
 namespace veltrim {
 
+// The acquisition state the cycle, block processing, the display and the steps share: whether
+// the analyzer is on and running, the hand-over flags between acquisition and the display, and
+// the running average.
+struct AcquisitionState {
+    bool AcqOn = false;
+    bool AcqRunning = false;
+    bool NewData = false;          // a block was processed since the last display tick
+    bool TimeSnapshotDue = false;  // the next block keeps its time data for the display
+    int32_t AvgSlot = 0;           // ring slot 1..Averages of the latest block
+    int32_t AvgCount = 0;          // blocks in the running average
+    float LineSpacing = 0;         // hertz between spectral lines, set when processing starts
+    float LiveSpeed = 0;
+    bool RunoutOn = false;
+
+    // A new average starts with the next block.
+    void RestartAverage() { AvgSlot = AvgCount = 0; }
+    // A new block takes the next slot of the averaging ring; the count grows to the number of
+    // averages and stays there.
+    void AdvanceAverage(int32_t averages) {
+        AvgSlot = AvgSlot < averages ? AvgSlot + 1 : 1;
+        if (AvgCount < averages) ++AvgCount;
+    }
+};
+
 // The program-wide state: the records of the open project, its window layout, the settings and
-// the working state every window shares. main() makes one; tests make their own.
+// the working state every window shares. Each balancing job owns one; tests make their own.
 struct GlobalValues {
     ProjectSetup Setup;
     RunLog Log;
@@ -23,25 +47,14 @@ struct GlobalValues {
     int16_t CurrentStep = 0;
     int16_t TrimMode = kFalse;
     int16_t SolutionValid = kFalse;
-    int16_t ConfigChanged = kFalse;
     int16_t ShuttingDown = kFalse;
     int16_t TachChannel = 0;
     int16_t TachCount = 0;
-    int16_t ConfigStartTab = 0;
     std::vector<int16_t> ResponseChannels;  // channel numbers 1..8
     std::vector<float> TimeBlock;           // BlockSize samples of channel 1, then channel 2, ...
     std::vector<float> Spectrum;  // SpectrumLines() lines per channel, channel after channel
 
-    // Acquisition state shared by the cycle, block processing, the display and the steps.
-    bool AcqOn = false;
-    bool AcqRunning = false;
-    bool NewData = false;
-    bool TimeSnapshotDue = false;
-    int32_t AvgSlot = 0;   // ring slot 1..Averages of the latest block
-    int32_t AvgCount = 0;  // blocks in the running average
-    float LineSpacing = 0;
-    float LiveSpeed = 0;
-    bool RunoutOn = false;
+    AcquisitionState Acq;
 
     // The toolkit's unit and material choices: kept while the program runs, never stored.
     ToolkitSettings Toolkit;

@@ -36,19 +36,19 @@ void ProjectOpener::FinishOpening() {
     GlobalValues& g = files_.Globals();
     g.RecomputeDerived();
     g.ResizeBuffers(files_.Messages());
-    host_.ReopenWindows();
+    view_.ReopenWindows();
     files_.PushRecentProject();
-    host_.RebuildRecentMenu();
-    host_.RefreshStepControls();
-    host_.SetCaption("Veltrim v." + VersionText() + g.ProjectPath);
-    host_.SetStatus("");
+    view_.RebuildRecentMenu();
+    view_.RebuildStepGrid();
+    view_.SetCaption("Veltrim v." + VersionText() + g.ProjectPath);
+    view_.SetStatus("");
 }
 
 bool ProjectOpener::OpenProject(bool createFromDefault) {
     GlobalValues& g = files_.Globals();
-    host_.SetCaption("Veltrim  v." + VersionText());
-    host_.SetStatus("Loading " + g.ProjectPath + " ...");
-    host_.Repaint();
+    view_.SetCaption("Veltrim  v." + VersionText());
+    view_.SetStatus("Loading " + g.ProjectPath + " ...");
+    view_.Repaint();
 
     if (createFromDefault && g.ProjectPath != g.DefaultProjectPath() &&
         files_.Files().Exists(g.DefaultProjectPath() + ".vtm")) {

@@ -6,23 +6,24 @@
 
 namespace veltrim {
 
-// What opening a project asks of the main window.
-class ProjectHost {
+// What opening a project shows: the caption and status, the windows the layout lists, the
+// recent-project menu and the step grid for the project's plane count.
+class ProjectView {
   public:
-    virtual ~ProjectHost() = default;
+    virtual ~ProjectView() = default;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatus(const std::string& status) = 0;
     virtual void Repaint() = 0;
     // Shows the step control window and the child windows the layout lists.
     virtual void ReopenWindows() = 0;
     virtual void RebuildRecentMenu() = 0;
-    virtual void RefreshStepControls() = 0;
+    virtual void RebuildStepGrid() = 0;
 };
 
 // Start-up and the opening of a project: the recent list, the template, the defaults.
 class ProjectOpener {
   public:
-    ProjectOpener(ProjectFiles& files, ProjectHost& host) : files_(files), host_(host) {}
+    ProjectOpener(ProjectFiles& files, ProjectView& view) : files_(files), view_(view) {}
 
     // Opens ProjectPath, making it from the template or the defaults when asked and it has no
     // file. Returns false, leaving memory and the file as they were, when its file is refused.
@@ -40,7 +41,7 @@ class ProjectOpener {
     void FinishOpening();
 
     ProjectFiles& files_;
-    ProjectHost& host_;
+    ProjectView& view_;
 };
 
 }  // namespace veltrim

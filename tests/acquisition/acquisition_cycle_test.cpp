@@ -66,7 +66,7 @@ class ScriptedDriver : public AnalyzerDriver {
     }
 };
 
-class RecordingHost : public AcquisitionHost {
+class RecordingHost : public AcquisitionView, public AcquisitionSteps {
   public:
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     void SetSwitch(bool on) override { switchOn = on; }
@@ -96,10 +96,11 @@ class CycleTest : public ::testing::Test {
     CycleTest() {
         g.MakeNewProject();
         g.Setup.Analyzer.Averages = 1;
+        cycle.JoinSteps(host);
     }
     // The operator's switch: the display follows, then the handler runs.
     void Switch() {
-        host.switchOn = !g.AcqOn;
+        host.switchOn = !g.Acq.AcqOn;
         cycle.SwitchClicked();
     }
     void SwitchOnAndStart() {
@@ -169,7 +170,6 @@ TEST_F(CycleTest, AWholeCycleCallsTheDriverInOrderAndSaysWhatItDoes) {
     EXPECT_FALSE(host.busyCursor);
     EXPECT_TRUE(host.projectCommands);
     EXPECT_TRUE(messages.texts.empty());
-    EXPECT_FLOAT_EQ(g.LineSpacing, 1.25f);
 }
 
 TEST_F(CycleTest, TheSixteenChannelModuleIsInitialisedWithInit32) {
@@ -192,7 +192,7 @@ TEST_F(CycleTest, AFailedInitialisationIsReportedOnceAndReturnsToOff) {
                   std::vector<std::string>{"Unable to Initialize Tavrix.\n Verify Power and "
                                            "Data Connection.\n You may need to reboot."});
         EXPECT_EQ(driver.calls.size(), 1u);
-        EXPECT_FALSE(g.AcqOn);
+        EXPECT_FALSE(g.Acq.AcqOn);
         EXPECT_FALSE(host.switchOn);
         EXPECT_FALSE(host.timerEnabled);
         EXPECT_TRUE(host.projectCommands);
@@ -208,7 +208,7 @@ TEST_F(CycleTest, ATriggerThatCannotBeSetReturnsToOffWithoutABox) {
     StepUntilIdle();
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(driver.calls.back(), "SetTrig 2048");
-    EXPECT_FALSE(g.AcqOn);
+    EXPECT_FALSE(g.Acq.AcqOn);
     EXPECT_FALSE(host.switchOn);
     EXPECT_FALSE(host.timerEnabled);
     EXPECT_TRUE(host.projectCommands);
@@ -222,7 +222,7 @@ TEST_F(CycleTest, PausingKeepsTheAverageGoing) {
     StepUntilReading();
     NewBlock();
     NewBlock();
-    EXPECT_EQ(g.AvgCount, 2);
+    EXPECT_EQ(g.Acq.AvgCount, 2);
     cycle.PauseContinue();
     EXPECT_EQ(host.pause, PauseColour::Red);
     NewBlock();  // read while paused, not processed
@@ -230,11 +230,11 @@ TEST_F(CycleTest, PausingKeepsTheAverageGoing) {
     cycle.PauseContinue();
     EXPECT_EQ(host.pause, PauseColour::Green);
     NewBlock();
-    EXPECT_EQ(g.AvgSlot, 3);
-    EXPECT_EQ(g.AvgCount, 3);
+    EXPECT_EQ(g.Acq.AvgSlot, 3);
+    EXPECT_EQ(g.Acq.AvgCount, 3);
     NewBlock();  // the ring wraps; the count stays at the number of averages
-    EXPECT_EQ(g.AvgSlot, 1);
-    EXPECT_EQ(g.AvgCount, 3);
+    EXPECT_EQ(g.Acq.AvgSlot, 1);
+    EXPECT_EQ(g.Acq.AvgCount, 3);
     EXPECT_EQ(processing.processed, (std::vector<int>{1, 2, 4, 5}));
     EXPECT_EQ(host.statuses.back(), "Average  3 /  3");
 }
@@ -254,7 +254,7 @@ TEST_F(CycleTest, EachProcessedBlockIsStampedIntoTheCurrentRun) {
     EXPECT_EQ(header.Milliseconds, 250);
     EXPECT_EQ(header.AnalysisFreqAtRun, 1000);
     EXPECT_EQ(header.LastBlockNumber, 42);
-    EXPECT_TRUE(g.NewData);
+    EXPECT_TRUE(g.Acq.NewData);
     EXPECT_EQ(host.stepUpdates, 2);  // switching on, then the complete average
     Switch();
     StepUntilIdle();
@@ -288,7 +288,7 @@ TEST_F(CycleTest, OnlyOneCycleRunsAtATime) {
     EXPECT_EQ(std::count(driver.calls.begin(), firstFree, "Init32_8ch"), 1);
     EXPECT_EQ(driver.Count("Init32_8ch"), 2);
     EXPECT_TRUE(cycle.Busy());
-    EXPECT_TRUE(g.AcqOn);
+    EXPECT_TRUE(g.Acq.AcqOn);
 }
 
 TEST_F(CycleTest, ADriverFaultWhileRunningIsShownAndReturnsToOff) {
@@ -298,7 +298,7 @@ TEST_F(CycleTest, ADriverFaultWhileRunningIsShownAndReturnsToOff) {
     NewBlock();
     EXPECT_FALSE(cycle.Busy());
     EXPECT_EQ(messages.texts, std::vector<std::string>{"The analyzer stopped answering."});
-    EXPECT_FALSE(g.AcqOn);
+    EXPECT_FALSE(g.Acq.AcqOn);
     EXPECT_FALSE(host.switchOn);
     EXPECT_EQ(driver.calls.back(), "ThistFree");
 }

@@ -81,8 +81,8 @@ class BlockProcessorTest : public ::testing::Test {
         g.SetDefaults();  // tach on channel 1, Hanning, 2048 samples at 1000 Hz
         g.TachChannel = 1;
         g.Log.CurrentRun = kRun;
-        g.AvgSlot = 1;
-        g.AvgCount = 1;
+        g.Acq.AvgSlot = 1;
+        g.Acq.AvgCount = 1;
         block.assign(std::size_t(kN) * kChannels, 0.0f);
     }
 
@@ -152,11 +152,11 @@ TEST_F(BlockProcessorTest, TachPulsesGiveTheSpeed) {
                                   std::to_string(c.tach.pulsesPerRev) + " ppr" +
                                   (c.tach.negative ? ", negative" : "");
         for (float speed : {Run().Speed, Header().Speed, Header().SpeedMin, Header().SpeedMax,
-                            Run().BlockOverall[0], g.LiveSpeed}) {
+                            Run().BlockOverall[0], g.Acq.LiveSpeed}) {
             EXPECT_NEAR(speed, c.tach.rpm, c.tach.rpm * 0.001) << label;
         }
         EXPECT_EQ(processor.SpeedLine(), c.speedLine) << label;
-        EXPECT_FLOAT_EQ(g.LineSpacing, kDf);
+        EXPECT_FLOAT_EQ(g.Acq.LineSpacing, kDf);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(BlockProcessorTest, WithoutTwoTriggerCrossingsSpeedAnd1xAreZero) {
         EXPECT_EQ(Run().Speed, 0) << c.name;
         EXPECT_EQ(Header().SpeedMin, 0) << c.name;
         EXPECT_EQ(Header().SpeedMax, 0) << c.name;
-        EXPECT_EQ(g.LiveSpeed, 0) << c.name;
+        EXPECT_EQ(g.Acq.LiveSpeed, 0) << c.name;
         EXPECT_EQ(Run().Amp1x[1], 0) << c.name;
         EXPECT_EQ(Run().Phase1x[1], 0) << c.name;
         EXPECT_EQ(Run().Amp1xMeasured[1], 0) << c.name;
@@ -431,8 +431,8 @@ TEST_F(BlockProcessorTest, ReadingsAverageOverTheRingAndWrap) {
         SetTach({b.rpm, 1, false});
         AddCosine(Channel(2), b.volts, ShaftHz(b.rpm), b.lag);
         for (float& x : Channel(2)) x += float(b.offset);
-        g.AvgSlot = b.slot;
-        g.AvgCount = b.count;
+        g.Acq.AvgSlot = b.slot;
+        g.Acq.AvgCount = b.count;
         processor.ProcessBlock(block);
         if (b.slot == 3) {
             EXPECT_NEAR(Run().Speed, (1500 + 1800 + 1800) / 3.0, 0.5);
@@ -469,7 +469,7 @@ TEST_F(BlockProcessorTest, RunoutIsSubtractedFromTheMeasured1x) {
         {m, mu + 180, 2 * m, mu},
         {m, mu + 90, std::sqrt(2.0) * m, mu - 45},
     };
-    g.RunoutOn = true;
+    g.Acq.RunoutOn = true;
     for (const Case& c : cases) {
         g.Setup.Channels.RunoutAmplitude[1] = c.runoutAmp;
         g.Setup.Channels.RunoutPhase[1] = c.runoutPhase;
@@ -498,7 +498,7 @@ TEST_F(BlockProcessorTest, TimeRecordsAreEngineeringUnitsAboutTheMean) {
     SetChannel(2, kAccelerometer, 4);
     std::span<float> x = Channel(2);
     for (std::size_t n = 0; n < x.size(); ++n) x[n] = n % 2 ? 1.5f : 2.5f;
-    g.TimeSnapshotDue = true;
+    g.Acq.TimeSnapshotDue = true;
     StartAndProcess();
 
     const std::vector<float>& records = processor.TimeRecords();
@@ -509,7 +509,7 @@ TEST_F(BlockProcessorTest, TimeRecordsAreEngineeringUnitsAboutTheMean) {
     EXPECT_FLOAT_EQ(Run().MeanVolts[1], 2.0f);
     EXPECT_NEAR(Run().Overall[1], 2.0, 1e-5);
     EXPECT_EQ(g.TimeBlock, records) << "the snapshot that was due";
-    EXPECT_FALSE(g.TimeSnapshotDue);
+    EXPECT_FALSE(g.Acq.TimeSnapshotDue);
 
     // No snapshot is due for the next block: the plots' copy keeps the last one.
     for (float& v : x) v *= 2;

@@ -14,7 +14,7 @@
 namespace veltrim {
 namespace {
 
-struct QuietHost : AcquisitionHost {
+struct QuietHost : AcquisitionView, AcquisitionSteps {
     void SetStatus(const std::string& text) override { status = text; }
     void SetSwitch(bool) override {}
     void SetPauseColour(PauseColour) override {}
@@ -33,6 +33,7 @@ class SimulatedJobReadings : public ::testing::Test {
         g.Setup.Analyzer.Averages = 4;
         g.RecomputeDerived();
         g.ResizeBuffers(messages);
+        cycle.JoinSteps(host);
     }
     void SwitchOn() {
         cycle.SwitchClicked();

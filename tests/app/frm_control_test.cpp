@@ -8,15 +8,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/two_plane_job.h"
 #include "core/test_support.h"
+#include "job/two_plane_job.h"
 
 using namespace veltrim;
 
 namespace {
 
 // The main window's part: forwards to the control window, pauses acquisition.
-struct ForwardingHost : StepHost {
+struct ForwardingHost : StepView, AcquisitionPause {
     explicit ForwardingHost(GlobalValues& globals) : g(globals) {}
     void EnableCommand(StepCommand command, bool on) override {
         if (window) window->EnableCommand(command, on);
@@ -32,7 +32,7 @@ struct ForwardingHost : StepHost {
     void RefillBalanceWeights() override {}
     void HideBalanceSolution(bool) override {}
     void ShowResults() override {}
-    void PauseContinue() override { g.AcqRunning = !g.AcqRunning; }
+    void PauseContinue() override { g.Acq.AcqRunning = !g.Acq.AcqRunning; }
 
     GlobalValues& g;
     frmControl* window = nullptr;
@@ -146,11 +146,11 @@ class FrmControlTest : public QObject {
         QCOMPARE(job.Enabled(), (QList<bool>{false, false, false, true, false}));
 
         job.Run(0);
-        job.g.AcqOn = job.g.AcqRunning = true;
-        job.g.AvgCount = 2;
+        job.g.Acq.AcqOn = job.g.Acq.AcqRunning = true;
+        job.g.Acq.AvgCount = 2;
         job.steps.UpdateStepControls();
         QCOMPARE(job.Enabled(), (QList<bool>{true, true, false, false, false}));
-        job.g.AvgCount = 4;
+        job.g.Acq.AvgCount = 4;
         job.steps.UpdateStepControls();
         QCOMPARE(job.Enabled(), (QList<bool>{true, true, true, true, false}));
 
@@ -169,15 +169,15 @@ class FrmControlTest : public QObject {
     void writeAndStepFromTheButtons() {
         Job job;
         job.Run(0);
-        job.g.AcqOn = job.g.AcqRunning = true;
-        job.g.AvgCount = 4;
-        job.g.LiveSpeed = 1800;
+        job.g.Acq.AcqOn = job.g.Acq.AcqRunning = true;
+        job.g.Acq.AvgCount = 4;
+        job.g.Acq.LiveSpeed = 1800;
         job.steps.UpdateStepControls();
         job.window->UpdateRPM();
         QCOMPARE(job.window->findChild<QLabel*>("lblRPM")->text(), QString("1800. RPM"));
 
         QTest::mouseClick(job.Button(3), Qt::LeftButton);
-        QVERIFY(!job.g.AcqRunning);
+        QVERIFY(!job.g.Acq.AcqRunning);
         QVERIFY(job.fs.Exists(job.files.ProjectFile()));
         QCOMPARE(job.Grid()->item(1, 0)->text(), QString(" 1*"));
 
@@ -186,7 +186,7 @@ class FrmControlTest : public QObject {
         QCOMPARE(job.g.CurrentRun(), int16_t(0));
         QCOMPARE(job.GreenRows(), QList<int>{2});
 
-        job.g.AcqOn = false;
+        job.g.Acq.AcqOn = false;
         job.steps.UpdateStepControls();
         QTest::mouseClick(job.Button(4), Qt::LeftButton);
         QCOMPARE(job.GreenRows(), QList<int>{3});

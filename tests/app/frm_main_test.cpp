@@ -21,12 +21,10 @@ namespace {
 
 // One main window on a scratch data folder with the simulated analyzer on a virtual clock.
 struct MainWindowRig {
-    MainWindowRig() {
-        g.DataFolder = folder.Path();
-        analyzer =
-            MakeAnalyzer(AnalyzerKind::Simulated, g, BuiltInRotor(), simulationClock, &calcs);
-        window = std::make_unique<frmMain>(g, fs, messages, clock, calcs, analyzer);
-    }
+    MainWindowRig()
+        : window(std::make_unique<frmMain>(folder.Path(), fs, messages, clock, AnalyzerSetup{},
+                                           simulationClock)),
+          g(window->Job().Globals()) {}
     QString Status() const { return window->findChild<QLabel*>("lblStatus")->text(); }
     // Lets the program run while the simulated analyzer's clock moves on, until `done`.
     bool RunUntil(const std::function<bool()>& done) {
@@ -41,11 +39,9 @@ struct MainWindowRig {
     test::RecordingMessages messages;
     test::FixedClock clock;
     PosixFileSystem fs;
-    GlobalValues g;
-    BalanceCalcs calcs{g, messages};
     VirtualClock simulationClock;
-    Analyzer analyzer;
     std::unique_ptr<frmMain> window;
+    GlobalValues& g;
 };
 
 }  // namespace
@@ -109,7 +105,7 @@ class FrmMainTest : public QObject {
         MainWindowRig rig;
         rig.window->StartUp();
         rig.window->findChild<QToolButton*>("CWButton1")->click();
-        QVERIFY(rig.g.AcqOn);
+        QVERIFY(rig.g.Acq.AcqOn);
         QVERIFY(!rig.window->findChild<QAction*>("mnuFileNew")->isEnabled());
         QVERIFY(rig.RunUntil([&] { return rig.Status() == "Acquisition OK"; }));
         QVERIFY(rig.RunUntil([&] { return rig.Status() == "Average  1 /  1"; }));
@@ -119,7 +115,7 @@ class FrmMainTest : public QObject {
         auto* write = rig.window->findChild<QToolButton*>("cmdTB_3");
         QVERIFY(rig.RunUntil([&] { return write->isEnabled(); }));
         write->click();
-        QVERIFY(!rig.g.AcqRunning);  // writing pauses processing
+        QVERIFY(!rig.g.Acq.AcqRunning);  // writing pauses processing
         rig.window->findChild<QToolButton*>("cmdTB_4")->click();
         QCOMPARE(rig.g.CurrentStep, int16_t(2));
         RunLog stored;

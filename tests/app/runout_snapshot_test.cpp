@@ -96,11 +96,11 @@ TEST_F(RunoutSnapshotTest, ACurrentRunOutsideTheSlotsChangesNothing) {
 
 TEST(Runout, EachToggleSwitchesCorrectionOverAndReportsTheNewState) {
     GlobalValues g;
-    ASSERT_FALSE(g.RunoutOn);
+    ASSERT_FALSE(g.Acq.RunoutOn);
     EXPECT_TRUE(ToggleRunout(g));
-    EXPECT_TRUE(g.RunoutOn);
+    EXPECT_TRUE(g.Acq.RunoutOn);
     EXPECT_FALSE(ToggleRunout(g));
-    EXPECT_FALSE(g.RunoutOn);
+    EXPECT_FALSE(g.Acq.RunoutOn);
 }
 
 }  // namespace

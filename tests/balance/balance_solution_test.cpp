@@ -287,5 +287,25 @@ TEST_F(SolutionTest, FixedLocationPlanesSplitTheirCorrection) {
     EXPECT_NEAR(calcs.SplitWeightsHigh[1].magnitude, 4.116, 5e-4);
 }
 
+// The solution keeps a "Fixed Loc." plane's split with its correction: 8.944 @ 26.57 (the Remove
+// case above, 4 sqrt 5 at atan 0.5) between the positions 0 and 36 of ten gives
+// 8.944 sin(9.43) / sin(36) = 2.494 at 0 and 8.944 sin(26.57) / sin(36) = 6.805 at 36.
+TEST_F(SolutionTest, AValidSolutionSplitsTheFixedLocationPlanes) {
+    Job(1, 1);
+    Reading(0, 1, std::polar(4.0, 0.0));
+    Reading(1, 1, Complex(0, 2));
+    g.Log.Runs[1].Phase1x[1] = 90;
+    Weight(1, 10, 0, false);
+    g.Setup.Planes.LocationMode[0] = 1;
+    g.Setup.Planes.LocationCount[0] = 10;
+    g.Setup.Planes.StartAngle[0] = 0;
+    Solve();
+    ASSERT_EQ(g.SolutionValid, kTrue);
+    EXPECT_EQ(calcs.SplitWeightsLow[0].angle, 0);
+    EXPECT_EQ(calcs.SplitWeightsHigh[0].angle, 36);
+    EXPECT_NEAR(calcs.SplitWeightsLow[0].magnitude, 2.494, 2e-3);
+    EXPECT_NEAR(calcs.SplitWeightsHigh[0].magnitude, 6.805, 2e-3);
+}
+
 }  // namespace
 }  // namespace veltrim

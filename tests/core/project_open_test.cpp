@@ -12,13 +12,13 @@
 namespace veltrim {
 namespace {
 
-struct RecordingHost : ProjectHost {
+struct RecordingHost : ProjectView {
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     void Repaint() override {}
     void ReopenWindows() override { ++reopened; }
     void RebuildRecentMenu() override { ++menusRebuilt; }
-    void RefreshStepControls() override {}
+    void RebuildStepGrid() override {}
     std::vector<std::string> captions, statuses;
     int reopened = 0, menusRebuilt = 0;
 };

@@ -1,6 +1,6 @@
 // A whole balancing job worked on the simulated rotor reduces its vibration.
 
-#include "app/simulated_job.h"
+#include "job/simulated_job.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/step_sequence.h"
+#include "job/step_sequence.h"
 
 #include <cmath>
 
@@ -34,25 +34,60 @@ std::string ControlMenuCaption(ControlMenuItem item) {
     return {};
 }
 
-std::string ControlButtonTooltip(int index) {
-    switch (index) {
-        case 1:
+std::string ControlButtonTooltip(StepAction action) {
+    switch (action) {
+        case StepAction::ClearAll:
             return "Clear ALL Balance Runs and Weights";
-        case 2:
+        case StepAction::ClearStep:
             return "Clear Current Balance Step";
-        case 3:
+        case StepAction::WriteRun:
             return "Write Current Balance Run";
-        case 4:
+        case StepAction::NextStep:
             return "Begin Next Balance Step";
-        case 5:
+        case StepAction::Solve:
             return "Balance Solution";
     }
     return {};
 }
 
+void ResumeCurrentRun(GlobalValues& g) {
+    auto complete = [&](int slot) {
+        if (g.ResponseChannels.empty()) return false;
+        for (int16_t channel : g.ResponseChannels) {
+            if (g.Log.Runs[slot].Amp1x[channel - 1] == 0) return false;
+        }
+        return true;
+    };
+    if (!complete(0)) return;
+    int slot = 0;
+    while (slot + 1 < kRunSlots && complete(slot + 1)) ++slot;
+    g.Log.CurrentRun = int16_t(slot);
+}
+
+StepCommand StepSequence::ButtonCommand(StepAction action) {
+    switch (action) {
+        case StepAction::ClearAll:
+            return StepCommand::ClearAllButton;
+        case StepAction::ClearStep:
+            return StepCommand::ClearStepButton;
+        case StepAction::WriteRun:
+            return StepCommand::WriteRunButton;
+        case StepAction::NextStep:
+            return StepCommand::NextStepButton;
+        case StepAction::Solve:
+            break;
+    }
+    return StepCommand::SolutionButton;
+}
+
 StepSequence::StepSequence(GlobalValues& globals, ProjectFiles& files, BalanceCalcs& calcs,
-                           MessageSink& messages, StepHost& host)
-    : g_(globals), files_(files), calcs_(calcs), messages_(messages), host_(host) {}
+                           MessageSink& messages, StepView& view, AcquisitionPause& acquisition)
+    : g_(globals),
+      files_(files),
+      calcs_(calcs),
+      messages_(messages),
+      view_(view),
+      acquisition_(acquisition) {}
 
 std::string StepSequence::StepDescription(int row) const {
     if (row == 0) return "Description";
@@ -105,7 +140,7 @@ std::string StepSequence::StepLabel(int row) const {
 
 void StepSequence::Enable(StepCommand command, bool enabled) {
     enabled_[Index(command)] = enabled;
-    host_.EnableCommand(command, enabled);
+    view_.EnableCommand(command, enabled);
 }
 
 void StepSequence::InitGrid() {
@@ -116,15 +151,14 @@ void StepSequence::InitGrid() {
 void StepSequence::SelectStep(int row) {
     const bool changed = row != g_.CurrentStep;
     g_.CurrentStep = static_cast<int16_t>(row);
-    host_.HighlightStep(row);
-    if (changed && !g_.AcqOn) {
-        g_.AvgSlot = 0;
-        g_.AvgCount = 0;
-        host_.ClearStatus();
+    view_.HighlightStep(row);
+    if (changed && !g_.Acq.AcqOn) {
+        g_.Acq.RestartAverage();
+        view_.ClearStatus();
     }
 }
 
-void StepSequence::ShowResults() { host_.ShowResults(); }
+void StepSequence::ShowResults() { view_.ShowResults(); }
 
 void StepSequence::MoveStep(int mode) {
     if (mode == 0) {
@@ -136,9 +170,8 @@ void StepSequence::MoveStep(int mode) {
         if (g_.CurrentStep < LastRow()) ++g_.CurrentStep;
         g_.CurrentRun() = SlotOfStep(g_.CurrentStep);
     }
-    g_.AvgSlot = 0;
-    g_.AvgCount = 0;
-    host_.ClearStatus();
+    g_.Acq.RestartAverage();
+    view_.ClearStatus();
     SelectStep(g_.CurrentStep);
 }
 
@@ -174,7 +207,7 @@ void StepSequence::ClearStep() {
 void StepSequence::UpdateStepControls() {
     const BalanceRun& run = g_.Log.Runs[g_.CurrentRun()];
     const bool hasSpeed = run.Speed > 0;
-    const bool averaged = g_.AvgCount >= g_.Setup.Analyzer.Averages;
+    const bool averaged = g_.Acq.AvgCount >= g_.Setup.Analyzer.Averages;
     bool all1x = true;
     for (int channel = 1; channel <= kChannels; ++channel) {
         if (IsResponseChannel(channel) && !(run.Amp1x[channel - 1] > 0)) all1x = false;
@@ -186,18 +219,18 @@ void StepSequence::UpdateStepControls() {
     Enable(StepCommand::ClearAllMenu, clear);
     Enable(StepCommand::ClearStepMenu, clear);
 
-    const bool write = g_.AcqOn && averaged && hasSpeed && all1x;
+    const bool write = g_.Acq.AcqOn && averaged && hasSpeed && all1x;
     Enable(StepCommand::WriteRunButton, write);
     Enable(StepCommand::SaveRunMenu, write);
 
-    const bool next = (averaged || !g_.AcqOn) && g_.CurrentStep < LastRow();
+    const bool next = (averaged || !g_.Acq.AcqOn) && g_.CurrentStep < LastRow();
     Enable(StepCommand::NextStepButton, next);
     Enable(StepCommand::NextStepMenu, next);
 
-    Enable(StepCommand::PauseButton, g_.AcqOn);
-    Enable(StepCommand::SaveDataButton, g_.AcqOn && averaged);
-    Enable(StepCommand::SaveRunoutButton, g_.AcqOn && averaged);
-    Enable(StepCommand::ApplyRunoutButton, g_.AcqOn && averaged);
+    Enable(StepCommand::PauseButton, g_.Acq.AcqOn);
+    Enable(StepCommand::SaveDataButton, g_.Acq.AcqOn && averaged);
+    Enable(StepCommand::SaveRunoutButton, g_.Acq.AcqOn && averaged);
+    Enable(StepCommand::ApplyRunoutButton, g_.Acq.AcqOn && averaged);
 }
 
 void StepSequence::MarkCompletedSteps() {
@@ -208,17 +241,17 @@ void StepSequence::MarkCompletedSteps() {
     for (int slot = 0; slot <= planes + 1; ++slot) {
         runMarked_[slot] = RunComplete(slot);
         if (slot <= planes && !runMarked_[slot]) ready = false;
-        host_.SetStepLabel(2 * slot + 1, StepLabel(2 * slot + 1));
+        view_.SetStepLabel(2 * slot + 1, StepLabel(2 * slot + 1));
     }
     for (int plane = 1; plane <= planes; ++plane) {
         weightsMarked_[plane - 1] = WeightsEntered(plane);
         if (!weightsMarked_[plane - 1]) ready = false;
-        host_.SetStepLabel(2 * plane, StepLabel(2 * plane));
+        view_.SetStepLabel(2 * plane, StepLabel(2 * plane));
     }
     ready_ = ready;
     Enable(StepCommand::SolutionButton, ready);
     Enable(StepCommand::SolutionMenu, ready);
-    host_.HideBalanceSolution(ready);
+    view_.HideBalanceSolution(ready);
 }
 
 void StepSequence::WriteTrialRun() {
@@ -235,8 +268,8 @@ void StepSequence::StepForward() {
 void StepSequence::StepBack(int mode) {
     MoveStep(mode);
     UpdateStepControls();
-    host_.RedrawPlots();
-    host_.RefillBalanceWeights();
+    view_.RedrawPlots();
+    view_.RefillBalanceWeights();
     MarkCompletedSteps();
 }
 
@@ -245,33 +278,32 @@ void StepSequence::Solve() {
     calcs_.BalanceSolution(*this);
 }
 
-void StepSequence::cmdTB_Click(int index) {
-    switch (index) {
-        case 1:
-            if (Enabled(StepCommand::ClearAllButton)) StepBack(0);
+void StepSequence::Act(StepAction action) {
+    if (!Enabled(ButtonCommand(action))) return;
+    switch (action) {
+        case StepAction::ClearAll:
+            StepBack(0);
             break;
-        case 2:
-            if (Enabled(StepCommand::ClearStepButton)) StepBack(-1);
+        case StepAction::ClearStep:
+            StepBack(-1);
             break;
-        case 3:
-            if (!Enabled(StepCommand::WriteRunButton)) break;
+        case StepAction::WriteRun:
             WriteTrialRun();
-            host_.PauseContinue();
+            acquisition_.PauseContinue();
             Enable(StepCommand::NextStepButton, true);
             break;
-        case 4:
-            if (!Enabled(StepCommand::NextStepButton)) break;
-            if (g_.AcqRunning) {
+        case StepAction::NextStep:
+            if (g_.Acq.AcqRunning) {
                 WriteTrialRun();
-                host_.PauseContinue();
+                acquisition_.PauseContinue();
             }
             StepForward();
             if (g_.CurrentStep == TrialSolutionRow() || g_.CurrentStep == TrimSolutionRow()) {
                 Solve();
             }
             break;
-        case 5:
-            if (Enabled(StepCommand::SolutionButton)) Solve();
+        case StepAction::Solve:
+            Solve();
             break;
     }
 }
@@ -320,21 +352,16 @@ void StepSequence::GridClick(int row) {
         }
     } else {
         SelectStep(row);
-        const char last = StepDescription(row).back();
-        if (last >= '0' && last <= '8') {
-            g_.CurrentRun() = static_cast<int16_t>(last - '0');
-        } else {
-            // A weights row names no run. Leaving the slot where it was would let acquisition,
-            // writing and clearing act on a run other than the one the cursor stands after, so
-            // the row takes the slot that moving forward onto it gives.
-            g_.CurrentRun() = SlotOfStep(row);
-        }
+        // A run row takes its own run. A weights row names no run: leaving the slot where it
+        // was would let acquisition, writing and clearing act on a run other than the one the
+        // cursor stands after, so it takes the slot that moving forward onto it gives.
+        g_.CurrentRun() = SlotOfStep(row);
     }
     UpdateStepControls();
 }
 
 std::string StepSequence::RpmText() const {
-    return g_.AcqOn ? FormatValue(g_.LiveSpeed) + " RPM" : std::string();
+    return g_.Acq.AcqOn ? FormatValue(g_.Acq.LiveSpeed) + " RPM" : std::string();
 }
 
 }  // namespace veltrim

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "acquisition/acquisition_cycle.h"
 #include "balance/balance_calcs.h"
 #include "core/global_values.h"
 #include "core/messages.h"
@@ -42,6 +43,10 @@ enum class StepCommand {
 };
 inline constexpr int kStepCommandCount = 14;
 
+// What the control window's buttons cmdTB 1..5 ask of the job, in button order.
+enum class StepAction { ClearAll, ClearStep, WriteRun, NextStep, Solve };
+inline constexpr int kStepActionCount = 5;
+
 // The items of the main window's Control menu, in menu order.
 enum class ControlMenuItem { ClearAll, ClearStep, SaveRun, NextStep, Solution };
 
@@ -49,14 +54,18 @@ enum class ControlMenuItem { ClearAll, ClearStep, SaveRun, NextStep, Solution };
 // "Calc Balance &Solution" (the last one takes Ctrl+V).
 std::string ControlMenuCaption(ControlMenuItem item);
 
-// Tooltip of the control window's button cmdTB `index`, 1..5.
-std::string ControlButtonTooltip(int index);
+// Tooltip of the control window's button for `action`.
+std::string ControlButtonTooltip(StepAction action);
 
-// What the step sequence asks of the windows. A call about windows that are not open does
-// nothing.
-class StepHost {
+// The run slot acquisition resumes at when a project opens: the last slot of the unbroken
+// sequence from slot 0 in which every response channel has a 1x amplitude; unchanged when slot 0
+// has none.
+void ResumeCurrentRun(GlobalValues& g);
+
+// What the step sequence shows. A call about windows that are not open does nothing.
+class StepView {
   public:
-    virtual ~StepHost() = default;
+    virtual ~StepView() = default;
     // The command's button or menu item in the control window, the Control menu or the toolbar.
     virtual void EnableCommand(StepCommand command, bool enabled) = 0;
     // Column 0 of a row of the control grid: the row number, with "*" when the step is complete.
@@ -75,24 +84,19 @@ class StepHost {
     virtual void HideBalanceSolution(bool trialWeightsReady) = 0;
     // Every balance weights window shows the solution just computed.
     virtual void ShowResults() = 0;
-    // Acquisition's pause / continue toggle.
-    virtual void PauseContinue() = 0;
 };
 
 // Moves the balance job along its list of steps, keeps the run slot acquisition writes into in
-// step with the cursor, and decides which step commands the operator may use.
+// step with the cursor, and decides which step commands the operator may use. Writing a run
+// pauses acquisition; switching acquisition and completing an average update the commands.
 //
-// The main window owns one, implements StepHost, and wires it up as follows:
-//   start-up:           UpdateStepControls(), then MarkCompletedSteps()
-//   display timer:      UpdateStepControls() after new data; the control window's UpdateRPM()
-//   acquisition switch: UpdateStepControls()
-//   Control menu:       mnuControl_Click(item)
-//   acquisition host:   NextStepButtonEnabled() answers AcquisitionHost::NextStepButtonEnabled
-// The control window calls InitGrid(), GridClick(row) and cmdTB_Click(index).
-class StepSequence : public SolutionHost {
+// The balancing job owns one and calls it at start-up (UpdateStepControls, MarkCompletedSteps)
+// and on every display tick with new data (UpdateStepControls). The windows hand it the control
+// window's grid (InitGrid, GridClick), its buttons (Act) and the Control menu (mnuControl_Click).
+class StepSequence : public SolutionHost, public AcquisitionSteps {
   public:
     StepSequence(GlobalValues& globals, ProjectFiles& files, BalanceCalcs& calcs,
-                 MessageSink& messages, StepHost& host);
+                 MessageSink& messages, StepView& view, AcquisitionPause& acquisition);
 
     // The list for the current PlaneCount.
     int RowCount() const { return 2 * Planes() + 5; }  // with the header row
@@ -112,9 +116,9 @@ class StepSequence : public SolutionHost {
     void InitGrid();
     // A click on a row of the control grid; the header row does nothing.
     void GridClick(int row);
-    // The control window's buttons cmdTB 1..5 and the Control menu. A disabled command does
-    // nothing, as its control would not fire.
-    void cmdTB_Click(int index);
+    // The control window's buttons and the Control menu. A disabled command does nothing, as its
+    // control would not fire.
+    void Act(StepAction action);
     void mnuControl_Click(ControlMenuItem item);
 
     // Mode 0 clears every run and weight and goes to row 1; a negative mode clears the current
@@ -123,7 +127,7 @@ class StepSequence : public SolutionHost {
     void ClearStep();
     void SelectStep(int row) override;
     void ShowResults() override;
-    void UpdateStepControls();
+    void UpdateStepControls() override;
     void MarkCompletedSteps();
 
     // Saves the run log and the current run's time block.
@@ -133,7 +137,9 @@ class StepSequence : public SolutionHost {
     void StepBack(int mode);
 
     bool Enabled(StepCommand command) const { return enabled_[Index(command)]; }
-    bool NextStepButtonEnabled() const { return Enabled(StepCommand::NextStepButton); }
+    bool NextStepButtonEnabled() const override { return Enabled(StepCommand::NextStepButton); }
+    // The command that enables the control window's button for `action`.
+    static StepCommand ButtonCommand(StepAction action);
     // Every run up to the last trial run is complete and every plane has trial weights, as of the
     // last MarkCompletedSteps.
     bool Ready() const { return ready_; }
@@ -155,7 +161,8 @@ class StepSequence : public SolutionHost {
     ProjectFiles& files_;
     BalanceCalcs& calcs_;
     MessageSink& messages_;
-    StepHost& host_;
+    StepView& view_;
+    AcquisitionPause& acquisition_;
     std::array<bool, kStepCommandCount> enabled_{};
     std::array<bool, kRunSlots> runMarked_{};
     std::array<bool, kMaxPlanes> weightsMarked_{};

@@ -1,20 +1,20 @@
 // The balance step list: rows and slots, moving and clearing, completion marks, the enabled
 // commands, grid clicks and the control window's buttons.
 
-#include "app/step_sequence.h"
+#include "job/step_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "app/two_plane_job.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
+#include "job/two_plane_job.h"
 
 namespace veltrim {
 namespace {
 
-struct RecordingHost : StepHost {
+struct RecordingHost : StepView, AcquisitionPause {
     explicit RecordingHost(GlobalValues& globals) : g(globals) {}
     void EnableCommand(StepCommand command, bool on) override { enabled[command] = on; }
     void SetStepLabel(int row, const std::string& label) override { labels[row] = label; }
@@ -25,7 +25,7 @@ struct RecordingHost : StepHost {
     void HideBalanceSolution(bool ready) override { hiddenReady.push_back(ready); }
     void ShowResults() override { ++results; }
     void PauseContinue() override {
-        g.AcqRunning = !g.AcqRunning;
+        g.Acq.AcqRunning = !g.Acq.AcqRunning;
         ++pauses;
     }
     bool On(StepCommand command) const {
@@ -130,13 +130,13 @@ TEST_F(StepTest, ClearingOneStep) {
         g.CurrentRun() = 0;
         WholeJob();
         GoTo(c.from);
-        g.AvgCount = 3;
+        g.Acq.AvgCount = 3;
         steps.UpdateStepControls();
-        steps.cmdTB_Click(2);
+        steps.Act(StepAction::ClearStep);
         EXPECT_EQ(g.CurrentStep, c.cursor);
         EXPECT_EQ(g.CurrentRun(), c.slot);
         EXPECT_EQ(host.highlighted, c.cursor);
-        EXPECT_EQ(g.AvgCount, 0);
+        EXPECT_EQ(g.Acq.AvgCount, 0);
         for (int s = 0; s <= 3; ++s) {
             EXPECT_EQ(g.Log.Runs[s].Speed == 0, s == c.clearedSlot) << s;
         }
@@ -159,7 +159,7 @@ TEST_F(StepTest, ClearedRunKeepsItsTimeBlockPlace) {
     run.WorkingSpare[5][1] = 1;
     run.Reserved1[0][1] = 1;
     steps.UpdateStepControls();
-    steps.cmdTB_Click(2);
+    steps.Act(StepAction::ClearStep);
 
     EXPECT_EQ(header.AcquiredAt, 0);
     EXPECT_EQ(header.Milliseconds, 0);
@@ -183,7 +183,7 @@ TEST_F(StepTest, ClearAllEmptiesTheJob) {
     GoTo(5);
     steps.MarkCompletedSteps();
     steps.UpdateStepControls();
-    steps.cmdTB_Click(1);
+    steps.Act(StepAction::ClearAll);
     EXPECT_EQ(g.CurrentStep, 1);
     EXPECT_EQ(g.CurrentRun(), 0);
     for (int s = 0; s < kRunSlots; ++s) EXPECT_EQ(g.Log.Runs[s], BalanceRun{});
@@ -291,8 +291,8 @@ TEST_F(StepTest, EnableTable) {
         g.CurrentRun() = 0;
         GoTo(c.row);
         c.data(*this);
-        g.AcqOn = g.AcqRunning = c.acqOn;
-        g.AvgCount = c.avgCount;
+        g.Acq.AcqOn = g.Acq.AcqRunning = c.acqOn;
+        g.Acq.AvgCount = c.avgCount;
         steps.UpdateStepControls();
         EXPECT_EQ(host.On(StepCommand::ClearAllButton), c.clear);
         EXPECT_EQ(host.On(StepCommand::ClearStepButton), c.clear);
@@ -317,27 +317,27 @@ TEST_F(StepTest, NextStepWalksAndSolves) {
     steps.MarkCompletedSteps();
     steps.UpdateStepControls();
     for (int row = 2; row <= 5; ++row) {
-        steps.cmdTB_Click(4);
+        steps.Act(StepAction::NextStep);
         EXPECT_EQ(g.CurrentStep, row);
     }
     EXPECT_EQ(host.results, 0);
-    steps.cmdTB_Click(4);
+    steps.Act(StepAction::NextStep);
     EXPECT_EQ(g.CurrentStep, 6);
     EXPECT_EQ(g.TrimMode, kFalse);
     EXPECT_EQ(g.SolutionValid, kTrue);
     EXPECT_EQ(host.results, 1);
 
-    steps.cmdTB_Click(4);
+    steps.Act(StepAction::NextStep);
     EXPECT_EQ(g.CurrentStep, 7);
     EXPECT_EQ(g.CurrentRun(), 3);
     EXPECT_EQ(host.results, 1);
-    steps.cmdTB_Click(4);
+    steps.Act(StepAction::NextStep);
     EXPECT_EQ(g.CurrentStep, 8);
     EXPECT_EQ(g.TrimMode, kTrue);
     EXPECT_EQ(host.results, 2);
 
     EXPECT_FALSE(host.On(StepCommand::NextStepButton));
-    steps.cmdTB_Click(4);
+    steps.Act(StepAction::NextStep);
     EXPECT_EQ(host.results, 2);
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(g.Log.PlaneCount, 2);
@@ -348,13 +348,13 @@ TEST_F(StepTest, NextStepWalksAndSolves) {
 // reaches the file and its row is marked.
 TEST_F(StepTest, WritingARunPausesAndResumes) {
     Run(0, 4, 0, 3, 90);
-    g.AcqOn = g.AcqRunning = true;
-    g.AvgCount = 4;
+    g.Acq.AcqOn = g.Acq.AcqRunning = true;
+    g.Acq.AvgCount = 4;
     steps.UpdateStepControls();
     ASSERT_TRUE(host.On(StepCommand::WriteRunButton));
 
-    steps.cmdTB_Click(3);
-    EXPECT_FALSE(g.AcqRunning);
+    steps.Act(StepAction::WriteRun);
+    EXPECT_FALSE(g.Acq.AcqRunning);
     EXPECT_TRUE(host.On(StepCommand::NextStepButton));
     EXPECT_EQ(host.labels[1], " 1*");
     RunLog stored;
@@ -364,8 +364,8 @@ TEST_F(StepTest, WritingARunPausesAndResumes) {
     EXPECT_EQ(stored.Runs[0].Amp1x[1], 4);
     EXPECT_EQ(stored.Runs[0].Speed, 1800);
 
-    steps.cmdTB_Click(3);
-    EXPECT_TRUE(g.AcqRunning);
+    steps.Act(StepAction::WriteRun);
+    EXPECT_TRUE(g.Acq.AcqRunning);
     EXPECT_EQ(host.pauses, 2);
     EXPECT_EQ(g.CurrentStep, 1);
 }
@@ -373,15 +373,15 @@ TEST_F(StepTest, WritingARunPausesAndResumes) {
 // "Begin Next Balance Step" while processing runs writes the run and pauses before moving on.
 TEST_F(StepTest, NextStepWhileRunningWritesFirst) {
     Run(0, 4, 0, 3, 90);
-    g.AcqOn = g.AcqRunning = true;
-    g.AvgCount = 4;
+    g.Acq.AcqOn = g.Acq.AcqRunning = true;
+    g.Acq.AvgCount = 4;
     steps.UpdateStepControls();
-    steps.cmdTB_Click(4);
-    EXPECT_FALSE(g.AcqRunning);
+    steps.Act(StepAction::NextStep);
+    EXPECT_FALSE(g.Acq.AcqRunning);
     EXPECT_EQ(host.pauses, 1);
     EXPECT_TRUE(fs.Exists(files.ProjectFile()));
     EXPECT_EQ(g.CurrentStep, 2);
-    EXPECT_EQ(g.AvgCount, 0);
+    EXPECT_EQ(g.Acq.AvgCount, 0);
     EXPECT_EQ(host.labels[1], " 1*");
 }
 
@@ -401,7 +401,7 @@ TEST_F(StepTest, SolutionRowsRefuseUntilReady) {
     EXPECT_EQ(g.TrimMode, kTrue);
     EXPECT_EQ(g.CurrentStep, 1);
     EXPECT_EQ(host.results, 0);
-    steps.cmdTB_Click(5);
+    steps.Act(StepAction::Solve);
     EXPECT_EQ(host.results, 0);
     EXPECT_EQ(messages.texts.size(), 2u);
 }
@@ -440,40 +440,40 @@ TEST_F(StepTest, WeightsRowClickFollowsTheCursor) {
     steps.GridClick(2);
     EXPECT_EQ(g.CurrentStep, 2);
     EXPECT_EQ(g.CurrentRun(), 0);
-    steps.cmdTB_Click(2);
+    steps.Act(StepAction::ClearStep);
     EXPECT_EQ(g.CurrentStep, 1);
     EXPECT_EQ(g.CurrentRun(), 0);
-    steps.cmdTB_Click(2);
+    steps.Act(StepAction::ClearStep);
     EXPECT_EQ(g.Log.Runs[0].Speed, 0);
     EXPECT_EQ(g.Log.Runs[2].Speed, 1800);
 }
 
 TEST_F(StepTest, SelectingAnotherRowRestartsTheAverageOnlyWhenOff) {
-    g.AvgSlot = g.AvgCount = 3;
+    g.Acq.AvgSlot = g.Acq.AvgCount = 3;
     steps.GridClick(1);  // same row
-    EXPECT_EQ(g.AvgCount, 3);
+    EXPECT_EQ(g.Acq.AvgCount, 3);
     EXPECT_EQ(host.statusCleared, 0);
-    g.AcqOn = true;
+    g.Acq.AcqOn = true;
     steps.GridClick(3);
-    EXPECT_EQ(g.AvgCount, 3);
-    g.AcqOn = false;
+    EXPECT_EQ(g.Acq.AvgCount, 3);
+    g.Acq.AcqOn = false;
     steps.GridClick(5);
-    EXPECT_EQ(g.AvgSlot, 0);
-    EXPECT_EQ(g.AvgCount, 0);
+    EXPECT_EQ(g.Acq.AvgSlot, 0);
+    EXPECT_EQ(g.Acq.AvgCount, 0);
     EXPECT_EQ(host.statusCleared, 1);
 }
 
 TEST_F(StepTest, ControlMenu) {
     WholeJob();
-    g.AcqOn = g.AcqRunning = true;
-    g.AvgCount = 4;
+    g.Acq.AcqOn = g.Acq.AcqRunning = true;
+    g.Acq.AvgCount = 4;
     steps.MarkCompletedSteps();
     steps.UpdateStepControls();
     steps.mnuControl_Click(ControlMenuItem::SaveRun);  // writes without pausing
     EXPECT_TRUE(fs.Exists(files.ProjectFile()));
-    EXPECT_TRUE(g.AcqRunning);
+    EXPECT_TRUE(g.Acq.AcqRunning);
     GoTo(5);
-    g.AvgCount = 4;
+    g.Acq.AvgCount = 4;
     steps.UpdateStepControls();
     steps.mnuControl_Click(ControlMenuItem::NextStep);  // moves without solving
     EXPECT_EQ(g.CurrentStep, 6);
@@ -496,12 +496,26 @@ TEST_F(StepTest, FirstDisplayStartsAtTheCurrentRun) {
 }
 
 TEST_F(StepTest, SpeedText) {
-    g.LiveSpeed = 1800;
+    g.Acq.LiveSpeed = 1800;
     EXPECT_EQ(steps.RpmText(), "");
-    g.AcqOn = true;
+    g.Acq.AcqOn = true;
     EXPECT_EQ(steps.RpmText(), "1800. RPM");
-    g.LiveSpeed = 12.345f;
+    g.Acq.LiveSpeed = 12.345f;
     EXPECT_EQ(steps.RpmText(), "12.35 RPM");
+}
+
+TEST(StepSequenceRules, TheRunResumesAfterTheLastUnbrokenCompleteSlot) {
+    GlobalValues g;
+    g.MakeNewProject();
+    g.Setup.Channels.ChannelType[2] = kVelocity;
+    g.RecomputeDerived();  // response channels 2 and 3
+    g.Log.CurrentRun = 5;
+    ResumeCurrentRun(g);
+    EXPECT_EQ(g.Log.CurrentRun, 5);  // slot 0 incomplete: unchanged
+    for (int slot : {0, 1, 3}) g.Log.Runs[slot].Amp1x[1] = g.Log.Runs[slot].Amp1x[2] = 0.2f;
+    g.Log.Runs[2].Amp1x[1] = 0.2f;  // slot 2 misses channel 3: the sequence breaks there
+    ResumeCurrentRun(g);
+    EXPECT_EQ(g.Log.CurrentRun, 1);
 }
 
 }  // namespace

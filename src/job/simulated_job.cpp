@@ -1,13 +1,8 @@
-#include "app/simulated_job.h"
+#include "job/simulated_job.h"
 
 #include <cmath>
 
-#include "acquisition/acquisition_cycle.h"
-#include "acquisition/block_processor.h"
-#include "acquisition/simulated_analyzer.h"
-#include "app/step_sequence.h"
-#include "balance/balance_calcs.h"
-#include "core/project_files.h"
+#include "job/balancing_job.h"
 
 namespace veltrim {
 namespace {
@@ -20,61 +15,37 @@ struct KeptMessages : MessageSink {
 };
 
 // The operator's side of the job without windows: the commands behave as their buttons do.
-class HeadlessJob : public AcquisitionHost, public StepHost {
+class HeadlessJob {
   public:
     HeadlessJob(const SimulatedJobOptions& options, FileSystem& fs, const Clock& clock)
         : options_(options),
-          files_(g_, fs, messages_, clock),
-          calcs_(g_, messages_),
-          simulator_(g_, options.rotor, simulationClock_, &calcs_),
-          processor_(g_),
-          cycle_(g_, simulator_, processor_, *this, messages_, clock),
-          steps_(g_, files_, calcs_, messages_, *this) {}
+          job_(fs, messages_, clock, view_, {AnalyzerKind::Simulated, options.rotor},
+               simulationClock_),
+          g_(job_.Globals()),
+          cycle_(job_.Cycle()),
+          steps_(job_.Steps()) {}
 
     SimulatedJobResult Run();
-
-    // AcquisitionHost
-    void SetStatus(const std::string&) override {}
-    void SetSwitch(bool) override {}
-    void SetPauseColour(PauseColour) override {}
-    void EnableStartTimer(bool) override {}
-    void EnableProjectCommands(bool) override {}
-    void SetBusyCursor(bool) override {}
-    void UpdateStepControls() override { steps_.UpdateStepControls(); }
-    bool NextStepButtonEnabled() const override { return steps_.NextStepButtonEnabled(); }
-
-    // StepHost
-    void EnableCommand(StepCommand, bool) override {}
-    void SetStepLabel(int, const std::string&) override {}
-    void HighlightStep(int) override {}
-    void ClearStatus() override {}
-    void RedrawPlots() override {}
-    void RefillBalanceWeights() override {}
-    void HideBalanceSolution(bool) override {}
-    void ShowResults() override {}
-    void PauseContinue() override { cycle_.PauseContinue(); }
 
   private:
     void MakeProject();
     void Acquire();
     void NextStep() {
         Acquire();
-        steps_.cmdTB_Click(4);
+        steps_.Act(StepAction::NextStep);
     }
     std::vector<JobPlaneResult> Solution();
     JobRun Readings(int slot) const;
     double RmsAmplitude(int slot) const;
 
     const SimulatedJobOptions& options_;
-    GlobalValues g_;
     KeptMessages messages_;
-    ProjectFiles files_;
-    BalanceCalcs calcs_;
+    JobView view_;  // nothing to show
     VirtualClock simulationClock_;
-    SimulatedAnalyzer simulator_;
-    BlockProcessor processor_;
-    AcquisitionCycle cycle_;
-    StepSequence steps_;
+    BalancingJob job_;
+    GlobalValues& g_;
+    AcquisitionCycle& cycle_;
+    StepSequence& steps_;
 };
 
 void HeadlessJob::MakeProject() {
@@ -90,16 +61,16 @@ void HeadlessJob::MakeProject() {
         plane.KeepTrialWeights = options_.keep ? kTrue : kFalse;
     g_.RecomputeDerived();
     g_.ResizeBuffers(messages_);
-    files_.SaveProject(kAllParts);
+    job_.Files().SaveProject(kAllParts);
 }
 
 // A fresh, complete average of the rotor as it is now.
 void HeadlessJob::Acquire() {
-    if (!g_.AcqRunning) cycle_.PauseContinue();
+    if (!g_.Acq.AcqRunning) cycle_.PauseContinue();
     const AnalyzerConfig& a = g_.Setup.Analyzer;
     const double blockSeconds = a.BlockSize / (2.56 * a.AnalysisFrequency);
-    g_.AvgSlot = g_.AvgCount = 0;
-    for (int guard = 0; guard < 1000 && g_.AvgCount < a.Averages; ++guard) {
+    g_.Acq.RestartAverage();
+    for (int guard = 0; guard < 1000 && g_.Acq.AvgCount < a.Averages; ++guard) {
         simulationClock_.Advance(blockSeconds);
         cycle_.Step();
     }
@@ -113,7 +84,7 @@ SimulatedJobResult HeadlessJob::Run() {
                               : SuggestedTrialWeight(options_.rotor, options_.planes);
     cycle_.SwitchClicked();
     cycle_.StartTimerFired();
-    for (int guard = 0; guard < 1000 && cycle_.Busy() && g_.AvgCount == 0; ++guard) {
+    for (int guard = 0; guard < 1000 && cycle_.Busy() && g_.Acq.AvgCount == 0; ++guard) {
         simulationClock_.Advance(0.01);
         cycle_.Step();
     }
@@ -146,8 +117,7 @@ SimulatedJobResult HeadlessJob::Run() {
 }
 
 std::vector<JobPlaneResult> HeadlessJob::Solution() {
-    BalanceCalcs& calcs = calcs_;
-    calcs.SplitFixedPlanes();
+    const BalanceCalcs& calcs = job_.Calcs();
     std::vector<JobPlaneResult> planes;
     for (int p = 0; p < options_.planes; ++p) {
         planes.push_back({calcs.CorrectionWeights[p], g_.Setup.Planes.LocationMode[p] != 0,

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/step_sequence.h"
 #include "core/file_system.h"
 #include "core/global_values.h"
 #include "core/test_support.h"
+#include "job/step_sequence.h"
 
 namespace veltrim::test {
 
@@ -22,7 +22,8 @@ inline void MakeTwoPlaneJob(GlobalValues& g, const std::string& projectPath) {
     g.Log.ResponseCount = 2;
 }
 
-// That job in a scratch folder with the step sequence over it; Host stands in for the main window.
+// That job in a scratch folder with the step sequence over it; Host stands in for the windows and
+// for acquisition's pause.
 template <typename Host>
 struct TwoPlaneStepRig {
     TwoPlaneStepRig() { MakeTwoPlaneJob(g, folder / "job"); }
@@ -35,7 +36,7 @@ struct TwoPlaneStepRig {
     ProjectFiles files{g, fs, messages, clock};
     BalanceCalcs calcs{g, messages};
     Host host{g};
-    StepSequence steps{g, files, calcs, messages, host};
+    StepSequence steps{g, files, calcs, messages, host, host};
 };
 
 }  // namespace veltrim::test

@@ -1,0 +1,71 @@
+#include "job/balancing_job.h"
+
+#include "toolkit/toolkit_settings.h"
+
+namespace veltrim {
+
+BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& clock, JobView& view,
+                           const AnalyzerSetup& analyzer, const SimulationClock& simulationClock)
+    : messages_(messages),
+      clock_(clock),
+      view_(view),
+      files_(g_, fs, messages, clock),
+      opener_(files_, view),
+      calcs_(g_, messages),
+      analyzer_(MakeAnalyzer(analyzer.kind, g_, analyzer.rotor, simulationClock, &calcs_)),
+      processor_(g_),
+      cycle_(g_, *analyzer_.driver, processor_, view, messages, clock),
+      steps_(g_, files_, calcs_, messages, view, cycle_) {
+    cycle_.JoinSteps(steps_);
+}
+
+void BalancingJob::StartUp() {
+    g_.ShuttingDown = kFalse;
+    opener_.StartUp();
+    InitToolkitTables(g_.Toolkit);
+    ResumeCurrentRun(g_);
+    steps_.UpdateStepControls();
+    steps_.MarkCompletedSteps();
+}
+
+bool BalancingJob::OpenProject(const std::string& path, bool createNew) {
+    const std::string previous = g_.ProjectPath;
+    g_.ProjectPath = path;
+    bool opened = opener_.OpenProject(createNew);
+    if (!opened) {
+        g_.ProjectPath = previous;
+        opener_.OpenProject(false);
+    }
+    steps_.UpdateStepControls();
+    steps_.MarkCompletedSteps();
+    return opened;
+}
+
+bool BalancingJob::Solve(bool trim) {
+    g_.TrimMode = trim ? kTrue : kFalse;
+    calcs_.BalanceSolution(steps_);
+    return g_.SolutionValid != kFalse;
+}
+
+bool BalancingJob::DisplayTick() {
+    const bool newData = g_.Acq.NewData;
+    if ((g_.Acq.AcqOn && g_.Acq.AcqRunning) || newData) steps_.UpdateStepControls();
+    g_.Acq.NewData = false;
+    g_.Acq.TimeSnapshotDue = true;
+    return newData;
+}
+
+void BalancingJob::StopAcquisition() {
+    view_.EnableStartTimer(false);
+    if (g_.Acq.AcqOn) cycle_.SwitchClicked();
+    for (int step = 0; step < 10000 && cycle_.Busy(); ++step) cycle_.Step();
+}
+
+void BalancingJob::ShutDown() {
+    StopAcquisition();
+    files_.SaveLayout();
+    files_.SaveProject(kAllParts);
+    g_.ShuttingDown = kTrue;
+}
+
+}  // namespace veltrim

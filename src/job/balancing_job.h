@@ -1,0 +1,82 @@
+#pragma once
+
+#include "acquisition/acquisition_cycle.h"
+#include "acquisition/analyzer_choice.h"
+#include "acquisition/block_processor.h"
+#include "balance/balance_calcs.h"
+#include "core/dates.h"
+#include "core/file_system.h"
+#include "core/global_values.h"
+#include "core/messages.h"
+#include "core/project_files.h"
+#include "core/project_open.h"
+#include "job/job_view.h"
+#include "job/step_sequence.h"
+
+namespace veltrim {
+
+// The analyzer a job drives: the hardware through its library, or the simulated rotor on a
+// clock of its own.
+struct AnalyzerSetup {
+    AnalyzerKind kind = AnalyzerKind::Simulated;
+    RotorModel rotor = BuiltInRotor();
+};
+
+// One balancing job: the program state, the project files, the balance calculations, the
+// analyzer, block processing, the acquisition cycle and the step sequence, connected to each
+// other here. Windows and tools see it through its JobView and its MessageSink.
+class BalancingJob {
+  public:
+    BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& clock, JobView& view,
+                 const AnalyzerSetup& analyzer, const SimulationClock& simulationClock);
+    BalancingJob(const BalancingJob&) = delete;
+    BalancingJob& operator=(const BalancingJob&) = delete;
+
+    GlobalValues& Globals() { return g_; }
+    const GlobalValues& Globals() const { return g_; }
+    ProjectFiles& Files() { return files_; }
+    BalanceCalcs& Calcs() { return calcs_; }
+    StepSequence& Steps() { return steps_; }
+    AcquisitionCycle& Cycle() { return cycle_; }
+    BlockProcessor& Processor() { return processor_; }
+    MessageSink& Messages() { return messages_; }
+    const Clock& Time() const { return clock_; }
+    AnalyzerKind AnalyzerInUse() const { return analyzer_.kind; }
+    // The simulated analyzer, or null when the job drives the hardware.
+    SimulatedAnalyzer* Simulator() { return analyzer_.simulator; }
+
+    // The program's start: settings, the most recent project, the run acquisition resumes at,
+    // the step commands and their marks.
+    void StartUp();
+    // Opens the project at `path` (without extension), made from the template or the defaults
+    // when `createNew` asks for it and it has no file, and marks its completed steps. A project
+    // that cannot be opened leaves the one that was open; then the result is false.
+    bool OpenProject(const std::string& path, bool createNew);
+
+    // The trial or the trim solution of the stored runs; true when it is valid.
+    bool Solve(bool trim);
+
+    // One tick of the display timer: the step commands follow new data, and the next block keeps
+    // its time data. True when a block was processed since the last tick.
+    bool DisplayTick();
+
+    // Switches acquisition off and steps the cycle until it has released the analyzer.
+    void StopAcquisition();
+    // The program's end: layout and project saved, then nothing more is written.
+    void ShutDown();
+
+  private:
+    GlobalValues g_;
+    MessageSink& messages_;
+    const Clock& clock_;
+    JobView& view_;
+    ProjectFiles files_;
+    ProjectOpener opener_;
+    BalanceCalcs calcs_;
+    Analyzer analyzer_;
+    BlockProcessor processor_;
+    AcquisitionCycle cycle_;
+    StepSequence steps_;
+};
+
+}  // namespace veltrim
