@@ -31,6 +31,7 @@ class MemoryFileSystem : public FileSystem {
         return {};
     }
     FsStatus Create(const std::string& path, Handle& handle) override {
+        if (files.count(path) != 0) return {"File exists"};
         open_.push_back(path);
         files[path].clear();
         handle = int(open_.size()) - 1;
@@ -49,6 +50,14 @@ class MemoryFileSystem : public FileSystem {
         return {};
     }
     void Remove(const std::string& path) override { files.erase(path); }
+    FsStatus SyncFolder(const std::string&) override { return {}; }
+    FsStatus CopyPermissions(const std::string&, Handle) override { return {}; }
+    std::string Resolve(const std::string& path) const override { return path; }
+    FsStatus Lock(const std::string&, Handle& handle) override {
+        handle = -1;
+        return {};
+    }
+    void Unlock(Handle) override {}
 
   private:
     std::vector<std::string> open_;

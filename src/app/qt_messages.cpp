@@ -1,5 +1,6 @@
 #include "app/qt_messages.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace veltrim {
@@ -8,8 +9,10 @@ void QtMessages::Show(const std::string& text, const std::string& title, Message
     const QMessageBox::Icon qtIcon = icon == MessageIcon::Critical      ? QMessageBox::Critical
                                      : icon == MessageIcon::Information ? QMessageBox::Information
                                                                         : QMessageBox::Warning;
+    // Over the window the operator works in (the toolkit, say), else over the main window.
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : parent_;
     QMessageBox box(qtIcon, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok, parent_);
+                    QMessageBox::Ok, over);
     box.exec();
 }
 

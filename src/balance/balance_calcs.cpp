@@ -167,8 +167,9 @@ void BalanceCalcs::SplitPlane(int plane) {
     const PositionPair pair = NeighbourPositions(positions, correction.angle);
     SplitResult split{SplitWeightsLow[plane - 1].magnitude, SplitWeightsHigh[plane - 1].magnitude};
     SplitCorrection(pair.lower, pair.upper, correction.angle, correction.magnitude, split);
-    SplitWeightsLow[plane - 1] = {split.lowerMagnitude, pair.lower};
-    SplitWeightsHigh[plane - 1] = {split.upperMagnitude, pair.upper};
+    // The split's own angles: a position listed at 360 is mounted, and reported, at 0.
+    SplitWeightsLow[plane - 1] = {split.lowerMagnitude, split.lowerAngle};
+    SplitWeightsHigh[plane - 1] = {split.upperMagnitude, split.upperAngle};
 }
 
 void BalanceCalcs::SplitFixedPlanes() {

@@ -58,14 +58,12 @@ void SplitCorrection(float lowerAngle, float upperAngle, float correctionAngle, 
     double a1 = lowerAngle, a2 = upperAngle, c = correctionAngle;
     if (a1 > a2) a2 += 360;
     if (a1 > c) c += 360;
-    result.lowerAngle = lowerAngle;
-    result.upperAngle = upperAngle;
+    result.lowerAngle = static_cast<float>(a1 >= 360 ? a1 - 360 : a1);
+    result.upperAngle = static_cast<float>(a2 >= 360 ? a2 - 360 : a2);
     if (a1 == a2) return;
     const double d = std::sin(Radians(std::abs(a1 - a2)));
     result.upperMagnitude = static_cast<float>(magnitude * std::sin(Radians(std::abs(c - a1))) / d);
     result.lowerMagnitude = static_cast<float>(magnitude * std::sin(Radians(std::abs(c - a2))) / d);
-    result.lowerAngle = static_cast<float>(a1 >= 360 ? a1 - 360 : a1);
-    result.upperAngle = static_cast<float>(a2 >= 360 ? a2 - 360 : a2);
 }
 
 std::vector<std::string> FitWeightsToPositions(PlaneTrialWeights& weights,

@@ -91,21 +91,32 @@ std::string FormatIsoDate(DayCount date) {
 }
 
 std::optional<DayCount> ParseIsoDate(std::string_view text) {
+    // Exactly YYYY-MM-DDTHH:MM:SS with digits where digits belong: no sign, no blanks.
+    constexpr std::string_view kShape = "0000-00-00T00:00:00";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
     CivilDateTime c;
-    char tail = 0;
-    if (text.size() != 19 ||
-        std::sscanf(std::string(text).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &c.year, &c.month,
-                    &c.day, &c.hour, &c.minute, &c.second, &tail) != 6) {
+    c.year = number(0, 4);
+    c.month = number(5, 2);
+    c.day = number(8, 2);
+    c.hour = number(11, 2);
+    c.minute = number(14, 2);
+    c.second = number(17, 2);
+    const bool leap = c.year % 4 == 0 && (c.year % 100 != 0 || c.year % 400 == 0);
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (c.year < 1 || c.month < 1 || c.month > 12 || c.day < 1 || c.day > monthDays[c.month - 1] ||
+        c.hour > 23 || c.minute > 59 || c.second > 59) {
         return std::nullopt;
     }
-    const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > monthDays[c.month - 1] || c.hour > 23 ||
-        c.minute > 59 || c.second > 59 || c.hour < 0 || c.minute < 0 || c.second < 0) {
-        return std::nullopt;
-    }
-    const DayCount date = FromCivil(c);
-    if (ToCivil(date).day != c.day) return std::nullopt;  // 29 February of a common year
-    return date;
+    return FromCivil(c);
 }
 
 DayCount SystemClock::Now() const { return LocalDayCount(std::chrono::system_clock::now()); }

@@ -1,12 +1,16 @@
 #include "core/file_system.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace veltrim {
 namespace {
@@ -57,7 +61,7 @@ FsStatus PosixFileSystem::ReadRange(const std::string& path, uint64_t offset, ui
 }
 
 FsStatus PosixFileSystem::Create(const std::string& path, Handle& handle) {
-    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     return handle < 0 ? LastError() : FsStatus{};
 }
 
@@ -85,6 +89,70 @@ FsStatus PosixFileSystem::Rename(const std::string& from, const std::string& to)
 }
 
 void PosixFileSystem::Remove(const std::string& path) { ::unlink(path.c_str()); }
+
+FsStatus PosixFileSystem::SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    FsStatus status = ::fsync(fd) != 0 ? LastError() : FsStatus{};
+    ::close(fd);
+    return status;
+}
+
+FsStatus PosixFileSystem::CopyPermissions(const std::string& original, Handle handle) {
+    struct stat info {};
+    if (::stat(original.c_str(), &info) != 0) return LastError();
+    return ::fchmod(handle, info.st_mode & 07777) != 0 ? LastError() : FsStatus{};
+}
+
+std::string PosixFileSystem::Resolve(const std::string& path) const {
+    // A link to a file not made yet resolves to that file's path.
+    std::string resolved = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return resolved;
+        std::vector<char> target(std::size_t(PATH_MAX) + 1);
+        const ssize_t n = ::readlink(resolved.c_str(), target.data(), PATH_MAX);
+        if (n < 0) return resolved;
+        std::string next(target.data(), std::size_t(n));
+        if (next.empty() || next[0] != '/') {
+            const std::size_t slash = resolved.rfind('/');
+            if (slash != std::string::npos) next = resolved.substr(0, slash + 1) + next;
+        }
+        resolved = next;
+    }
+    return resolved;
+}
+
+FsStatus PosixFileSystem::Lock(const std::string& path, Handle& handle) {
+    handle = -1;
+    // The lock is on the file the path names when it is taken: a saver that was waiting while
+    // another renamed a new file into place locks the new file instead.
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? FsStatus{} : LastError();
+        int locked;
+        do {
+            locked = ::flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            FsStatus status = LastError();
+            ::close(fd);
+            return status;
+        }
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            handle = fd;
+            return {};
+        }
+        ::close(fd);
+    }
+}
+
+void PosixFileSystem::Unlock(Handle handle) {
+    if (handle >= 0) ::close(handle);
+}
 
 namespace {
 
@@ -127,17 +195,68 @@ FsStatus WriteContent(FileSystem& fs, FileSystem::Handle handle, const std::stri
 
 }  // namespace
 
-FsStatus SaveFileAtomically(FileSystem& fs, const std::string& target, const std::string& basePath,
-                            const std::vector<FilePatch>& patches) {
-    const std::string temporary = target + ".saving";
-    FileSystem::Handle handle = -1;
-    if (FsStatus status = fs.Create(temporary, handle); !status.Ok()) return status;
+namespace {
 
-    const std::string base = !basePath.empty() && fs.Exists(basePath) ? basePath : std::string();
-    FsStatus status = WriteContent(fs, handle, base, patches);
-    if (FsStatus closed = fs.Close(handle); status.Ok()) status = closed;
-    if (status.Ok()) status = fs.Rename(temporary, target);
-    if (!status.Ok()) fs.Remove(temporary);
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A temporary file of this save's own, named independently of the target so that a long name
+// cannot push it past the system's limit.
+SaveStatus CreateTemporary(FileSystem& fs, const std::string& folder, std::string& temporary,
+                           FileSystem::Handle& handle) {
+    static std::mt19937_64 random{std::random_device{}() ^ uint64_t(::getpid())};
+    SaveStatus status;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".veltrim-%012llx.saving",
+                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        temporary = folder + "/" + name;
+        status.error = fs.Create(temporary, handle).error;
+        if (status.Ok() || !fs.Exists(temporary)) return status;
+    }
+    return status;
+}
+
+}  // namespace
+
+SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
+                              const std::string& basePath, const std::vector<FilePatch>& patches) {
+    const std::string file = fs.Resolve(target);
+    const std::string base = basePath == target ? file : basePath;
+    const std::string folder = FolderOf(file);
+    SaveStatus status;
+    FileSystem::Handle lock = -1;
+    if (status.error = fs.Lock(file, lock).error; !status.Ok()) {
+        status.previousKept = fs.Exists(file);
+        return status;
+    }
+    // Whether there was a file before is only known for certain once this saver holds it.
+    const bool hadPrevious = fs.Exists(file);
+
+    std::string temporary;
+    FileSystem::Handle handle = -1;
+    status = CreateTemporary(fs, folder, temporary, handle);
+    if (status.Ok()) {
+        if (hadPrevious) status.error = fs.CopyPermissions(file, handle).error;
+        if (status.Ok()) {
+            const bool hasBase = !base.empty() && fs.Exists(base);
+            status.error = WriteContent(fs, handle, hasBase ? base : std::string(), patches).error;
+        }
+        if (FsStatus closed = fs.Close(handle); status.Ok()) status.error = closed.error;
+        if (status.Ok()) status.error = fs.Rename(temporary, file).error;
+        if (!status.Ok()) {
+            fs.Remove(temporary);
+            status.previousKept = hadPrevious;
+        } else {
+            status.error = fs.SyncFolder(folder).error;
+        }
+    } else {
+        status.previousKept = hadPrevious;
+    }
+    fs.Unlock(lock);
     return status;
 }
 

@@ -25,12 +25,24 @@ class FileSystem {
     virtual FsStatus ReadRange(const std::string& path, uint64_t offset, uint64_t count,
                                std::vector<uint8_t>& out) const = 0;
 
-    virtual FsStatus Create(const std::string& path, Handle& handle) = 0;  // truncates
+    // Makes a new file; an existing one is an error, so two savers never share a file.
+    virtual FsStatus Create(const std::string& path, Handle& handle) = 0;
     virtual FsStatus Write(Handle handle, const uint8_t* data, std::size_t size) = 0;
     virtual FsStatus Sync(Handle handle) = 0;
     virtual FsStatus Close(Handle handle) = 0;
     virtual FsStatus Rename(const std::string& from, const std::string& to) = 0;
     virtual void Remove(const std::string& path) = 0;
+
+    // Makes a renamed or new entry of `folder` survive a power loss.
+    virtual FsStatus SyncFolder(const std::string& folder) = 0;
+    // Gives the open file the access permissions of the file `original`.
+    virtual FsStatus CopyPermissions(const std::string& original, Handle handle) = 0;
+    // The file a path names, through any symbolic links; the path itself when it names none.
+    virtual std::string Resolve(const std::string& path) const = 0;
+    // Waits until no other saver holds the file at `path`, then holds it until Unlock; a file
+    // that does not exist needs no lock (`handle` is then -1).
+    virtual FsStatus Lock(const std::string& path, Handle& handle) = 0;
+    virtual void Unlock(Handle handle) = 0;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -45,6 +57,17 @@ class PosixFileSystem : public FileSystem {
     FsStatus Close(Handle handle) override;
     FsStatus Rename(const std::string& from, const std::string& to) override;
     void Remove(const std::string& path) override;
+    FsStatus SyncFolder(const std::string& folder) override;
+    FsStatus CopyPermissions(const std::string& original, Handle handle) override;
+    std::string Resolve(const std::string& path) const override;
+    FsStatus Lock(const std::string& path, Handle& handle) override;
+    void Unlock(Handle handle) override;
+};
+
+// The outcome of a save: the system's error text on failure, and whether the file that was
+// there before is still there as it was.
+struct SaveStatus : FsStatus {
+    bool previousKept = false;
 };
 
 // Bytes to place at an offset of a file being saved.
@@ -54,11 +77,14 @@ struct FilePatch {
 };
 
 // Saves `target` without ever leaving a half-written file: the new content goes to a temporary
-// file in the same folder, which is synced and then renamed over the target. The new content is
-// the file `basePath` (the target itself to keep its other bytes, another file to copy it, or
-// empty for none) with the patches laid over it; a gap before a patch is filled with zeros. On
-// failure the target is as it was and the temporary file is gone.
-FsStatus SaveFileAtomically(FileSystem& fs, const std::string& target, const std::string& basePath,
-                            const std::vector<FilePatch>& patches);
+// file of its own in the target's folder, which is synced and renamed over the target, and then
+// the folder is synced. The new content is the file `basePath` (the target itself to keep its
+// other bytes, another file to copy it, or empty for none) with the patches laid over it; a gap
+// before a patch is filled with zeros. A target that is a symbolic link is saved through to the
+// file it names, which keeps its permissions. Savers of one existing target take turns, so each
+// reads what the one before it wrote. On failure the temporary file is gone and, unless the
+// rename was done and only the folder's sync failed, the target is as it was.
+SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
+                              const std::string& basePath, const std::vector<FilePatch>& patches);
 
 }  // namespace veltrim

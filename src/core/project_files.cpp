@@ -34,25 +34,34 @@ void ProjectFiles::ReportRefused(const std::string& file, const std::string& rea
     messages_.Show("Unable to read " + file + ".\n" + reason, "Veltrim", MessageIcon::Critical);
 }
 
-void ProjectFiles::ReportSaveFailure(const std::string& file, const std::string& error) {
-    messages_.Show("Unable to save " + file + ".\n" + error + "\nThe previous file is kept.",
+void ProjectFiles::ReportSaveFailure(const std::string& file, const SaveStatus& status) {
+    messages_.Show("Unable to save " + file + ".\n" + status.error +
+                       (status.previousKept ? "\nThe previous file is kept." : ""),
                    "Veltrim", MessageIcon::Critical);
 }
 
 bool ProjectFiles::SaveWhole(const std::string& file, std::vector<uint8_t> bytes) {
-    const FsStatus status = SaveFileAtomically(fs_, file, "", {{0, std::move(bytes)}});
-    if (!status.Ok()) ReportSaveFailure(file, status.error);
+    const SaveStatus status = SaveFileAtomically(fs_, file, "", {{0, std::move(bytes)}});
+    if (!status.Ok()) ReportSaveFailure(file, status);
     return status.Ok();
 }
 
-bool ProjectFiles::SaveProject(int part) {
+bool ProjectFiles::SaveProject(int part) { return SaveProjectOver(ProjectFile(), part); }
+
+bool ProjectFiles::SaveProjectFrom(const std::string& baseFile) {
+    return SaveProjectOver(baseFile, kAllParts);
+}
+
+bool ProjectFiles::SaveProjectOver(const std::string& base, int part) {
     if (g_.ShuttingDown) return true;
     std::vector<FilePatch> patches;
     if (part == kAllParts || part == kSetupPart) {
         Stamp(g_.Setup.Stamp, true);
         if (ProjectSetupSize(g_.Setup) > kRunLogOffset) {
-            ReportSaveFailure(ProjectFile(),
-                              "The unit labels are too long to fit the project file.");
+            SaveStatus tooLong;
+            tooLong.error = "The unit labels are too long to fit the project file.";
+            tooLong.previousKept = fs_.Exists(ProjectFile());
+            ReportSaveFailure(ProjectFile(), tooLong);
             return false;
         }
         patches.push_back({0, EncodeProjectSetup(g_.Setup)});
@@ -67,8 +76,8 @@ bool ProjectFiles::SaveProject(int part) {
         patches.push_back(
             {uint64_t(header.TimeBlockPos - 1), TimeBlockBytes(g_.TimeBlock, samples)});
     }
-    const FsStatus status = SaveFileAtomically(fs_, ProjectFile(), ProjectFile(), patches);
-    if (!status.Ok()) ReportSaveFailure(ProjectFile(), status.error);
+    const SaveStatus status = SaveFileAtomically(fs_, ProjectFile(), base, patches);
+    if (!status.Ok()) ReportSaveFailure(ProjectFile(), status);
     return status.Ok();
 }
 
@@ -108,8 +117,8 @@ ReadResult ProjectFiles::CheckProjectFile(const std::string& projectFile) {
 }
 
 bool ProjectFiles::CopyFile(const std::string& from, const std::string& to) {
-    const FsStatus status = SaveFileAtomically(fs_, to, from, {});
-    if (!status.Ok()) ReportSaveFailure(to, status.error);
+    const SaveStatus status = SaveFileAtomically(fs_, to, from, {});
+    if (!status.Ok()) ReportSaveFailure(to, status);
     return status.Ok();
 }
 
@@ -125,8 +134,14 @@ ReadResult ProjectFiles::ReadLayout() {
         return ReadResult::Missing;
     }
     std::vector<uint8_t> bytes;
-    FsStatus status = fs_.ReadRange(file, 0, kWindowLayoutBytes + 1, bytes);
-    const std::string reason = status.Ok() ? DecodeWindowLayout(bytes, g_.Layout) : status.error;
+    uint64_t size = 0;
+    FsStatus status = fs_.Size(file, size);
+    if (status.Ok()) status = fs_.ReadRange(file, 0, kWindowLayoutBytes + 1, bytes);
+    std::string reason = status.error;
+    if (status.Ok()) {
+        reason = size > bytes.size() ? LengthReason("window layout file", size, kWindowLayoutBytes)
+                                     : DecodeWindowLayout(bytes, g_.Layout);
+    }
     if (reason.empty()) return ReadResult::Read;
     ReportRefused(file, reason);
     return ReadResult::Refused;
@@ -145,7 +160,9 @@ ReadResult ProjectFiles::ReadSettings() {
         return ReadResult::Missing;
     }
     std::vector<uint8_t> bytes;
-    FsStatus status = fs_.ReadRange(file, 0, kOldestSettingsMaxBytes + 1, bytes);
+    uint64_t size = 0;
+    FsStatus status = fs_.Size(file, size);
+    if (status.Ok()) status = fs_.ReadRange(file, 0, kOldestSettingsMaxBytes + 1, bytes);
     if (!status.Ok() || bytes.size() < 6) {
         ReportRefused(file, status.Ok() ? "The file ends before its version stamp." : status.error);
         return ReadResult::Refused;
@@ -174,10 +191,18 @@ ReadResult ProjectFiles::ReadSettings() {
         }
         return ReadResult::Read;
     }
+    // Only the start of a larger file was read: its refusal names the whole size.
+    const bool readWhole = size <= bytes.size();
     if (version > 301 || (version == 301 && stamp.Revision >= 3)) {
-        const std::string reason = DecodeAppSettings(bytes, g_.Settings);
+        const std::string reason = readWhole
+                                       ? DecodeAppSettings(bytes, g_.Settings)
+                                       : LengthReason("settings file", size, kAppSettingsBytes);
         if (reason.empty()) return ReadResult::Read;
         ReportRefused(file, reason);
+        return ReadResult::Refused;
+    }
+    if (!readWhole) {
+        ReportRefused(file, LengthReason("window layout file", size, kWindowLayoutBytes));
         return ReadResult::Refused;
     }
     return ConvertLayoutSettings(bytes, file);
@@ -200,7 +225,9 @@ ReadResult ProjectFiles::ConvertLayoutSettings(const std::vector<uint8_t>& bytes
     const bool isPath =
         !last.empty() && (std::isalpha(static_cast<unsigned char>(last[0])) || last[0] == '/');
     g_.ProjectPath = isPath ? last : g_.DefaultProjectPath();
-    SaveLayout();
+    // The old file's path may point anywhere: the layout goes only beside a project to read.
+    std::vector<uint8_t> probe;
+    if (fs_.Exists(ProjectFile()) && fs_.ReadRange(ProjectFile(), 0, 1, probe).Ok()) SaveLayout();
     g_.Settings.RecentProjects[0].Assign(g_.ProjectPath);
     for (int i = 1; i < kRecentProjects; ++i) g_.Settings.RecentProjects[i] = FixedText<255>();
     return ReadResult::Read;

@@ -23,6 +23,9 @@ class ProjectFiles {
         : g_(globals), fs_(fs), messages_(messages), clock_(clock) {}
 
     bool SaveProject(int part);
+    // Saves every record as a new project file whose other bytes come from `baseFile` (the
+    // template's time data, for one): the file appears complete or not at all.
+    bool SaveProjectFrom(const std::string& baseFile);
     ReadResult ReadProject(int part);
     bool SaveLayout();
     ReadResult ReadLayout();
@@ -45,8 +48,9 @@ class ProjectFiles {
   private:
     ReadResult ReadProjectFile(const std::string& file, int part, bool apply);
     bool SaveWhole(const std::string& file, std::vector<uint8_t> bytes);
+    bool SaveProjectOver(const std::string& base, int part);
     void ReportRefused(const std::string& file, const std::string& reason);
-    void ReportSaveFailure(const std::string& file, const std::string& error);
+    void ReportSaveFailure(const std::string& file, const SaveStatus& status);
     ReadResult ConvertLayoutSettings(const std::vector<uint8_t>& bytes, const std::string& file);
     void Stamp(VersionStamp& stamp, bool withSavedAt) const;
 

@@ -17,13 +17,17 @@ bool ProjectOpener::MakeFromTemplate() {
     // A template that would be refused is not copied: the new project then starts from the
     // defaults instead of inheriting an unreadable file.
     if (files_.CheckProjectFile(templateFile) != ReadResult::Read) return false;
-    if (!files_.CopyFile(templateFile, files_.ProjectFile())) return false;
+    // The new project is written once, with the template's records and its runs cleared, so a
+    // failed save never leaves the template's runs in it.
+    const std::string path = g.ProjectPath;
+    g.ProjectPath = g.DefaultProjectPath();
+    const bool read = files_.ReadProject(kAllParts) == ReadResult::Read;
+    g.ProjectPath = path;
+    if (!read) return false;
+    g.ClearAllRuns();
+    if (!files_.SaveProjectFrom(templateFile)) return false;
     const std::string templateLayout = g.DefaultProjectPath() + ".vtmp";
     if (files_.Files().Exists(templateLayout)) files_.CopyFile(templateLayout, files_.LayoutFile());
-    files_.ReadProject(kAllParts);
-    files_.ReadLayout();
-    g.ClearAllRuns();
-    files_.SaveProject(kAllParts);
     return true;
 }
 

@@ -18,12 +18,12 @@ std::string Count(const char* what, long value, long low, long high) {
            std::to_string(low) + " to " + std::to_string(high) + ".";
 }
 
-std::string LengthReason(const char* record, std::size_t actual, int expected) {
+}  // namespace
+
+std::string LengthReason(const char* record, uint64_t actual, int expected) {
     return "The file has " + std::to_string(actual) + " bytes; a " + record + " has " +
            std::to_string(expected) + ".";
 }
-
-}  // namespace
 
 std::vector<uint8_t> EncodeProjectSetup(const ProjectSetup& setup) {
     return Encode(setup, [](auto& io, auto& r) { layout::ProjectSetupFields(io, r); });

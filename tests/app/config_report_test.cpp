@@ -177,6 +177,8 @@ TEST(ConfigReport, WritingReplacesAnEarlierLongerReportWhole) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"pump.cfg"});
 }
 
+// Every step before the rename keeps the previous report; the last, the folder's sync, comes
+// after it and reports its failure over the new report.
 TEST(ConfigReport, AFailedWriteKeepsThePreviousReport) {
     test::ScratchFolder folder;
     const std::string path = folder / "pump.cfg";
@@ -189,7 +191,7 @@ TEST(ConfigReport, AFailedWriteKeepsThePreviousReport) {
         test::FailingFileSystem fs(step);
         const FsStatus status = WriteConfigReport(fs, path, PumpJob(), kReportDate);
         EXPECT_EQ(status.error, "No space left on device") << "step " << step;
-        EXPECT_EQ(test::ReadBytes(path), previous) << "step " << step;
+        EXPECT_EQ(test::ReadBytes(path) == previous, step < counting.steps) << "step " << step;
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"count.cfg", "pump.cfg"}))
             << "step " << step;
     }

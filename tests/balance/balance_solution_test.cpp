@@ -307,5 +307,21 @@ TEST_F(SolutionTest, AValidSolutionSplitsTheFixedLocationPlanes) {
     EXPECT_NEAR(calcs.SplitWeightsHigh[0].magnitude, 6.805, 2e-3);
 }
 
+// Seven positions from 51 list the last one at 360 (51 + 6 x 360 / 7 = 359.57, shown whole);
+// 10 @ 355 splits between 308 and that position, which is mounted and reported at 0:
+// 10 sin(355 - 308) / sin(52) = 9.281 at 0 and 10 sin(360 - 355) / sin(52) = 1.106 at 308.
+TEST_F(SolutionTest, ASplitPositionAt360IsKeptAt0) {
+    Job(1, 1);
+    g.Setup.Planes.LocationMode[0] = 1;
+    g.Setup.Planes.LocationCount[0] = 7;
+    g.Setup.Planes.StartAngle[0] = 51;
+    calcs.CorrectionWeights[0] = {10, 355};
+    calcs.SplitPlane(1);
+    EXPECT_EQ(calcs.SplitWeightsLow[0].angle, 308);
+    EXPECT_EQ(calcs.SplitWeightsHigh[0].angle, 0);
+    EXPECT_NEAR(calcs.SplitWeightsLow[0].magnitude, 1.106, 1e-3);
+    EXPECT_NEAR(calcs.SplitWeightsHigh[0].magnitude, 9.281, 1e-3);
+}
+
 }  // namespace
 }  // namespace veltrim

@@ -73,10 +73,17 @@ namespace {
 TEST(Dates, IsoDatesAreParsedStrictly) {
     EXPECT_EQ(ParseIsoDate("2023-03-15T12:00:00"), std::optional<DayCount>(45000.5));
     for (const char* bad : {"2023-03-15 12:00:00", "2023-13-01T00:00:00", "2023-02-29T00:00:00",
-                            "2023-03-15T24:00:00", "2023-03-15T12:00:00Z", "yesterday", ""}) {
+                            "2023-03-15T24:00:00", "2023-03-15T12:00:00Z", "yesterday", "",
+                            "-001-01-01T00:00:00", "0000-01-01T00:00:00", "1900-02-29T00:00:00",
+                            " 023-03-15T12:00:00", "2023-03-15T12:00:+0"}) {
         EXPECT_FALSE(ParseIsoDate(bad).has_value()) << bad;
     }
     EXPECT_TRUE(ParseIsoDate("2024-02-29T23:59:59").has_value());
+    // 1 January 2000 is day 36526, so 29 February is 36526 + 31 + 28.
+    EXPECT_EQ(ParseIsoDate("2000-02-29T00:00:00"), std::optional<DayCount>(36585));
+    // The last second of the calendar: day 2958465 and 86399 of 86400 seconds.
+    ASSERT_TRUE(ParseIsoDate("9999-12-31T23:59:59").has_value());
+    EXPECT_NEAR(*ParseIsoDate("9999-12-31T23:59:59"), 2958465 + 86399.0 / 86400, 1e-6);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A save that fails at any step keeps the previous file byte for byte and leaves no temporary.
+// A save that fails at any step before its rename keeps the previous file byte for byte and
+// leaves no temporary; the steps come in the order that makes the new file survive a power loss.
 
 #include <gtest/gtest.h>
 
@@ -47,22 +48,91 @@ TEST(SaveFailure, EveryFailingStepKeepsThePreviousFile) {
         g.Settings.RecentProjects[0].Assign(folder / "changed");
         g.Layout.CascadeTop += 1;
 
+        // The last step syncs the folder after the rename: the new content is in place then,
+        // and the failure is reported without claiming the previous file was kept.
         for (int k = 1; k <= steps; ++k) {
-            test::FailingFileSystem failing(k);
-            ProjectFiles failingFiles(g, failing, messages, clock);
-            messages.texts.clear();
-            EXPECT_FALSE(c.save(failingFiles)) << c.name << ", step " << k;
-            EXPECT_EQ(test::ReadBytes(c.file), previous) << c.name << ", step " << k;
-            ASSERT_EQ(messages.texts.size(), 1u) << c.name << ", step " << k;
-            EXPECT_NE(messages.texts[0].find(c.file), std::string::npos);
-            EXPECT_NE(messages.texts[0].find("No space left on device"), std::string::npos);
-            for (const std::string& name : folder.Names()) {
-                EXPECT_EQ(name.find(".saving"), std::string::npos) << c.name << ", step " << k;
+            for (bool partialWrite : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(k) +
+                             (partialWrite ? ", half written" : ""));
+                test::FailingFileSystem failing(k, partialWrite);
+                ProjectFiles failingFiles(g, failing, messages, clock);
+                messages.texts.clear();
+                EXPECT_FALSE(c.save(failingFiles));
+                const bool renamed = k == steps;
+                if (!renamed) EXPECT_EQ(test::ReadBytes(c.file), previous);
+                if (renamed) EXPECT_NE(test::ReadBytes(c.file), previous);
+                ASSERT_EQ(messages.texts.size(), 1u);
+                EXPECT_NE(messages.texts[0].find(c.file), std::string::npos);
+                EXPECT_NE(messages.texts[0].find("No space left on device"), std::string::npos);
+                EXPECT_EQ(messages.texts[0].find("The previous file is kept.") != std::string::npos,
+                          !renamed);
+                for (const std::string& name : folder.Names()) {
+                    EXPECT_EQ(name.find(".saving"), std::string::npos);
+                }
             }
         }
         ASSERT_TRUE(c.save(files)) << c.name;
         EXPECT_NE(test::ReadBytes(c.file), previous) << c.name;
     }
+}
+
+// Create, write (in pieces), sync, close, rename, then the folder: a file that is not synced
+// before its rename, or a rename whose folder is not synced, can be lost with the power.
+TEST(SaveFailure, TheStepsComeInTheOrderThatSurvivesAPowerLoss) {
+    test::ScratchFolder folder;
+    test::FixedClock clock;
+    test::RecordingMessages messages;
+    GlobalValues g;
+    g.ProjectPath = folder / "job";
+    g.MakeNewProject();
+    g.ResizeBuffers(messages);
+    for (bool again : {false, true}) {  // a new file, then one that replaces it
+        test::FailingFileSystem fs;
+        ProjectFiles files(g, fs, messages, clock);
+        ASSERT_TRUE(files.SaveProject(kAllParts));
+        std::vector<std::string> steps;
+        for (const std::string& call : fs.calls) {
+            if (steps.empty() || call != "write" || steps.back() != "write") steps.push_back(call);
+        }
+        EXPECT_EQ(steps, (std::vector<std::string>{"create", "write", "sync", "close", "rename",
+                                                   "sync folder"}))
+            << again;
+    }
+}
+
+// A failed read of the file being saved over keeps it; so does a failure with no file before,
+// which says nothing of a previous file.
+TEST(SaveFailure, AnUnreadableOldFileOrNoOldFileIsReportedTruly) {
+    test::ScratchFolder folder;
+    test::FixedClock clock;
+    test::RecordingMessages messages;
+    GlobalValues g;
+    g.ProjectPath = folder / "job";
+    g.MakeNewProject();
+    g.ResizeBuffers(messages);
+    PosixFileSystem plain;
+    ProjectFiles first(g, plain, messages, clock);
+    ASSERT_TRUE(first.SaveProject(kAllParts));
+    const std::vector<uint8_t> previous = test::ReadBytes(folder / "job.vtm");
+
+    test::FailingFileSystem unreadable;
+    unreadable.unreadable = folder / "job.vtm";
+    ProjectFiles files(g, unreadable, messages, clock);
+    g.Log.Runs[0].Speed = 1234;
+    EXPECT_FALSE(files.SaveProject(kRunLogPart));
+    EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), previous);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Input/output error\nThe previous file is kept."),
+              std::string::npos);
+
+    messages.texts.clear();
+    test::FailingFileSystem full(1);
+    g.ProjectPath = folder / "new";
+    ProjectFiles fresh(g, full, messages, clock);
+    EXPECT_FALSE(fresh.SaveProject(kAllParts));
+    EXPECT_FALSE(plain.Exists(folder / "new.vtm"));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].find("previous"), std::string::npos);
 }
 
 TEST(SaveFailure, AMissingFolderIsReportedWithTheSystemsText) {

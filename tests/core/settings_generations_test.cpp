@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/files_fixture.h"
 #include "core/layout_bytes.h"
 #include "core/project_files.h"
@@ -48,6 +50,7 @@ std::vector<uint8_t> LayoutGenerationFile(int16_t revision, const std::string& l
 
 TEST_F(SettingsTest, Version301Revision2IsTheLayoutGeneration) {
     const std::string old = folder / "oldjob";
+    test::WriteBytes(old + ".vtm", {0});  // the layout goes beside a project there is
     test::WriteBytes(SettingsFile(), LayoutGenerationFile(2, old));
     EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
     EXPECT_EQ(g.ProjectPath, old);
@@ -67,7 +70,17 @@ TEST_F(SettingsTest, ALayoutGenerationPathThatIsNoPathGivesTheDefaultProject) {
     test::WriteBytes(SettingsFile(), LayoutGenerationFile(2, "1 garbage"));
     EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
     EXPECT_EQ(g.ProjectPath, folder / "VELTRIM");
-    EXPECT_TRUE(fs.Exists(folder / "VELTRIM.vtmp"));
+    EXPECT_FALSE(fs.Exists(folder / "VELTRIM.vtmp"));  // no default project yet to put it beside
+}
+
+// An old file's last project may name any folder; without a project there nothing is written.
+TEST_F(SettingsTest, TheLayoutGenerationWritesNoLayoutWhereThereIsNoProject) {
+    const std::string elsewhere = folder / "elsewhere/job";
+    std::filesystem::create_directory(folder / "elsewhere");
+    test::WriteBytes(SettingsFile(), LayoutGenerationFile(2, elsewhere));
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.ProjectPath, elsewhere);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere"));
 }
 
 TEST_F(SettingsTest, Version301Revision3IsTheCurrentGeneration) {
@@ -132,6 +145,32 @@ TEST_F(SettingsTest, DamagedFilesAreRefusedAndLeftAlone) {
         EXPECT_EQ(g.Settings.RecentProjects[0].Trimmed(), "/kept");
         EXPECT_EQ(test::ReadBytes(SettingsFile()), bytes);
     }
+}
+
+}  // namespace
+}  // namespace veltrim
+
+namespace veltrim {
+namespace {
+
+// Only the start of a file larger than any record is read; the refusal still names its size.
+TEST_F(SettingsTest, AnOversizedFileIsRefusedWithItsOwnSize) {
+    AppSettings current;
+    current.Stamp = {3, 1, 3, 40000.0};
+    std::vector<uint8_t> settings = EncodeAppSettings(current);
+    settings.resize(400000, 0);
+    test::WriteBytes(SettingsFile(), settings);
+    EXPECT_EQ(files.ReadSettings(), ReadResult::Refused);
+    std::vector<uint8_t> layout = EncodeWindowLayout(DefaultWindowLayout());
+    layout.resize(5000, 0);
+    test::WriteBytes(files.LayoutFile(), layout);
+    EXPECT_EQ(files.ReadLayout(), ReadResult::Refused);
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[0].find("The file has 400000 bytes; a settings file has " +
+                                     std::to_string(kAppSettingsBytes) + "."),
+              std::string::npos);
+    EXPECT_NE(messages.texts[1].find("The file has 5000 bytes; a window layout file has 807."),
+              std::string::npos);
 }
 
 }  // namespace

@@ -67,35 +67,54 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 }
 
 // The real file system, except that the k-th step that changes something (create, write, sync,
-// close, rename; counted from 1) fails as a full disk would. k = 0 never fails.
+// close, rename, sync of the folder; counted from 1) fails as a full disk would. k = 0 never
+// fails. A failing write may first write half its bytes, as a write cut short does; reads of
+// `unreadable` fail.
 class FailingFileSystem : public PosixFileSystem {
   public:
-    explicit FailingFileSystem(int failAt = 0) : failAt(failAt) {}
+    explicit FailingFileSystem(int failAt = 0, bool partialWrite = false)
+        : failAt(failAt), partialWrite(partialWrite) {}
 
+    FsStatus ReadRange(const std::string& path, uint64_t offset, uint64_t count,
+                       std::vector<uint8_t>& out) const override {
+        if (path == unreadable) return {"Input/output error"};
+        return PosixFileSystem::ReadRange(path, offset, count, out);
+    }
     FsStatus Create(const std::string& path, Handle& handle) override {
-        return Step() ? PosixFileSystem::Create(path, handle) : Failure();
+        return Step("create") ? PosixFileSystem::Create(path, handle) : Failure();
     }
     FsStatus Write(Handle handle, const uint8_t* data, std::size_t size) override {
-        return Step() ? PosixFileSystem::Write(handle, data, size) : Failure();
+        if (Step("write")) return PosixFileSystem::Write(handle, data, size);
+        if (partialWrite) PosixFileSystem::Write(handle, data, size / 2);
+        return Failure();
     }
     FsStatus Sync(Handle handle) override {
-        return Step() ? PosixFileSystem::Sync(handle) : Failure();
+        return Step("sync") ? PosixFileSystem::Sync(handle) : Failure();
     }
     FsStatus Close(Handle handle) override {
         // The handle is released even when the step reports failure, as a real close does.
-        const bool ok = Step();
+        const bool ok = Step("close");
         FsStatus status = PosixFileSystem::Close(handle);
         return ok ? status : Failure();
     }
     FsStatus Rename(const std::string& from, const std::string& to) override {
-        return Step() ? PosixFileSystem::Rename(from, to) : Failure();
+        return Step("rename") ? PosixFileSystem::Rename(from, to) : Failure();
+    }
+    FsStatus SyncFolder(const std::string& folder) override {
+        return Step("sync folder") ? PosixFileSystem::SyncFolder(folder) : Failure();
     }
 
     int failAt;
+    bool partialWrite;
+    std::string unreadable;
     int steps = 0;
+    std::vector<std::string> calls;  // the steps in the order they came
 
   private:
-    bool Step() { return ++steps != failAt; }
+    bool Step(const char* name) {
+        calls.push_back(name);
+        return ++steps != failAt;
+    }
     static FsStatus Failure() { return {"No space left on device"}; }
 };
 
