@@ -64,9 +64,9 @@ struct CalculatorEntry {
     std::string name;                         // the routine's name: "CalcTrialWeight"
     std::vector<ToolkitBox> boxes = {};       // the boxes it reads, in the dialog's order
     std::vector<std::string> selectors = {};  // the tab selectors it reads, besides the settings
-    std::vector<std::string> resultLabels;    // the labels it writes, in order
     bool readsVectorList = false;             // the resultant's rows rather than boxes
     bool readsDrillState = false;             // the drill state rather than the boxes' texts
+    // Works the results out and names the labels they go to.
     CalculatorResult (*run)(const ToolkitInputs&) = nullptr;
 };
 

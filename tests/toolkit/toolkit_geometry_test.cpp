@@ -149,7 +149,7 @@ TEST(ToolkitGeometry, ArcEffect) {
 
 TEST(ToolkitGeometry, ArcDesiredDefaults) {
     // From L = 100 / 5 = 20 the arc grows by D / E each round: 114.6, 136.2, 146.8, ..., 168.4
-    // (E = 99.494), 169.2 degrees with L = 29.536, E = 0.67402 * 29.536 * 5 = 99.567.
+    // (E = 99.494), 169.2 degrees with L = 29.536, E = 0.67421 * 29.536 * 5 = 99.567.
     const ArcDesiredLabels labels = CalcArcDesired({"100.0", "10.00", "5.000"}, Units(0, 0));
     EXPECT_EQ(labels.EWA_lblResult2,
               "Arc Length:         29.54 in\r\n"

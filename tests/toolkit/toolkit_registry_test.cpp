@@ -42,55 +42,66 @@ Names LabelTexts(const CalculatorResult& result) {
 
 struct StartCase {
     const char* calculator;
-    Names texts;  // in the order of the calculator's result labels
+    Names labels;
+    Names texts;
 };
 
 // Ounces, inches, pound-force, steel, flat stock, grade 2.5, and every box at its start text.
 TEST(ToolkitRegistry, EveryCalculatorOnTheStartTexts) {
     const StartCase cases[] = {
         // K = 1.8^2 x 1.77 = 5.7348; 1000 x 0.05 / 5.7348 / 8 = 1.0898.
-        {"CalcTrialWeight", {"1.090 oz"}},
+        {"CalcTrialWeight", {"TW_lblResult"}, {"1.090 oz"}},
         // 5.7348 x 8 x 10 = 458.78.
-        {"CalcForce", {"458.8 LBS"}},
+        {"CalcForce", {"CF_lblForce"}, {"458.8 LBS"}},
         // 1000 x 5.9 x 2.5 / 3600 = 4.0972, and 0.4 of it.
         {"CalcUnbalanceTolerance",
+         {"UT_lblUpper", "UT_lblLower"},
          {"Upper Limit Rigid Frames:  4.097 oz-in", "Lower Limit Flexible Frames:  1.639 oz-in"}},
         // 100 sin 30 / sin 45 = 70.71 near, 100 sin 15 / sin 45 = 36.60 far.
-        {"CalcSplitSpread", {"70.71 oz", "36.60 oz"}},
+        {"CalcSplitSpread", {"SW_lblNear", "SW_lblFar"}, {"70.71 oz", "36.60 oz"}},
         // Effect 15 between 0 and 45: the same two weights, the larger at the nearer lower angle.
-        {"CalcSplitUpperLower", {"36.60 oz", "70.71 oz"}},
-        {"CalcResultant", {"Total Weight:  0.00 oz\r\nAt Angle Of:   000" + kDeg}},
+        {"CalcSplitUpperLower", {"SW_lblUpper", "SW_lblLower"}, {"36.60 oz", "70.71 oz"}},
+        {"CalcResultant",
+         {"RW_lblResult"},
+         {"Total Weight:  0.00 oz\r\nAt Angle Of:   000" + kDeg}},
         // 2 x 10 x sin 15 = 5.1764.
-        {"CalcChordAngleArc", {"\r\nChord: 5.176 in"}},
+        {"CalcChordAngleArc", {"CAA_lblFind"}, {"\r\nChord: 5.176 in"}},
         // 20 / 10 x 57.29 = 114.58 degrees; 100 x 360 sin 57.29 / (114.58 pi) = 84.15.
-        {"CalcArcEffect", {"Effective Weight:   84.15 oz\r\n\r\nDegrees of Arc:       115" + kDeg}},
-        // The arc grows from 20 until its effect reaches 99.5: 169.2 degrees, L = 29.536,
-        // 29.536 x 5 = 147.7, E = 0.67402 x 147.68 = 99.57.
+        {"CalcArcEffect",
+         {"EWA_lblResult1"},
+         {"Effective Weight:   84.15 oz\r\n\r\nDegrees of Arc:       115" + kDeg}},
+        // The arc grows from 20 until its effect reaches 99.5: L = 29.536, 29.536 / 10 x 57.29 =
+        // 169.21 degrees, k = 360 sin 84.61 / (169.21 pi) = 0.67421, E = 0.67421 x 147.68 = 99.57.
         {"CalcArcDesired",
+         {"EWA_lblResult2"},
          {"Arc Length:         29.54 in\r\nWeight of Arc:      147.7 oz\r\n"
           "Effective Weight:   99.57 oz\r\nDegrees of Arc:       169" +
           kDeg}},
         // 16 / (2 x 0.5 x 4.5056) = 3.5511; 3.53 x 2 x 0.5 x 4.5056 = 15.905.
         {"CalcStockLength",
+         {"FRS_lblLengthResults"},
          {"Length:       3.551 in\r\n\r\nWeight:       16.00 oz\r\nStock Type:   Flat\r\n"
           "Material:     Steel"}},
         {"CalcStockWeight",
+         {"FRS_lblWeightResults"},
          {"Weight:       15.90 oz\r\n\r\nLength:       3.530 in\r\nStock Type:   Flat\r\n"
           "Material:     Steel"}},
         // 0.5 in bit: r = 0.25, h = 0.150225, point 0.0443 oz; 0.150225 + 0.9557 / (pi x 0.0625
         // x 4.5056) = 1.2305 in; a 1 in hole: (pi x 0.0625 x 0.849775 + pi / 3 x 0.0625 x
         // 0.150225) x 4.5056 = 0.79607 oz.
         {"CalcDrillDepth",
+         {"DB_LBLcalcDepth"},
          {"Depth:      1.231 in\r\rDiameter:   .5000 in\rWeight:     1.000 oz\rMaterial:   Steel"}},
         {"CalcDrillWeight",
+         {"DB_LBLcalcWT"},
          {"Weight:     .7961 oz\r\rDiameter:   .5000 in\rDepth:      1.000 in\rMaterial:   Steel"}},
         // 4 at 80 less 2 at 60: (-0.3054, 2.2072), 2.2282 at 97.88 degrees.
-        {"CalcRunout", {"2.228", "  098" + kDeg}},
+        {"CalcRunout", {"RS_lblCA", "RS_lblCP"}, {"2.228", "  098" + kDeg}},
     };
     ASSERT_EQ(std::size(cases), ToolkitCalculators().size());
     for (const StartCase& c : cases) {
         const CalculatorResult result = Calculate(c.calculator, Start());
-        EXPECT_EQ(LabelNames(result), FindCalculator(c.calculator)->resultLabels) << c.calculator;
+        EXPECT_EQ(LabelNames(result), c.labels) << c.calculator;
         EXPECT_EQ(LabelTexts(result), c.texts) << c.calculator;
         EXPECT_EQ(result.message, "") << c.calculator;
     }
