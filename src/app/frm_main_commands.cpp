@@ -183,7 +183,7 @@ void frmMain::ArrangeWindows(int arrangement) {
 
 void frmMain::ShowToolkit() {
     if (!toolkit_) {
-        toolkit_ = new frmToolkit(g_.Toolkit, this);
+        toolkit_ = new frmToolkit(g_.Toolkit, messages_, this);
         toolkit_->setAttribute(Qt::WA_DeleteOnClose);
         connect(toolkit_, &QObject::destroyed, this, [this] { toolkit_ = nullptr; });
     }

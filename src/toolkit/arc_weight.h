@@ -10,9 +10,9 @@
 namespace veltrim {
 
 struct ArcEffectInputs {
-    std::string EWA_txtLength = "20.00";
-    std::string EWA_txtWeight = "100.0";
-    std::string EWA_txtRadius = "10.00";
+    std::string EWA_txtLength;
+    std::string EWA_txtWeight;
+    std::string EWA_txtRadius;
 };
 
 // When message is not empty the window shows it (information icon, title) and still writes the
@@ -26,9 +26,9 @@ struct ArcEffectLabels {
 ArcEffectLabels CalcArcEffect(const ArcEffectInputs& inputs, const ToolkitSettings& settings);
 
 struct ArcDesiredInputs {
-    std::string EWA_txtDWeight = "100.0";
-    std::string EWA_txtDRadius = "10.00";
-    std::string EWA_txtWtPerLen = "5.000";
+    std::string EWA_txtDWeight;
+    std::string EWA_txtDRadius;
+    std::string EWA_txtWtPerLen;
 };
 
 struct ArcDesiredLabels {

@@ -9,9 +9,9 @@
 namespace veltrim {
 
 struct CentrifugalForceInputs {
-    std::string CF_txtWeight = "8.000";
-    std::string CF_txtRadius = "10.00";
-    std::string CF_txtRPM = "1800.";
+    std::string CF_txtWeight;
+    std::string CF_txtRadius;
+    std::string CF_txtRPM;
 };
 
 struct CentrifugalForceLabels {

@@ -37,10 +37,10 @@ struct GivenQuantityStyle {
 GivenQuantityStyle GivenStyle(const std::string& given, const ToolkitSettings& settings);
 
 struct ChordAngleArcInputs {
-    std::string CAA_cboGiven = "Angle";
-    std::string CAA_cboFind = "Chord";
-    std::string CAA_txtRadius = "10.00";
-    std::string CAA_txtAngLen = "  030";
+    std::string CAA_cboGiven;
+    std::string CAA_cboFind;
+    std::string CAA_txtRadius;
+    std::string CAA_txtAngLen;
 };
 
 struct ChordAngleArcLabels {

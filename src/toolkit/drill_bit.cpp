@@ -24,10 +24,7 @@ std::string MaterialName(const ToolkitSettings& s) {
 }  // namespace
 
 void SetDrillDefaults(const ToolkitSettings& settings, DrillState& state) {
-    if (settings.LengthEU == 1)
-        state = {1, 10, 1, 2};
-    else
-        state = {0.5f, 1, 0.5f, 1};
+    state = settings.LengthEU == 1 ? kCentimetreDrillDefaults : kInchDrillDefaults;
 }
 
 float* DrillStateField(DrillState& state, const std::string& boxName) {

@@ -11,11 +11,15 @@ namespace veltrim {
 
 // The four drill boxes' accepted values, in the units selected when they were entered.
 struct DrillState {
-    float drillDiaFindDepth = 0.5f;
-    float drillWeightFindDepth = 1;
-    float drillDiaFindWeight = 0.5f;
-    float drillDepthFindWeight = 1;
+    float drillDiaFindDepth = 0;
+    float drillWeightFindDepth = 0;
+    float drillDiaFindWeight = 0;
+    float drillDepthFindWeight = 0;
 };
+
+// The start values of the state, and so of the drill boxes, for each length unit.
+inline constexpr DrillState kInchDrillDefaults{0.5f, 1, 0.5f, 1};
+inline constexpr DrillState kCentimetreDrillDefaults{1, 10, 1, 2};
 
 // The start values for the length unit in force: inches or centimetres.
 void SetDrillDefaults(const ToolkitSettings& settings, DrillState& state);

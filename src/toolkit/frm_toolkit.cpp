@@ -10,13 +10,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/number_format.h"
 #include "toolkit/calc_step.h"
 #include "toolkit/chord_angle_arc.h"
 #include "toolkit/frm_toolkit_widgets.h"
@@ -40,21 +38,10 @@ constexpr TabInfo kTabs[] = {
     {"Drill Bit Wt.", "DB_txtDIA1", 17},      {"Arc Weight", "EWA_txtLength", 18},
 };
 
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
-    switch (icon) {
-        case MessageIcon::Information:
-            return QMessageBox::Information;
-        case MessageIcon::Exclamation:
-            return QMessageBox::Warning;
-        default:
-            return QMessageBox::Critical;
-    }
-}
-
 }  // namespace
 
-frmToolkit::frmToolkit(ToolkitSettings& settings, QWidget* owner)
-    : QDialog(nullptr), settings_(settings), owner_(owner) {
+frmToolkit::frmToolkit(ToolkitSettings& settings, MessageSink& messages, QWidget* owner)
+    : QDialog(nullptr), settings_(settings), messages_(messages), owner_(owner) {
     setObjectName("frmToolkit");
     setWindowTitle("Balance Toolkit");
     // A stand-alone tool window: the operator keeps it open beside the main window.
@@ -66,13 +53,6 @@ frmToolkit::frmToolkit(ToolkitSettings& settings, QWidget* owner)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-
-    showMessage = [this](const std::string& text, const std::string& title, MessageIcon icon) {
-        QString shown = Q(text);
-        shown.replace("\r\n", "\n");
-        QMessageBox box(BoxIcon(icon), Q(title), shown, QMessageBox::Ok, this);
-        box.exec();
-    };
 
     BuildFrame();
     Load();
@@ -145,29 +125,21 @@ void frmToolkit::Load() {
     isLoading = true;
     FillSelectors();
     SetDrillDefaults(settings_, drill_);
-    SetMaterialDensity(settings_, materialDensity);
     SelectStoredUnits();
     RelabelUnits();
     SetDefaultInputs();
     isLoading = false;
-    CalcTrialWeight();
-    CalcSplitSpread();
-    CalcSplitUpperLower();
+    RunCalculators({"CalcTrialWeight", "CalcSplitSpread", "CalcSplitUpperLower"});
     resultantTab_->Prepare();
-    CalcChordAngleArc();
+    RunCalculator("CalcChordAngleArc");
     // Fixed once: the runout phases are always in degrees.
     SetLabel("RS_lblUncomp", std::string(kToolkitDegreeSign));
     SetLabel("RS_lblSlowRoll", std::string(kToolkitDegreeSign));
-    CalcRunout();
-    CalcStockWeight();
-    CalcStockLength();
-    CalcDrillDepth();
-    CalcDrillWeight();
-    CalcUnbalanceTolerance();
+    RunCalculator("CalcRunout");
+    RunCalculators({"CalcStockWeight", "CalcStockLength", "CalcDrillDepth", "CalcDrillWeight",
+                    "CalcUnbalanceTolerance"});
     SetLabel("UT_lblBGrades", BalanceGradeExampleText(settings_));
-    CalcForce();
-    CalcArcEffect();
-    CalcArcDesired();
+    RunCalculators({"CalcForce", "CalcArcEffect", "CalcArcDesired"});
     ShowTab(SSTab1->currentIndex());
 }
 
@@ -197,15 +169,8 @@ void frmToolkit::SelectStoredUnits() {
 }
 
 void frmToolkit::SetDefaultInputs() {
-    for (auto& [object, input] : boxes_) {
-        if (!input.box) continue;
-        // The drill boxes start from the drill state, whose defaults follow the length unit.
-        if (const float* drillValue = DrillStateField(drill_, input.box->name)) {
-            input.edit->setText(Q(FormatValue(*drillValue)));
-        } else {
-            input.edit->setText(Q(DefaultText(*input.box)));
-        }
-    }
+    for (auto& [object, input] : boxes_)
+        if (input.box) input.edit->setText(Q(DefaultText(*input.box, settings_)));
 }
 
 void frmToolkit::OnSelectorChanged(QComboBox* selector, int index) {
@@ -217,46 +182,19 @@ void frmToolkit::OnSelectorChanged(QComboBox* selector, int index) {
     if (selector == cmbStockType) settings_.StockType = index;
     if (selector == cmbBalGrade) settings_.BalanceGrade = index;
     if (isLoading) return;
-    if (selector == cmbForceEU) {
+    // What the choice changes besides the results comes first, except on the chord tab.
+    if (selector == cmbForceEU || selector == cmbLenEU || selector == cmbWtEU) {
         RelabelUnits();
-        CalcForce();
-    } else if (selector == cmbLenEU || selector == cmbWtEU) {
-        RelabelUnits();
-        CalcDrillWeight();
-        CalcDrillDepth();
-        CalcArcEffect();
-        CalcArcDesired();
-        CalcStockWeight();
-        CalcStockLength();
-        if (selector == cmbWtEU) {
-            CalcResultant();
-            CalcSplitSpread();
-            CalcSplitUpperLower();
-        }
-        CalcTrialWeight();
-        CalcUnbalanceTolerance();
-        if (selector == cmbLenEU) CalcChordAngleArc();
-        CalcForce();
-    } else if (selector == cmbMaterial) {
-        SetMaterialDensity(settings_, materialDensity);
-        CalcDrillWeight();
-        CalcDrillDepth();
-        CalcStockWeight();
-        CalcStockLength();
     } else if (selector == cmbStockType) {
         ApplyStockLayout();
         RelabelUnits();
-        CalcStockWeight();
-        CalcStockLength();
     } else if (selector == cmbBalGrade) {
         SetLabel("UT_lblBGrades", BalanceGradeExampleText(settings_));
-        CalcUnbalanceTolerance();
     } else if (selector == CAA_cboGiven) {
-        OnGivenChanged();
-    } else if (selector == CAA_cboFind) {
-        CalcChordAngleArc();
-        RelabelUnits();
+        ShowGivenQuantity();
     }
+    RunCalculators(CalculatorsRerunBy(selector->objectName().toStdString()));
+    if (selector == CAA_cboGiven || selector == CAA_cboFind) RelabelUnits();
 }
 
 void frmToolkit::ShowTab(int index) {
@@ -315,9 +253,9 @@ void frmToolkit::LeaveBox(QLineEdit* edit) {
     leaving_ = true;
     const ToolkitBox& box = *boxes_.at(edit).box;
     try {
-        const InputCheck check = CheckBox(edit, box);
+        const InputCheck check = CheckToolkitBox(box, edit->text().toStdString(), CurrentTexts());
         if (!check.accepted) {
-            showMessage(check.message, check.title, MessageIcon::Exclamation);
+            messages_.Show(check.message, check.title, MessageIcon::Exclamation);
             edit->setText(Q(savedText));
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
@@ -325,34 +263,63 @@ void frmToolkit::LeaveBox(QLineEdit* edit) {
             edit->setText(Q(check.newText));
             if (float* drillValue = DrillStateField(drill_, box.name))
                 *drillValue = check.fieldValue;
-            RunCalculators(box.name);
+            RunCalculators(CalculatorsRerunBy(box.name));
         }
     } catch (const std::exception& error) {
-        showMessage("0\r\n" + std::string(error.what()), "Error", MessageIcon::Exclamation);
+        messages_.Show("0\r\n" + std::string(error.what()), "Error", MessageIcon::Exclamation);
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }
     leaving_ = false;
 }
 
-InputCheck frmToolkit::CheckBox(const QLineEdit* edit, const ToolkitBox& box) const {
-    const std::string text = edit->text().toStdString();
-    if (box.name == "SW_txtClosestAngle")
-        return CheckClosestAngle(text, BoxText("SW_txtSpreadAngle"));
-    if (box.name == "CAA_txtAngLen") {
-        return CheckInput(
-            text,
-            AngLenRule(
-                GivenStyle(CAA_cboGiven->currentText().toStdString(), settings_).givenIsAngle));
+void frmToolkit::RunCalculator(std::string_view name) {
+    const CalculatorEntry& calculator = *FindCalculator(name);
+    // The drill state holds its values from the start; every other calculator reads boxes that
+    // are still being filled while the dialog loads.
+    if (isLoading && !calculator.readsDrillState) return;
+    // The vector list's page holds its rows and draws them, so it runs its calculator itself.
+    if (calculator.readsVectorList) {
+        resultantTab_->CalcResultant();
+        return;
     }
-    return CheckInput(text, box.rule);
+    const CalculatorResult result = calculator.run({CurrentTexts(), settings_, drill_, {}});
+    if (!result.message.empty()) {
+        messages_.Show(result.message, result.title, result.icon);
+        if (!result.focusBox.empty()) FocusAndSelect(result.focusBox);
+    }
+    for (const ResultLabel& label : result.labels) {
+        SetLabel(label.name, label.text);
+        if (label.colour)
+            findChild<QLabel*>(Q(label.name))->setStyleSheet(ColourStyle(*label.colour));
+    }
 }
 
-void frmToolkit::FocusAndSelect(const char* boxName) {
-    if (auto* box = findChild<QLineEdit*>(boxName)) {
+void frmToolkit::RunCalculators(const std::vector<std::string>& names) {
+    for (const std::string& name : names) RunCalculator(name);
+}
+
+ToolkitTexts frmToolkit::CurrentTexts() const {
+    ToolkitTexts texts;
+    for (const auto& [object, input] : boxes_)
+        if (input.box) texts[input.box->name] = input.edit->text().toStdString();
+    texts["CAA_cboGiven"] = CAA_cboGiven->currentText().toStdString();
+    texts["CAA_cboFind"] = CAA_cboFind->currentText().toStdString();
+    return texts;
+}
+
+void frmToolkit::FocusAndSelect(const std::string& boxName) {
+    if (auto* box = findChild<QLineEdit*>(Q(boxName))) {
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
     }
+}
+
+void frmToolkit::SetLabel(const std::string& name, const std::string& text) {
+    // Results break their lines with CR LF or a lone CR; a label breaks on LF.
+    QString shown = Q(text);
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    if (auto* label = findChild<QLabel*>(Q(name))) label->setText(shown);
 }
 
 bool frmToolkit::event(QEvent* event) {

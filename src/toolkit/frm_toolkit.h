@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/messages.h"
 #include "toolkit/drill_bit.h"
-#include "toolkit/toolkit_input.h"
+#include "toolkit/toolkit_registry.h"
 #include "toolkit/toolkit_settings.h"
 
 class QComboBox;
@@ -27,29 +28,14 @@ class frmToolkit : public QDialog {
     Q_OBJECT
 
   public:
-    // The settings are the caller's and outlive the dialog; owner is only used to centre it.
-    frmToolkit(ToolkitSettings& settings, QWidget* owner);
-
-    // Shows a message box with an OK button; tests replace it to record what the operator would
-    // see.
-    std::function<void(const std::string& text, const std::string& title, MessageIcon icon)>
-        showMessage;
+    // The settings and the message sink are the caller's and outlive the dialog; owner is only
+    // used to centre it.
+    frmToolkit(ToolkitSettings& settings, MessageSink& messages, QWidget* owner);
 
     void RelabelUnits();
-    void CalcTrialWeight();
-    void CalcSplitSpread();
-    void CalcSplitUpperLower();
-    void CalcResultant();
-    void CalcChordAngleArc();
-    void CalcRunout();
-    void CalcForce();
-    void CalcUnbalanceTolerance();
-    void CalcStockLength();
-    void CalcStockWeight();
-    void CalcDrillDepth();
-    void CalcDrillWeight();
-    void CalcArcEffect();
-    void CalcArcDesired();
+    // Runs the calculator of that name (CalcTrialWeight, ...) on what the dialog holds and shows
+    // what it writes.
+    void RunCalculator(std::string_view name);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,24 +70,23 @@ class frmToolkit : public QDialog {
     void SetDefaultInputs();
     void ShowTab(int index);
     void OnSelectorChanged(QComboBox* selector, int index);
-    void OnGivenChanged();
+    void ShowGivenQuantity();
     void ApplyStockLayout();
     void RelabelChordCaptions();
     void LeaveBox(QLineEdit* edit);
-    InputCheck CheckBox(const QLineEdit* edit, const ToolkitBox& box) const;
-    void RunCalculators(const std::string& boxName);
-    void FocusAndSelect(const char* boxName);
-    void SetLabel(const char* name, const std::string& text);
-    std::string BoxText(const char* name) const;
+    void RunCalculators(const std::vector<std::string>& names);
+    ToolkitTexts CurrentTexts() const;
+    void FocusAndSelect(const std::string& boxName);
+    void SetLabel(const std::string& name, const std::string& text);
 
     ToolkitSettings& settings_;
+    MessageSink& messages_;
     QWidget* owner_;
     bool shownOnce_ = false;
     bool isLoading = false;
     bool leaving_ = false;
     bool forwardingFocusOut_ = false;
     std::string savedText;
-    float materialDensity = 0;
     DrillState drill_;
 
     QTabWidget* SSTab1 = nullptr;

@@ -6,19 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "toolkit/arc_weight.h"
 #include "toolkit/chord_angle_arc.h"
 #include "toolkit/frm_toolkit.h"
 #include "toolkit/frm_toolkit_widgets.h"
-#include "toolkit/stock_weights.h"
 #include "toolkit/toolkit_sketches.h"
 
 namespace veltrim {
 namespace {
-
-QString ColourStyle(const ToolkitColour& colour) {
-    return QString("color: rgb(%1, %2, %3);").arg(colour.red).arg(colour.green).arg(colour.blue);
-}
 
 // The stock tab's sketches and the controls that only flat stock has.
 constexpr const char* kFlatOnly[] = {"FRS_txtThickness",
@@ -165,7 +159,8 @@ QWidget* frmToolkit::BuildArcWeightTab() {
     return page;
 }
 
-void frmToolkit::OnGivenChanged() {
+// The chord tab after a new given quantity: what can be found from it, and how its box reads.
+void frmToolkit::ShowGivenQuantity() {
     const GivenQuantityStyle style =
         GivenStyle(CAA_cboGiven->currentText().toStdString(), settings_);
     Fill(CAA_cboFind, style.findEntries);
@@ -174,8 +169,6 @@ void frmToolkit::OnGivenChanged() {
     given->setToolTip(Q(style.prompt));
     given->setText(Q(ReformatInput(given->text().toStdString(),
                                    style.givenIsAngle ? BoxFormat::Angle : BoxFormat::Number)));
-    CalcChordAngleArc();
-    RelabelUnits();
 }
 
 void frmToolkit::RelabelChordCaptions() {
@@ -201,71 +194,6 @@ void frmToolkit::ApplyStockLayout() {
     const QString caption = round ? "Diameter:" : "Thickness:";
     for (const char* name : {"FRS_capWD1", "FRS_capWD2"})
         findChild<QLabel*>(name)->setText(caption);
-}
-
-void frmToolkit::CalcChordAngleArc() {
-    if (isLoading) return;
-    const ChordAngleArcInputs inputs{CAA_cboGiven->currentText().toStdString(),
-                                     CAA_cboFind->currentText().toStdString(),
-                                     BoxText("CAA_txtRadius"), BoxText("CAA_txtAngLen")};
-    const ChordAngleArcLabels labels = veltrim::CalcChordAngleArc(inputs, settings_);
-    SetLabel("CAA_lblFind", labels.CAA_lblFind);
-    findChild<QLabel*>("CAA_lblFind")->setStyleSheet(ColourStyle(labels.colour));
-}
-
-void frmToolkit::CalcStockLength() {
-    if (isLoading) return;
-    const StockLengthInputs inputs{BoxText("FRS_txtWD1"), BoxText("FRS_txtThickness"),
-                                   BoxText("FRS_txtWeight")};
-    const StockLengthLabels labels = veltrim::CalcStockLength(inputs, settings_, materialDensity);
-    if (!labels.message.empty()) {
-        showMessage(labels.message, labels.title, MessageIcon::Exclamation);
-        FocusAndSelect("FRS_txtWeight");
-        return;
-    }
-    SetLabel("FRS_lblLengthResults", labels.FRS_lblLengthResults);
-}
-
-void frmToolkit::CalcStockWeight() {
-    if (isLoading) return;
-    const StockWeightInputs inputs{BoxText("FRS_txtWD2"), BoxText("FRS_txtThickness2"),
-                                   BoxText("FRS_txtLength")};
-    const StockWeightLabels labels = veltrim::CalcStockWeight(inputs, settings_, materialDensity);
-    if (!labels.message.empty()) {
-        showMessage(labels.message, labels.title, MessageIcon::Exclamation);
-        FocusAndSelect("FRS_txtLength");
-        return;
-    }
-    SetLabel("FRS_lblWeightResults", labels.FRS_lblWeightResults);
-}
-
-// The drill calculators read the drill state, which holds a value from the start, so they need no
-// loading check.
-void frmToolkit::CalcDrillDepth() {
-    SetLabel("DB_LBLcalcDepth",
-             veltrim::CalcDrillDepth(drill_, settings_, materialDensity).DB_LBLcalcDepth);
-}
-
-void frmToolkit::CalcDrillWeight() {
-    SetLabel("DB_LBLcalcWT",
-             veltrim::CalcDrillWeight(drill_, settings_, materialDensity).DB_LBLcalcWT);
-}
-
-void frmToolkit::CalcArcEffect() {
-    if (isLoading) return;
-    const ArcEffectInputs inputs{BoxText("EWA_txtLength"), BoxText("EWA_txtWeight"),
-                                 BoxText("EWA_txtRadius")};
-    const ArcEffectLabels labels = veltrim::CalcArcEffect(inputs, settings_);
-    if (!labels.message.empty())
-        showMessage(labels.message, labels.title, MessageIcon::Information);
-    SetLabel("EWA_lblResult1", labels.EWA_lblResult1);
-}
-
-void frmToolkit::CalcArcDesired() {
-    if (isLoading) return;
-    const ArcDesiredInputs inputs{BoxText("EWA_txtDWeight"), BoxText("EWA_txtDRadius"),
-                                  BoxText("EWA_txtWtPerLen")};
-    SetLabel("EWA_lblResult2", veltrim::CalcArcDesired(inputs, settings_).EWA_lblResult2);
 }
 
 }  // namespace veltrim

@@ -1,5 +1,5 @@
-// The toolkit dialog's trial-weight, runout, force and tolerance tabs, the unit labels of every
-// tab, and which calculators a box runs.
+// The toolkit dialog's trial-weight, runout, force and tolerance tabs, and the unit labels of
+// every tab.
 
 #include <QComboBox>
 #include <QFont>
@@ -11,14 +11,10 @@
 #include <tuple>
 
 #include "toolkit/calc_step.h"
-#include "toolkit/centrifugal_force.h"
 #include "toolkit/frm_toolkit.h"
 #include "toolkit/frm_toolkit_widgets.h"
 #include "toolkit/resultant_vector_tab.h"
-#include "toolkit/runout_subtraction.h"
 #include "toolkit/toolkit_sketches.h"
-#include "toolkit/trial_weight.h"
-#include "toolkit/unbalance_tolerance.h"
 
 namespace veltrim {
 
@@ -141,98 +137,6 @@ void frmToolkit::RelabelUnits() {
     }
     resultantTab_->RelabelUnits();
     RelabelChordCaptions();
-}
-
-void frmToolkit::RunCalculators(const std::string& boxName) {
-    const auto named = [&boxName](std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            if (boxName == name) return true;
-        return false;
-    };
-    switch (FindToolkitBox(boxName)->tab) {
-        case 0:
-            CalcTrialWeight();
-            break;
-        case 1:
-            CalcSplitSpread();
-            CalcSplitUpperLower();
-            break;
-        case 3:
-            CalcChordAngleArc();
-            break;
-        case 4:
-            CalcRunout();
-            break;
-        case 5:
-            CalcForce();
-            break;
-        case 6:
-            CalcUnbalanceTolerance();
-            break;
-        case 7:
-            if (named({"FRS_txtWD1", "FRS_txtThickness", "FRS_txtWeight"})) {
-                CalcStockLength();
-            } else {
-                CalcStockWeight();
-            }
-            break;
-        case 8:
-            if (named({"DB_txtDIA1", "DB_txtWT"})) {
-                CalcDrillDepth();
-            } else {
-                CalcDrillWeight();
-            }
-            break;
-        case 9:
-            CalcArcEffect();
-            CalcArcDesired();
-            break;
-        default:
-            break;
-    }
-}
-
-std::string frmToolkit::BoxText(const char* name) const {
-    const auto* box = findChild<QLineEdit*>(name);
-    return box ? box->text().toStdString() : std::string();
-}
-
-void frmToolkit::SetLabel(const char* name, const std::string& text) {
-    // Results break their lines with CR LF or a lone CR; a label breaks on LF.
-    QString shown = Q(text);
-    shown.replace("\r\n", "\n").replace('\r', '\n');
-    if (auto* label = findChild<QLabel*>(name)) label->setText(shown);
-}
-
-void frmToolkit::CalcTrialWeight() {
-    if (isLoading) return;
-    const TrialWeightInputs inputs{BoxText("TW_txtWeight"), BoxText("TW_txtRadius"),
-                                   BoxText("TW_txtRPM")};
-    SetLabel("TW_lblResult", veltrim::CalcTrialWeight(inputs, settings_).TW_lblResult);
-}
-
-void frmToolkit::CalcRunout() {
-    if (isLoading) return;
-    const RunoutSubtractionInputs inputs{BoxText("RS_txtUncompA"), BoxText("RS_txtUncompP"),
-                                         BoxText("RS_txtSlowRollA"), BoxText("RS_txtSlowRollP")};
-    const RunoutSubtractionLabels labels = veltrim::CalcRunout(inputs);
-    SetLabel("RS_lblCA", labels.RS_lblCA);
-    SetLabel("RS_lblCP", labels.RS_lblCP);
-}
-
-void frmToolkit::CalcForce() {
-    if (isLoading) return;
-    const CentrifugalForceInputs inputs{BoxText("CF_txtWeight"), BoxText("CF_txtRadius"),
-                                        BoxText("CF_txtRPM")};
-    SetLabel("CF_lblForce", veltrim::CalcForce(inputs, settings_).CF_lblForce);
-}
-
-void frmToolkit::CalcUnbalanceTolerance() {
-    if (isLoading) return;
-    const UnbalanceToleranceInputs inputs{BoxText("UT_txtRotorRPM"), BoxText("UT_txtRotorWeight")};
-    const UnbalanceToleranceLabels labels = veltrim::CalcUnbalanceTolerance(inputs, settings_);
-    SetLabel("UT_lblUpper", labels.UT_lblUpper);
-    SetLabel("UT_lblLower", labels.UT_lblLower);
 }
 
 }  // namespace veltrim

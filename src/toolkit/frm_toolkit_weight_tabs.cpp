@@ -8,7 +8,6 @@
 #include "toolkit/frm_toolkit.h"
 #include "toolkit/frm_toolkit_widgets.h"
 #include "toolkit/resultant_vector_tab.h"
-#include "toolkit/split_weights.h"
 #include "toolkit/toolkit_sketches.h"
 
 namespace veltrim {
@@ -43,38 +42,8 @@ QWidget* frmToolkit::BuildSplitTab() {
 }
 
 QWidget* frmToolkit::BuildResultantTab() {
-    resultantTab_ = new ResultantVectorTab(settings_, nullptr);
-    resultantTab_->showMessage = [this](const std::string& text, const std::string& title) {
-        showMessage(text, title, MessageIcon::Information);
-    };
+    resultantTab_ = new ResultantVectorTab(settings_, messages_, nullptr);
     return resultantTab_;
-}
-
-void frmToolkit::CalcSplitSpread() {
-    if (isLoading) return;
-    const SplitSpreadInputs inputs{BoxText("SW_txtWeight1"), BoxText("SW_txtSpreadAngle"),
-                                   BoxText("SW_txtClosestAngle")};
-    const SplitSpreadLabels labels = veltrim::CalcSplitSpread(inputs, settings_);
-    SetLabel("SW_lblNear", labels.SW_lblNear);
-    SetLabel("SW_lblFar", labels.SW_lblFar);
-}
-
-void frmToolkit::CalcSplitUpperLower() {
-    if (isLoading) return;
-    const SplitUpperLowerInputs inputs{BoxText("SW_txtWeight2"), BoxText("SW_txtEffectAngle"),
-                                       BoxText("SW_txtUpperAngle"), BoxText("SW_txtLowerAngle")};
-    const SplitUpperLowerLabels labels = veltrim::CalcSplitUpperLower(inputs, settings_);
-    if (!labels.message.empty()) {
-        showMessage(labels.message, labels.title, MessageIcon::Information);
-        return;
-    }
-    SetLabel("SW_lblUpper", labels.SW_lblUpper);
-    SetLabel("SW_lblLower", labels.SW_lblLower);
-}
-
-void frmToolkit::CalcResultant() {
-    if (isLoading) return;
-    resultantTab_->CalcResultant();
 }
 
 }  // namespace veltrim

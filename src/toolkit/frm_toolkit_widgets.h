@@ -10,10 +10,17 @@
 #include <QVBoxLayout>
 #include <string_view>
 
+#include "toolkit/chord_angle_arc.h"
+
 namespace veltrim {
 
 inline QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A style sheet that draws a label's or box's text in the colour.
+inline QString ColourStyle(const ToolkitColour& colour) {
+    return QString("color: rgb(%1, %2, %3);").arg(colour.red).arg(colour.green).arg(colour.blue);
 }
 
 // Empties a selector and lists table in it, in order.

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -42,13 +41,9 @@ bool IsNavigationKey(int key) { return key == Qt::Key_Tab || key == Qt::Key_Back
 
 }  // namespace
 
-ResultantVectorTab::ResultantVectorTab(ToolkitSettings& settings, QWidget* parent)
-    : QWidget(parent), settings_(settings) {
-    showMessage = [this](const std::string& text, const std::string& title) {
-        QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, this);
-        box.exec();
-    };
-
+ResultantVectorTab::ResultantVectorTab(ToolkitSettings& settings, MessageSink& messages,
+                                       QWidget* parent)
+    : QWidget(parent), settings_(settings), messages_(messages) {
     auto* frame = new QGroupBox("Find Resultant Weight", this);
     auto* grid = new QGridLayout(frame);
     (new QVBoxLayout(this))->addWidget(frame);
@@ -323,7 +318,8 @@ void ResultantVectorTab::LeaveAngle(int i) {
     if (QLineEdit* next = WeightBox(i + 1)) {
         next->setFocus(Qt::OtherFocusReason);
     } else {
-        showMessage("Cannot leave a blank vector!", "Calculating resultant...");
+        messages_.Show("Cannot leave a blank vector!", "Calculating resultant...",
+                       MessageIcon::Information);
         WeightBox(i)->setFocus(Qt::OtherFocusReason);
         WeightBox(i)->selectAll();
     }

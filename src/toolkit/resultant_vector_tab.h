@@ -2,10 +2,9 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "toolkit/toolkit_settings.h"
 
 class QLabel;
@@ -28,11 +27,8 @@ class ResultantVectorTab : public QWidget {
     Q_OBJECT
 
   public:
-    // The settings are the caller's; only the selected weight unit is read.
-    ResultantVectorTab(ToolkitSettings& settings, QWidget* parent);
-
-    // Shows a message box (text, title); tests replace it to record what the operator would see.
-    std::function<void(const std::string& text, const std::string& title)> showMessage;
+    // The settings and the message sink are the caller's; only the selected weight unit is read.
+    ResultantVectorTab(ToolkitSettings& settings, MessageSink& messages, QWidget* parent);
 
     // Reads every row, redraws the sketch and writes RW_lblResult.
     void CalcResultant();
@@ -73,6 +69,7 @@ class ResultantVectorTab : public QWidget {
     int RowOfAngle(const QObject* watched) const;
 
     ToolkitSettings& settings_;
+    MessageSink& messages_;
     std::vector<Row> rows_;
     // Set while a box is being left or rows are cleared: the focus moves and message boxes
     // those cause are not the operator leaving a box.

@@ -8,10 +8,10 @@
 namespace veltrim {
 
 struct RunoutSubtractionInputs {
-    std::string RS_txtUncompA = "4.000";
-    std::string RS_txtUncompP = "  080";
-    std::string RS_txtSlowRollA = "2.000";
-    std::string RS_txtSlowRollP = "  060";
+    std::string RS_txtUncompA;
+    std::string RS_txtUncompP;
+    std::string RS_txtSlowRollA;
+    std::string RS_txtSlowRollP;
 };
 
 struct RunoutSubtractionLabels {

@@ -10,9 +10,9 @@
 namespace veltrim {
 
 struct SplitSpreadInputs {
-    std::string SW_txtWeight1 = "100.0";
-    std::string SW_txtSpreadAngle = "  045";
-    std::string SW_txtClosestAngle = "  015";
+    std::string SW_txtWeight1;
+    std::string SW_txtSpreadAngle;
+    std::string SW_txtClosestAngle;
 };
 
 struct SplitSpreadLabels {
@@ -23,10 +23,10 @@ struct SplitSpreadLabels {
 SplitSpreadLabels CalcSplitSpread(const SplitSpreadInputs& inputs, const ToolkitSettings& settings);
 
 struct SplitUpperLowerInputs {
-    std::string SW_txtWeight2 = "100.0";
-    std::string SW_txtEffectAngle = "  015";
-    std::string SW_txtUpperAngle = "  045";
-    std::string SW_txtLowerAngle = "  000";
+    std::string SW_txtWeight2;
+    std::string SW_txtEffectAngle;
+    std::string SW_txtUpperAngle;
+    std::string SW_txtLowerAngle;
 };
 
 // When message is not empty the labels are empty and must not be written: the window shows the

@@ -10,9 +10,9 @@
 namespace veltrim {
 
 struct StockLengthInputs {
-    std::string FRS_txtWD1 = "2.000";  // thickness of flat stock, diameter of round stock
-    std::string FRS_txtThickness = ".5000";
-    std::string FRS_txtWeight = "16.00";
+    std::string FRS_txtWD1;  // thickness of flat stock, diameter of round stock
+    std::string FRS_txtThickness;
+    std::string FRS_txtWeight;
 };
 
 // When message is not empty the label is empty and must not be written: the window shows the
@@ -28,9 +28,9 @@ StockLengthLabels CalcStockLength(const StockLengthInputs& inputs, const Toolkit
                                   float materialDensity);
 
 struct StockWeightInputs {
-    std::string FRS_txtWD2 = "2.000";
-    std::string FRS_txtThickness2 = ".5000";
-    std::string FRS_txtLength = "3.530";
+    std::string FRS_txtWD2;
+    std::string FRS_txtThickness2;
+    std::string FRS_txtLength;
 };
 
 struct StockWeightLabels {

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace veltrim {
 
@@ -53,26 +52,13 @@ InputCheck CheckClosestAngle(std::string_view text, std::string_view spreadAngle
 // is, which only a size box can accept.
 std::string ReformatInput(std::string_view text, BoxFormat format);
 
-// One numeric input box of the toolkit dialog, with its prompt and start text.
-struct ToolkitBox {
-    std::string name;
-    int tab = 0;
-    std::string prompt;
-    double defaultValue = 0;
-    BoxRule rule;
-};
+// The rules of the three check classes.
+BoxRule PositiveRule(std::string noun, LowerBound bound);
+BoxRule AngleRule(std::string noun, float limit, std::string rangeText);
+BoxRule SizeRule();
 
-// Every numeric input box of tabs 0, 1 and 3 to 9. Where a box's behaviour depends on the dialog
-// (the given quantity of CAA_txtAngLen, the stock type for the stock prompts, the length unit for
-// the drill defaults), the entry holds the case of the dialog's start: "Angle" given, flat stock,
-// inches.
-const std::vector<ToolkitBox>& ToolkitBoxes();
-
-// The entry named, or nullptr.
-const ToolkitBox* FindToolkitBox(std::string_view name);
-
-// The start text of a box: its default in its display format.
-std::string DefaultText(const ToolkitBox& box);
+// SW_txtClosestAngle's own rule, which CheckClosestAngle applies before its extra check.
+BoxRule ClosestAngleRule();
 
 // CAA_txtAngLen takes an angle while the given quantity is "Angle", else an arc length.
 BoxRule AngLenRule(bool givenIsAngle);

@@ -10,9 +10,9 @@
 namespace veltrim {
 
 struct TrialWeightInputs {
-    std::string TW_txtWeight = "1000.";  // rotor weight
-    std::string TW_txtRadius = "8.000";
-    std::string TW_txtRPM = "1800.";
+    std::string TW_txtWeight;  // rotor weight
+    std::string TW_txtRadius;
+    std::string TW_txtRPM;
 };
 
 struct TrialWeightLabels {

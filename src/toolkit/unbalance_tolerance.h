@@ -10,8 +10,8 @@
 namespace veltrim {
 
 struct UnbalanceToleranceInputs {
-    std::string UT_txtRotorRPM = "3600.";
-    std::string UT_txtRotorWeight = "1000.";
+    std::string UT_txtRotorRPM;
+    std::string UT_txtRotorWeight;
 };
 
 struct UnbalanceToleranceLabels {

@@ -13,23 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/message_log.h"
+
 using namespace veltrim;
 
 namespace {
 
-struct Message {
-    std::string text;
-    std::string title;
-};
-
-// A shown, active dialog whose message boxes are recorded instead of opened.
+// A shown, active dialog whose messages are logged instead of shown.
 struct Dialog {
     explicit Dialog(ToolkitSettings& settings)
-        : window(std::make_unique<frmToolkit>(settings, nullptr)) {
-        window->showMessage = [this](const std::string& text, const std::string& title,
-                                     MessageIcon) {
-            messages.push_back({text, title});
-        };
+        : window(std::make_unique<frmToolkit>(settings, log, nullptr)) {
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -46,8 +39,9 @@ struct Dialog {
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    test::MessageLog log;
     std::unique_ptr<frmToolkit> window;
-    std::vector<Message> messages;
+    std::vector<test::LoggedMessage>& messages = log.messages;
 };
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
@@ -68,6 +62,8 @@ class FrmToolkitTest : public QObject {
     void chordAngleArcSelectors();
     void stockLayoutAndMaterial();
     void drillAndArcWeight();
+    void stockZeroEntryKeepsTheResult();
+    void weightUnitRecalculatesEveryWeight();
     void vectorListGrowsAndClears();
 };
 
@@ -147,6 +143,7 @@ void FrmToolkitTest::refusedEntryRestoresTextAndKeepsFocus() {
     QCOMPARE(d.messages.size(), std::size_t{1});
     QCOMPARE(d.messages[0].text, std::string("Invalid Data\r\nRPM > 0."));
     QCOMPARE(d.messages[0].title, std::string("Invalid Data"));
+    QCOMPARE(d.messages[0].icon, MessageIcon::Exclamation);
     QCOMPARE(rpm->text(), QString("1800."));
     QCOMPARE(QApplication::focusWidget(), rpm);
     QCOMPARE(rpm->selectedText(), QString("1800."));
@@ -261,6 +258,8 @@ void FrmToolkitTest::splitWeights() {
     // The same upper and lower angle is reported and leaves the results alone.
     d.enter("SW_txtLowerAngle", "45");
     QCOMPARE(d.messages.back().text, std::string("Upper and Lower Angles cannot be the same."));
+    QCOMPARE(d.messages.back().title, std::string("Calculating weight distribution...."));
+    QCOMPARE(d.messages.back().icon, MessageIcon::Information);
     QCOMPARE(d.label("SW_lblUpper"), QString("90.90 oz"));
 }
 
@@ -329,6 +328,7 @@ void FrmToolkitTest::drillAndArcWeight() {
     d.enter("DB_txtWT", "0");
     QCOMPARE(d.messages.back().text, std::string("Valid Range:  0 < Length < 1000"));
     QCOMPARE(d.messages.back().title, std::string("Invalid Range"));
+    QCOMPARE(d.messages.back().icon, MessageIcon::Exclamation);
     // The point alone of a 0.5 in bit weighs 0.0443 oz; 0.04 oz stays in it, 0.1452 in deep.
     d.enter("DB_txtWT", ".04");
     QVERIFY(d.label("DB_LBLcalcDepth").startsWith("Depth:      .1452 in"));
@@ -343,10 +343,59 @@ void FrmToolkitTest::drillAndArcWeight() {
     d.enter("EWA_txtLength", "40");
     QCOMPARE(d.messages.size(), before + 1);
     QCOMPARE(d.messages.back().text, Utf8("Arc is greater than 170\xC2\xB0").toStdString());
+    QCOMPARE(d.messages.back().title, std::string("Calculating effect of weight added..."));
+    QCOMPARE(d.messages.back().icon, MessageIcon::Information);
     QVERIFY(d.label("EWA_lblResult1").endsWith(Utf8("  229\xC2\xB0")));
     // A weight per length of 0 never reaches the desired effect; the dialog still answers.
     d.enter("EWA_txtWtPerLen", "0");
     QVERIFY(d.label("EWA_lblResult2").startsWith("Arc Length:"));
+}
+
+void FrmToolkitTest::stockZeroEntryKeepsTheResult() {
+    ToolkitSettings settings;
+    Dialog d(settings);
+    d.showTab(7);
+    // 0.000001 passes the size check but shows as " 0.00", which the calculator reads as a width
+    // of 0: the operator is told, the weight box takes the focus and the result stays.
+    const QString before = d.label("FRS_lblLengthResults");
+    d.enter("FRS_txtWD1", "0.000001");
+    QCOMPARE(d.box("FRS_txtWD1")->text(), QString(" 0.00"));
+    QCOMPARE(d.messages.size(), std::size_t{1});
+    QCOMPARE(d.messages[0].text, std::string("\r\nWidth cannot be zero!"));
+    QCOMPARE(d.messages[0].title, std::string("Calculating length of flat stock..."));
+    QCOMPARE(d.messages[0].icon, MessageIcon::Exclamation);
+    QCOMPARE(QApplication::focusWidget(), d.box("FRS_txtWeight"));
+    QCOMPARE(d.box("FRS_txtWeight")->selectedText(), QString("16.00"));
+    QCOMPARE(d.label("FRS_lblLengthResults"), before);
+}
+
+// Every result that shows a weight is worked out again in grams; the boxes keep their numbers.
+void FrmToolkitTest::weightUnitRecalculatesEveryWeight() {
+    ToolkitSettings settings;
+    Dialog d(settings);
+    d.selector("cmbWtEU")->setCurrentIndex(1);
+    QVERIFY(d.messages.empty());
+    // 1.0898 oz x 28.375 = 30.92 gr.
+    QCOMPARE(d.label("TW_lblResult"), QString("30.92 gr"));
+    // Split and resultant weights stay in the unit they are entered in.
+    QCOMPARE(d.label("SW_lblNear"), QString("70.71 gr"));
+    QCOMPARE(d.label("SW_lblUpper"), QString("36.60 gr"));
+    QCOMPARE(d.label("RW_lblResult"), Utf8("Total Weight:  0.00 gr\nAt Angle Of:   000\xC2\xB0"));
+    // 8 gr is 8 / 28.375 oz: 5.7348 x 0.28194 x 10 = 16.17 LBS.
+    QCOMPARE(d.label("CF_lblForce"), QString("16.17 LBS"));
+    // 4.0972 oz-in x 28.375 = 116.26 gr-in.
+    QCOMPARE(d.label("UT_lblUpper"), QString("Upper Limit Rigid Frames:  116.3 gr-in"));
+    // 15.905 oz x 28.375 = 451.3 gr; the length frame's 16 is now grams.
+    QVERIFY(d.label("FRS_lblWeightResults").startsWith("Weight:       451.3 gr"));
+    QVERIFY(d.label("FRS_lblLengthResults").contains("Weight:       16.00 gr"));
+    // 0.79607 oz x 28.375 = 22.59 gr; the depth frame's 1 is now a gram.
+    QVERIFY(d.label("DB_LBLcalcWT").startsWith("Weight:     22.59 gr"));
+    QVERIFY(d.label("DB_LBLcalcDepth").contains("Weight:     1.000 gr"));
+    // The arc's effect is in the unit the weight is entered in: 84.15 gr.
+    QVERIFY(d.label("EWA_lblResult1").startsWith("Effective Weight:   84.15 gr"));
+    QVERIFY(d.label("EWA_lblResult2").contains("Weight of Arc:"));
+    QVERIFY(d.label("EWA_lblResult2").contains(" gr\n"));
+    QCOMPARE(d.box("CF_txtWeight")->text(), QString("8.000"));
 }
 
 void FrmToolkitTest::vectorListGrowsAndClears() {

@@ -3,31 +3,25 @@
 
 #include "toolkit/resultant_vector_tab.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
+#include "toolkit/message_log.h"
+
 using namespace veltrim;
 
 namespace {
 
-struct Message {
-    std::string text;
-    std::string title;
-};
-
-// A shown, active page whose message boxes are recorded instead of opened.
+// A shown, active page whose messages are logged instead of shown.
 struct Page {
-    Page() : tab(std::make_unique<ResultantVectorTab>(settings, nullptr)) {
-        tab->showMessage = [this](const std::string& text, const std::string& title) {
-            messages.push_back({text, title});
-        };
+    Page() : tab(std::make_unique<ResultantVectorTab>(settings, log, nullptr)) {
         tab->show();
         QApplication::setActiveWindow(tab.get());
         QVERIFY(QTest::qWaitForWindowActive(tab.get()));
@@ -45,8 +39,22 @@ struct Page {
     QImage Sketch() const { return Widget("Picture1")->grab().toImage(); }
 
     ToolkitSettings settings;
+    test::MessageLog log;
     std::unique_ptr<ResultantVectorTab> tab;
-    std::vector<Message> messages;
+    std::vector<test::LoggedMessage>& messages = log.messages;
+};
+
+// Logs each message and then, as a real message box does, holds a modal dialog open for a moment:
+// the box takes the focus and gives it back while the page is still handling the box being left.
+class ModalMessageLog : public test::MessageLog {
+  public:
+    void Show(const std::string& text, const std::string& title, MessageIcon icon) override {
+        MessageLog::Show(text, title, icon);
+        QDialog box;
+        box.setModal(true);
+        QTimer::singleShot(50, &box, &QDialog::accept);
+        box.exec();
+    }
 };
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
@@ -80,7 +88,7 @@ class ResultantVectorTabTest : public QObject {
     void leavingEmptyLastAngleBoxWarns_data();
     void leavingEmptyLastAngleBoxWarns();
     void leavingAngleBoxMovesToNextWeightBox();
-    void realMessageBoxIsShownOnce();
+    void modalMessageIsShownOnce();
     void switchingWindowsIsNotLeaving();
     void clearAllLeavesOneEmptyRow();
     void clearLastRemovesTrailingRow();
@@ -186,6 +194,7 @@ void ResultantVectorTabTest::leavingEmptyLastAngleBoxWarns() {
     QCOMPARE(p.messages.size(), std::size_t{1});
     QCOMPARE(p.messages[0].text, std::string("Cannot leave a blank vector!"));
     QCOMPARE(p.messages[0].title, std::string("Calculating resultant..."));
+    QCOMPARE(p.messages[0].icon, MessageIcon::Information);
     QCOMPARE(p.tab->RowCount(), 1);
     QCOMPARE(QApplication::focusWidget(), weight);
     // A click places the caret where it lands afterwards; the key leaves the text selected.
@@ -203,26 +212,20 @@ void ResultantVectorTabTest::leavingAngleBoxMovesToNextWeightBox() {
     QCOMPARE(p.Result(), Utf8("Total Weight: 10.00 oz\nAt Angle Of:   000\xC2\xB0"));
 }
 
-void ResultantVectorTabTest::realMessageBoxIsShownOnce() {
+void ResultantVectorTabTest::modalMessageIsShownOnce() {
     ToolkitSettings settings;
-    ResultantVectorTab tab(settings, nullptr);
+    ModalMessageLog log;
+    ResultantVectorTab tab(settings, log, nullptr);
     tab.show();
     QApplication::setActiveWindow(&tab);
     QVERIFY(QTest::qWaitForWindowActive(&tab));
-    QStringList shown;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown << box->windowTitle() + ": " + box->text();
-            QCOMPARE(box->icon(), QMessageBox::Information);
-            box->accept();
-        }
-    });
-    closer.start(20);
     tab.AngleBox(1)->setFocus();
     QTest::keyClick(tab.AngleBox(1), Qt::Key_Tab);
     QTest::qWait(200);
-    QCOMPARE(shown, QStringList{"Calculating resultant...: Cannot leave a blank vector!"});
+    QCOMPARE(log.messages.size(), std::size_t{1});
+    QCOMPARE(log.messages[0].text, std::string("Cannot leave a blank vector!"));
+    QCOMPARE(log.messages[0].title, std::string("Calculating resultant..."));
+    QCOMPARE(log.messages[0].icon, MessageIcon::Information);
     // The window's focus child; the offscreen platform does not hand activation back by itself.
     QCOMPARE(tab.focusWidget(), tab.WeightBox(1));
 }

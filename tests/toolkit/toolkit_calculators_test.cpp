@@ -5,7 +5,6 @@
 
 #include "toolkit/centrifugal_force.h"
 #include "toolkit/runout_subtraction.h"
-#include "toolkit/toolkit_input.h"
 #include "toolkit/trial_weight.h"
 #include "toolkit/unbalance_tolerance.h"
 
@@ -20,27 +19,6 @@ ToolkitSettings Units(int weightEU, int lengthEU, int forceEU = 0) {
     return s;
 }
 
-std::string Default(const char* box) { return DefaultText(*FindToolkitBox(box)); }
-
-TEST(ToolkitCalculators, InputDefaultsAreTheBoxDefaults) {
-    const TrialWeightInputs tw;
-    EXPECT_EQ(tw.TW_txtWeight, Default("TW_txtWeight"));
-    EXPECT_EQ(tw.TW_txtRadius, Default("TW_txtRadius"));
-    EXPECT_EQ(tw.TW_txtRPM, Default("TW_txtRPM"));
-    const CentrifugalForceInputs cf;
-    EXPECT_EQ(cf.CF_txtWeight, Default("CF_txtWeight"));
-    EXPECT_EQ(cf.CF_txtRadius, Default("CF_txtRadius"));
-    EXPECT_EQ(cf.CF_txtRPM, Default("CF_txtRPM"));
-    const UnbalanceToleranceInputs ut;
-    EXPECT_EQ(ut.UT_txtRotorRPM, Default("UT_txtRotorRPM"));
-    EXPECT_EQ(ut.UT_txtRotorWeight, Default("UT_txtRotorWeight"));
-    const RunoutSubtractionInputs rs;
-    EXPECT_EQ(rs.RS_txtUncompA, Default("RS_txtUncompA"));
-    EXPECT_EQ(rs.RS_txtUncompP, Default("RS_txtUncompP"));
-    EXPECT_EQ(rs.RS_txtSlowRollA, Default("RS_txtSlowRollA"));
-    EXPECT_EQ(rs.RS_txtSlowRollP, Default("RS_txtSlowRollP"));
-}
-
 struct TrialCase {
     TrialWeightInputs in;
     ToolkitSettings settings;
@@ -49,10 +27,11 @@ struct TrialCase {
 
 // K = (N / 1000)^2 * 1.77, T = 0.05 W / K / R.
 TEST(ToolkitCalculators, TrialWeight) {
+    const TrialWeightInputs rotor{"1000.", "8.000", "1800."};  // LBS, radius, RPM
     const TrialCase cases[] = {
-        {{}, Units(0, 0), "1.090 oz"},                      // 50 / 5.7348 / 8 = 1.0898
-        {{}, Units(1, 0), "30.92 gr"},                      // 1.0898 * 28.375
-        {{}, Units(0, 1), "2.768 oz"},                      // R = 8 / 2.54 = 3.1496
+        {rotor, Units(0, 0), "1.090 oz"},                   // 50 / 5.7348 / 8 = 1.0898
+        {rotor, Units(1, 0), "30.92 gr"},                   // 1.0898 * 28.375
+        {rotor, Units(0, 1), "2.768 oz"},                   // R = 8 / 2.54 = 3.1496
         {{"1000", "8", "3600"}, Units(0, 0), ".2725 oz"},   // a quarter
         {{"1000", "16", "1800"}, Units(0, 0), ".5449 oz"},  // a half
         {{"1000", "0", "1800"}, Units(0, 0), " 0.00 oz"},   // division by zero skipped
@@ -71,11 +50,12 @@ struct ForceCase {
 
 // F = (N / 1000)^2 * 1.77 * M * R / ForceFactor.
 TEST(ToolkitCalculators, CentrifugalForce) {
+    const CentrifugalForceInputs weight{"8.000", "10.00", "1800."};  // weight, radius, RPM
     const ForceCase cases[] = {
-        {{}, Units(0, 0, 0), "458.8 LBS"},  // 5.7348 * 80 = 458.784
-        {{}, Units(0, 0, 1), "2041. N"},    // 458.784 / 0.22481 = 2040.76
-        {{}, Units(1, 0, 0), "16.17 LBS"},  // M = 8 / 28.375 oz
-        {{}, Units(0, 1, 0), "180.6 LBS"},  // R = 10 / 2.54 in
+        {weight, Units(0, 0, 0), "458.8 LBS"},  // 5.7348 * 80 = 458.784
+        {weight, Units(0, 0, 1), "2041. N"},    // 458.784 / 0.22481 = 2040.76
+        {weight, Units(1, 0, 0), "16.17 LBS"},  // M = 8 / 28.375 oz
+        {weight, Units(0, 1, 0), "180.6 LBS"},  // R = 10 / 2.54 in
         {{"8", "0", "1800"}, Units(0, 0, 0), " 0.00 LBS"},
         {{"8", "10", "3600"}, Units(0, 0, 0), "1835. LBS"},  // four times 458.784
     };
@@ -93,26 +73,15 @@ struct ToleranceCase {
 
 // U = W * 5.9 * G / N * LengthFactor * WeightFactor, L = 0.4 U.
 TEST(ToolkitCalculators, UnbalanceTolerance) {
+    const UnbalanceToleranceInputs rotor{"3600.", "1000."};  // RPM, LBS
     const ToleranceCase cases[] = {
-        {{},
-         Units(0, 0),
-         3,
-         "Upper Limit Rigid Frames:  4.097 oz-in",
+        {rotor, Units(0, 0), 3, "Upper Limit Rigid Frames:  4.097 oz-in",
          "Lower Limit Flexible Frames:  1.639 oz-in"},  // 14750 / 3600 = 4.0972
-        {{},
-         Units(0, 0),
-         5,
-         "Upper Limit Rigid Frames:  .6556 oz-in",
+        {rotor, Units(0, 0), 5, "Upper Limit Rigid Frames:  .6556 oz-in",
          "Lower Limit Flexible Frames:  .2622 oz-in"},  // 0.16 of grade 2.5
-        {{},
-         Units(0, 0),
-         0,
-         "Upper Limit Rigid Frames:  65.56 oz-in",
+        {rotor, Units(0, 0), 0, "Upper Limit Rigid Frames:  65.56 oz-in",
          "Lower Limit Flexible Frames:  26.22 oz-in"},
-        {{},
-         Units(1, 1),
-         3,
-         "Upper Limit Rigid Frames:  295.3 gr-cm",
+        {rotor, Units(1, 1), 3, "Upper Limit Rigid Frames:  295.3 gr-cm",
          "Lower Limit Flexible Frames:  118.1 gr-cm"},  // 4.0972 * 2.54 * 28.375
         {{"3600", "0"},
          Units(0, 0),
@@ -151,7 +120,7 @@ struct RunoutCase {
 TEST(ToolkitCalculators, RunoutSubtraction) {
     const RunoutCase cases[] = {
         // X = -1 + 0.6946, Y = -1.7321 + 3.9392: 2.2282 at 180 - 82.12.
-        {{}, "2.228", "  098\xC2\xB0"},
+        {{"4.000", "  080", "2.000", "  060"}, "2.228", "  098\xC2\xB0"},
         {{"2", "10", "2", "190"}, "4.000", "  010\xC2\xB0"},
         // X = 0.6946 - 2, Y = 3.9392: 4.1499 at 180 - 71.66, the same for 0 and 360.
         {{"4", "80", "2", "0"}, "4.150", "  108\xC2\xB0"},

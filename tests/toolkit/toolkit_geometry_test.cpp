@@ -9,7 +9,6 @@
 #include "toolkit/chord_angle_arc.h"
 #include "toolkit/drill_bit.h"
 #include "toolkit/stock_weights.h"
-#include "toolkit/toolkit_input.h"
 
 namespace veltrim {
 namespace {
@@ -31,35 +30,11 @@ float Density(const ToolkitSettings& s) {
     return density;
 }
 
-std::string Default(const char* box) { return DefaultText(*FindToolkitBox(box)); }
-
 // The number that follows a caption in a result label.
 double NumberAfter(const std::string& label, const std::string& caption) {
     const size_t at = label.find(caption);
     EXPECT_NE(at, std::string::npos) << caption;
     return at == std::string::npos ? 0 : std::stod(label.substr(at + caption.size()));
-}
-
-TEST(ToolkitGeometry, InputDefaultsAreTheBoxDefaults) {
-    const ChordAngleArcInputs caa;
-    EXPECT_EQ(caa.CAA_txtRadius, Default("CAA_txtRadius"));
-    EXPECT_EQ(caa.CAA_txtAngLen, Default("CAA_txtAngLen"));
-    const ArcEffectInputs effect;
-    EXPECT_EQ(effect.EWA_txtLength, Default("EWA_txtLength"));
-    EXPECT_EQ(effect.EWA_txtWeight, Default("EWA_txtWeight"));
-    EXPECT_EQ(effect.EWA_txtRadius, Default("EWA_txtRadius"));
-    const ArcDesiredInputs desired;
-    EXPECT_EQ(desired.EWA_txtDWeight, Default("EWA_txtDWeight"));
-    EXPECT_EQ(desired.EWA_txtDRadius, Default("EWA_txtDRadius"));
-    EXPECT_EQ(desired.EWA_txtWtPerLen, Default("EWA_txtWtPerLen"));
-    const StockLengthInputs length;
-    EXPECT_EQ(length.FRS_txtWD1, Default("FRS_txtWD1"));
-    EXPECT_EQ(length.FRS_txtThickness, Default("FRS_txtThickness"));
-    EXPECT_EQ(length.FRS_txtWeight, Default("FRS_txtWeight"));
-    const StockWeightInputs weight;
-    EXPECT_EQ(weight.FRS_txtWD2, Default("FRS_txtWD2"));
-    EXPECT_EQ(weight.FRS_txtThickness2, Default("FRS_txtThickness2"));
-    EXPECT_EQ(weight.FRS_txtLength, Default("FRS_txtLength"));
 }
 
 TEST(ToolkitGeometry, GivenStyle) {
@@ -101,11 +76,11 @@ struct ChordCase {
 TEST(ToolkitGeometry, ChordAngleArc) {
     const ChordCase cases[] = {
         // 2 * 10 * sin(15 deg) = 5.1764; 30 / 360 * 20 * pi = 5.2360.
-        {{}, 0, "\r\nChord: 5.176 in", kChordColour},
-        {{"Angle", "Arc"}, 0, "\r\nArc: 5.236 in", kArcColour},
+        {{"Angle", "Chord", "10.00", "  030"}, 0, "\r\nChord: 5.176 in", kChordColour},
+        {{"Angle", "Arc", "10.00", "  030"}, 0, "\r\nArc: 5.236 in", kArcColour},
         // The angle is taken as entered in cm too; the lengths scale with the unit.
-        {{}, 1, "\r\nChord: 5.176 cm", kChordColour},
-        {{"Angle", "Arc"}, 1, "\r\nArc: 5.236 cm", kArcColour},
+        {{"Angle", "Chord", "10.00", "  030"}, 1, "\r\nChord: 5.176 cm", kChordColour},
+        {{"Angle", "Arc", "10.00", "  030"}, 1, "\r\nArc: 5.236 cm", kArcColour},
         // s = 5.176 / 20 = 0.2588 is first reached at 30.0 (sin 14.95 deg = 0.2580).
         {{"Chord", "Angle", "10", "5.176"}, 0, "\r\nAngle:   030" + kDeg, kAngleColour},
         {{"Chord", "Arc", "10", "5.176"}, 0, "\r\nArc: 5.236 in", kArcColour},
@@ -141,16 +116,13 @@ struct EffectCase {
 
 // theta = L / R * 57.29, E = W * 360 sin(theta / 2) / (theta pi).
 TEST(ToolkitGeometry, ArcEffect) {
+    const ArcEffectInputs arc{"20.00", "100.0", "10.00"};  // length, weight, radius
     const EffectCase cases[] = {
         // theta = 114.58, k = 0.84150.
-        {{},
-         Units(0, 0),
-         "Effective Weight:   84.15 oz\r\n\r\nDegrees of Arc:       115" + kDeg,
+        {arc, Units(0, 0), "Effective Weight:   84.15 oz\r\n\r\nDegrees of Arc:       115" + kDeg,
          false},
         // Both lengths in cm keep theta; the weight goes in and out in grams.
-        {{},
-         Units(1, 1),
-         "Effective Weight:   84.15 gr\r\n\r\nDegrees of Arc:       115" + kDeg,
+        {arc, Units(1, 1), "Effective Weight:   84.15 gr\r\n\r\nDegrees of Arc:       115" + kDeg,
          false},
         // theta = 229.16, k = 360 sin(114.58) / (229.16 pi) = 0.45474: warned, still shown.
         {{"40", "100", "10"},
@@ -177,8 +149,8 @@ TEST(ToolkitGeometry, ArcEffect) {
 
 TEST(ToolkitGeometry, ArcDesiredDefaults) {
     // From L = 100 / 5 = 20 the arc grows by D / E each round: 114.6, 136.2, 146.8, ..., 168.4
-    // (E = 99.494), 169.2 degrees with L = 29.536, E = 0.67402 * 29.536 * 5 = 99.567.
-    const ArcDesiredLabels labels = CalcArcDesired({}, Units(0, 0));
+    // (E = 99.494), 169.2 degrees with L = 29.536, E = 0.67421 * 29.536 * 5 = 99.567.
+    const ArcDesiredLabels labels = CalcArcDesired({"100.0", "10.00", "5.000"}, Units(0, 0));
     EXPECT_EQ(labels.EWA_lblResult2,
               "Arc Length:         29.54 in\r\n"
               "Weight of Arc:      147.7 oz\r\n"
@@ -219,37 +191,24 @@ struct StockCase {
 };
 
 TEST(ToolkitGeometry, StockResults) {
+    const StockLengthInputs toLength{"2.000", ".5000", "16.00"};  // thickness, width, weight
+    const StockWeightInputs toWeight{"2.000", ".5000", "3.530"};  // thickness, width, length
     const StockCase cases[] = {
         // 16 / (2 * 0.5 * 4.5056) = 3.5511; 3.53 * 2 * 0.5 * 4.5056 = 15.905.
-        {Units(0, 0),
-         {},
-         "Length:       3.551 in\r\n\r\nWeight:       16.00 oz",
-         {},
+        {Units(0, 0), toLength, "Length:       3.551 in\r\n\r\nWeight:       16.00 oz", toWeight,
          "Weight:       15.90 oz\r\n\r\nLength:       3.530 in"},
         // 16 / (4.5056 * pi * 4 / 4) = 1.1304; pi * 3.53 * 4.5056 = 49.966.
-        {Units(0, 0, 0, 1),
-         {},
-         "Length:       1.130 in\r\n\r\nWeight:       16.00 oz",
-         {},
-         "Weight:       49.97 oz\r\n\r\nLength:       3.530 in"},
+        {Units(0, 0, 0, 1), toLength, "Length:       1.130 in\r\n\r\nWeight:       16.00 oz",
+         toWeight, "Weight:       49.97 oz\r\n\r\nLength:       3.530 in"},
         // Aluminum, 1.5815: 16 / 1.5815 = 10.117; 3.53 * 1.5815 = 5.5827.
-        {Units(0, 0, 1),
-         {},
-         "Length:       10.12 in\r\n\r\nWeight:       16.00 oz",
-         {},
+        {Units(0, 0, 1), toLength, "Length:       10.12 in\r\n\r\nWeight:       16.00 oz", toWeight,
          "Weight:       5.583 oz\r\n\r\nLength:       3.530 in"},
         // 16 / (1.5815 pi) = 3.2203; pi * 3.53 * 1.5815 = 17.539.
-        {Units(0, 0, 1, 1),
-         {},
-         "Length:       3.220 in\r\n\r\nWeight:       16.00 oz",
-         {},
-         "Weight:       17.54 oz\r\n\r\nLength:       3.530 in"},
+        {Units(0, 0, 1, 1), toLength, "Length:       3.220 in\r\n\r\nWeight:       16.00 oz",
+         toWeight, "Weight:       17.54 oz\r\n\r\nLength:       3.530 in"},
         // cm and gr: (16 / 28.375) / (0.7874 * 0.19685 * 4.5056) = 0.80742 in = 2.0508 cm;
         // 1.3898 * 0.7874 * 0.19685 * 4.5056 = 0.97057 oz = 27.540 gr.
-        {Units(1, 1),
-         {},
-         "Length:       2.051 cm\r\n\r\nWeight:       16.00 gr",
-         {},
+        {Units(1, 1), toLength, "Length:       2.051 cm\r\n\r\nWeight:       16.00 gr", toWeight,
          "Weight:       27.54 gr\r\n\r\nLength:       3.530 cm"},
         // Round stock has no thickness to check.
         {Units(0, 0, 0, 1),
@@ -333,8 +292,7 @@ TEST(ToolkitGeometry, DrillBit) {
     const DrillCase cases[] = {
         // Depth 0.150225 + (1 - 0.0443) / (pi * 0.0625 * 4.5056) = 1.2305;
         // V = pi * 0.0625 * 0.849775 + pi / 3 * 0.0625 * 0.150225 = 0.17669, * 4.5056 = 0.79607.
-        {Units(0, 0),
-         {},
+        {Units(0, 0), kInchDrillDefaults,
          "Depth:      1.231 in\r\rDiameter:   .5000 in\rWeight:     1.000 oz\rMaterial:   Steel",
          "Weight:     .7961 oz\r\rDiameter:   .5000 in\rDepth:      1.000 in\rMaterial:   Steel"},
         // 0.04 oz is less than the point: cbrt(3 * 0.04 * 0.6009^2 / (4.5056 pi)) = 0.14520;
@@ -355,8 +313,7 @@ TEST(ToolkitGeometry, DrillBit) {
          "Weight:     .7961 oz\r\rDiameter:   .5000 in\rDepth:      1.000 in\rMaterial:   Steel"},
         // Aluminum: 0.79607 * 1.5815 / 4.5056 = 0.27943;
         // depth 0.150225 + (1 - 0.015549) / (pi * 0.0625 * 1.5815) = 3.3205.
-        {Units(0, 0, 1),
-         {},
+        {Units(0, 0, 1), kInchDrillDefaults,
          "Depth:      3.320 in\r\rDiameter:   .5000 in\rWeight:     1.000 oz\rMaterial:   Aluminum",
          "Weight:     .2794 oz\r\rDiameter:   .5000 in\rDepth:      1.000 in\rMaterial:   "
          "Aluminum"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/toolkit_registry.h"
+
 namespace veltrim {
 namespace {
 
@@ -157,7 +159,9 @@ TEST(ToolkitInput, BoxDefaultsAndPrompts) {
         EXPECT_EQ(box->prompt, c.prompt) << c.box;
         EXPECT_EQ(DefaultText(*box), c.text) << c.box;
     }
-    EXPECT_EQ(ToolkitBoxes().size(), 37u);
+    std::size_t boxes = 0;
+    for (const CalculatorEntry& calculator : ToolkitCalculators()) boxes += calculator.boxes.size();
+    EXPECT_EQ(boxes, 37u);
     EXPECT_EQ(FindToolkitBox("RW_txtWeight"), nullptr);
 }
 

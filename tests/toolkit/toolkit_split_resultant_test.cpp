@@ -4,7 +4,6 @@
 
 #include "toolkit/resultant_weight.h"
 #include "toolkit/split_weights.h"
-#include "toolkit/toolkit_input.h"
 
 namespace veltrim {
 namespace {
@@ -13,20 +12,6 @@ ToolkitSettings Weight(int weightEU) {
     ToolkitSettings s;
     s.WeightEU = weightEU;
     return s;
-}
-
-std::string Default(const char* box) { return DefaultText(*FindToolkitBox(box)); }
-
-TEST(ToolkitSplitWeights, InputDefaultsAreTheBoxDefaults) {
-    const SplitSpreadInputs sp;
-    EXPECT_EQ(sp.SW_txtWeight1, Default("SW_txtWeight1"));
-    EXPECT_EQ(sp.SW_txtSpreadAngle, Default("SW_txtSpreadAngle"));
-    EXPECT_EQ(sp.SW_txtClosestAngle, Default("SW_txtClosestAngle"));
-    const SplitUpperLowerInputs ul;
-    EXPECT_EQ(ul.SW_txtWeight2, Default("SW_txtWeight2"));
-    EXPECT_EQ(ul.SW_txtEffectAngle, Default("SW_txtEffectAngle"));
-    EXPECT_EQ(ul.SW_txtUpperAngle, Default("SW_txtUpperAngle"));
-    EXPECT_EQ(ul.SW_txtLowerAngle, Default("SW_txtLowerAngle"));
 }
 
 struct SpreadCase {
@@ -38,9 +23,10 @@ struct SpreadCase {
 
 // Near = W sin(S - C) / sin(S), Far = W sin(C) / sin(S).
 TEST(ToolkitSplitWeights, SpreadAngleMethod) {
+    const SplitSpreadInputs split{"100.0", "  045", "  015"};  // weight, spread, closest
     const SpreadCase cases[] = {
-        {{}, 0, "70.71 oz", "36.60 oz"},  // 50 / 0.70711, 25.882 / 0.70711
-        {{}, 1, "70.71 gr", "36.60 gr"},  // grams in, grams out
+        {split, 0, "70.71 oz", "36.60 oz"},  // 50 / 0.70711, 25.882 / 0.70711
+        {split, 1, "70.71 gr", "36.60 gr"},  // grams in, grams out
         {{"100", "90", "30"}, 0, "86.60 oz", "50.00 oz"},
         {{"100", "0", "0"}, 0, " 0.00 oz", " 0.00 oz"},  // sin(0) divides by zero
     };
@@ -60,9 +46,10 @@ struct UpperLowerCase {
 
 // Lower = W sin(U - E) / sin(U - L), Upper = W sin(E - L) / sin(U - L).
 TEST(ToolkitSplitWeights, UpperLowerAnglesMethod) {
+    const SplitUpperLowerInputs split{"100.0", "  015", "  045", "  000"};  // weight, E, U, L
     const UpperLowerCase cases[] = {
-        {{}, 0, "36.60 oz", "70.71 oz"},
-        {{}, 1, "36.60 gr", "70.71 gr"},
+        {split, 0, "36.60 oz", "70.71 oz"},  // 100 sin 15 / sin 45, 100 sin 30 / sin 45
+        {split, 1, "36.60 gr", "70.71 gr"},
         {{"100", "40", "45", "0"}, 0, "90.90 oz", "12.33 oz"},  // sin 40, sin 5 over sin 45
         // U 370, E 360, D 20: both 100 sin 10 / sin 20 = 17.365 / 34.202.
         {{"100", "0", "10", "350"}, 0, "50.77 oz", "50.77 oz"},
