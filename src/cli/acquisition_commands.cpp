@@ -60,11 +60,7 @@ void PrintReadings(std::ostream& out, const GlobalValues& g, int blocks) {
     }
 }
 
-bool LoadForAcquisition(Session& s) {
-    if (!s.Load()) return false;
-    s.globals.ResizeBuffers(s.messages);  // includes the tach check
-    return s.globals.TachCount == 1;
-}
+bool LoadForAcquisition(Session& s) { return s.Load() && s.globals.TachCount == 1; }
 
 }  // namespace
 

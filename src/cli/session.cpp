@@ -18,7 +18,9 @@ Session::Session(const std::string& project, std::ostream& err) : messages(err),
 bool Session::Load() {
     switch (files.ReadProject(kAllParts)) {
         case ReadResult::Read:
+            // As the program opens a project: derived lists, the tach check, the buffers.
             globals.RecomputeDerived();
+            globals.ResizeBuffers(messages);
             return true;
         case ReadResult::Missing:
             err << "The project " << files.ProjectFile() << " does not exist.\n";

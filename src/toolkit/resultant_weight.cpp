@@ -23,10 +23,12 @@ ResultantLabels CalcResultant(const std::vector<ResultantRow>& rows,
         CalcStep(y, y + w * std::sin(a * kPi / 180.0));
     }
     CalcStep(r, std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
-    // The small offset keeps a vector on the vertical axis from dividing by zero.
+    // The small offset keeps a vector on the vertical axis from dividing by zero. The half-plane
+    // test takes the same offset X as the arctangent: rounding leaves X of a vector pointing
+    // straight down a tiny negative number, which the offset outweighs.
     const double offsetX = x + 0.000001;
     if (offsetX != 0) CalcStep(theta, std::atan(y / offsetX) * 180.0 / kPi);
-    if (x < 0) CalcStep(theta, theta + 180.0);
+    if (offsetX < 0) CalcStep(theta, theta + 180.0);
     if (theta < 0) CalcStep(theta, theta + 360.0);
 
     ResultantLabels out;

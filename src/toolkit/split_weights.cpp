@@ -22,8 +22,8 @@ SplitSpreadLabels CalcSplitSpread(const SplitSpreadInputs& in, const ToolkitSett
     CalcStep(w, LeadingNumber(in.SW_txtWeight1) / SelectedWeightFactor(settings));
     CalcStep(s, LeadingNumber(in.SW_txtSpreadAngle));
     CalcStep(c, LeadingNumber(in.SW_txtClosestAngle));
-    CalcStep(nearW, w * std::sin(Radians(s - c)) / std::sin(Radians(s)));
-    CalcStep(farW, w * std::sin(Radians(c)) / std::sin(Radians(s)));
+    CalcStep(nearW, w * std::sin(Radians(s - c)) / DivisorSine(s));
+    CalcStep(farW, w * std::sin(Radians(c)) / DivisorSine(s));
     return {WeightResultText(nearW, settings), WeightResultText(farW, settings)};
 }
 
@@ -42,8 +42,9 @@ SplitUpperLowerLabels CalcSplitUpperLower(const SplitUpperLowerInputs& in,
         return {"", "", "Upper and Lower Angles cannot be the same.",
                 "Calculating weight distribution...."};
     }
-    CalcStep(lower, w * std::sin(Radians(u - e)) / std::sin(Radians(d)));
-    CalcStep(upper, w * std::sin(Radians(e - l)) / std::sin(Radians(d)));
+    // Angles a whole turn apart are the same position: their sine is 0 like that of equal ones.
+    CalcStep(lower, w * std::sin(Radians(u - e)) / DivisorSine(d));
+    CalcStep(upper, w * std::sin(Radians(e - l)) / DivisorSine(d));
     return {WeightResultText(upper, settings), WeightResultText(lower, settings), "", ""};
 }
 

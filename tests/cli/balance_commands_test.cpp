@@ -77,6 +77,9 @@ TEST(BalanceCommands, ReportWritesTheResultsReportWithTheGivenDate) {
     EXPECT_NE(text.find("---Report Date:  15-Dec-2026 08:30:00\r\n"), std::string::npos);
     EXPECT_NE(text.find("   Balance Plane  1     8.944 @ 027\xB0   (Trial Wts REMOVED)\r\n"),
               std::string::npos);
+    // The project is loaded as the program loads it, so its tach channel is known: the line
+    // above the speeds names it ("Tach", blank-padded to 16).
+    EXPECT_NE(text.find("\r\n   Tach            \r\n"), std::string::npos);
 
     EXPECT_EQ(Commands(out, err).Report(folder / "job", false, folder / "other.txt", "15 Dec"), 2);
     EXPECT_FALSE(std::filesystem::exists(folder / "other.txt"));

@@ -29,6 +29,8 @@ TEST(ToolkitSplitWeights, SpreadAngleMethod) {
         {split, 1, "70.71 gr", "36.60 gr"},  // grams in, grams out
         {{"100", "90", "30"}, 0, "86.60 oz", "50.00 oz"},
         {{"100", "0", "0"}, 0, " 0.00 oz", " 0.00 oz"},  // sin(0) divides by zero
+        // sin(180) is 0 too, though the double of it is 1.2e-16: no 8E+15 weights.
+        {{"100", "180", "30"}, 0, " 0.00 oz", " 0.00 oz"},
     };
     for (const SpreadCase& c : cases) {
         const SplitSpreadLabels out = CalcSplitSpread(c.in, Weight(c.weightEU));
@@ -53,6 +55,10 @@ TEST(ToolkitSplitWeights, UpperLowerAnglesMethod) {
         {{"100", "40", "45", "0"}, 0, "90.90 oz", "12.33 oz"},  // sin 40, sin 5 over sin 45
         // U 370, E 360, D 20: both 100 sin 10 / sin 20 = 17.365 / 34.202.
         {{"100", "0", "10", "350"}, 0, "50.77 oz", "50.77 oz"},
+        // Upper 360 and lower 0 are one position: sin(360) divides by zero, as equal angles do.
+        {{"100", "15", "360", "0"}, 0, " 0.00 oz", " 0.00 oz"},
+        // L 10 > U 190 is false; D 180 has a zero sine.
+        {{"100", "45", "190", "10"}, 0, " 0.00 oz", " 0.00 oz"},
     };
     for (const UpperLowerCase& c : cases) {
         const SplitUpperLowerLabels out = CalcSplitUpperLower(c.in, Weight(c.weightEU));
@@ -97,6 +103,14 @@ TEST(ToolkitResultantWeight, ResultText) {
          "Total Weight: 10.77 oz\r\nAt Angle Of:   202\xC2\xB0",
          true},
         {{{"", ""}}, 0, "Total Weight:  0.00 oz\r\nAt Angle Of:   000\xC2\xB0", false},
+        // Straight down, however it is reached: X rounds to a tiny negative number there.
+        {{{"10", "270"}}, 0, "Total Weight: 10.00 oz\r\nAt Angle Of:   270\xC2\xB0", false},
+        {{{"3", "270"}, {"1", "90"}, {"", ""}},
+         0,
+         "Total Weight: 2.000 oz\r\nAt Angle Of:   270\xC2\xB0",
+         true},
+        {{{"10", "630"}}, 0, "Total Weight: 10.00 oz\r\nAt Angle Of:   270\xC2\xB0", false},
+        {{{"10", "90"}}, 0, "Total Weight: 10.00 oz\r\nAt Angle Of:   090\xC2\xB0", false},
     };
     for (const ResultantCase& c : cases) {
         const ResultantLabels out = CalcResultant(c.rows, Weight(c.weightEU));
