@@ -76,16 +76,23 @@ TEST(SaveFailure, EveryFailingStepKeepsThePreviousFile) {
     }
 }
 
-// Create, write (in pieces), sync, close, rename, then the folder: a file that is not synced
-// before its rename, or a rename whose folder is not synced, can be lost with the power.
-TEST(SaveFailure, TheStepsComeInTheOrderThatSurvivesAPowerLoss) {
+// A new project "job" in a scratch folder, not yet saved.
+class SaveStepsTest : public ::testing::Test {
+  protected:
+    SaveStepsTest() {
+        g.ProjectPath = folder / "job";
+        g.MakeNewProject();
+        g.ResizeBuffers(messages);
+    }
     test::ScratchFolder folder;
     test::FixedClock clock;
     test::RecordingMessages messages;
     GlobalValues g;
-    g.ProjectPath = folder / "job";
-    g.MakeNewProject();
-    g.ResizeBuffers(messages);
+};
+
+// Create, write (in pieces), sync, close, rename, then the folder: a file that is not synced
+// before its rename, or a rename whose folder is not synced, can be lost with the power.
+TEST_F(SaveStepsTest, TheStepsComeInTheOrderThatSurvivesAPowerLoss) {
     for (bool again : {false, true}) {  // a new file, then one that replaces it
         test::FailingFileSystem fs;
         ProjectFiles files(g, fs, messages, clock);
@@ -102,14 +109,7 @@ TEST(SaveFailure, TheStepsComeInTheOrderThatSurvivesAPowerLoss) {
 
 // A failed read of the file being saved over keeps it; so does a failure with no file before,
 // which says nothing of a previous file.
-TEST(SaveFailure, AnUnreadableOldFileOrNoOldFileIsReportedTruly) {
-    test::ScratchFolder folder;
-    test::FixedClock clock;
-    test::RecordingMessages messages;
-    GlobalValues g;
-    g.ProjectPath = folder / "job";
-    g.MakeNewProject();
-    g.ResizeBuffers(messages);
+TEST_F(SaveStepsTest, AnUnreadableOldFileOrNoOldFileIsReportedTruly) {
     PosixFileSystem plain;
     ProjectFiles first(g, plain, messages, clock);
     ASSERT_TRUE(first.SaveProject(kAllParts));
