@@ -19,11 +19,13 @@ bool SaveRunoutReference(GlobalValues& g, ProjectFiles& files) {
     if (!CurrentRunIsASlot(g)) return false;
     const BalanceRun& run = g.Log.Runs[g.CurrentRun()];
     ChannelConfig& channels = g.Setup.Channels;
+    // The reading as measured: with correction on, the run's 1x already has the old reference
+    // taken off it.
     for (int i = 0; i < kChannels; ++i) {
         const int16_t type = channels.ChannelType[i];
         if (type == kTach || type == kUnused) continue;
-        channels.RunoutAmplitude[i] = run.Amp1x[i];
-        channels.RunoutPhase[i] = run.Phase1x[i];
+        channels.RunoutAmplitude[i] = run.Amp1xMeasured[i];
+        channels.RunoutPhase[i] = run.Phase1xMeasured[i];
     }
     return files.SaveProject(kSetupPart);
 }

@@ -23,7 +23,10 @@ void BalancingJob::StartUp() {
     g_.ShuttingDown = kFalse;
     opener_.StartUp();
     InitToolkitTables(g_.Toolkit);
+    // The control grid was built on the stored slot; the cursor follows the slot resumed at, so
+    // a run is written where the cursor stands.
     ResumeCurrentRun(g_);
+    steps_.StartAtCurrentRun();
     steps_.UpdateStepControls();
     steps_.MarkCompletedSteps();
 }
@@ -36,6 +39,8 @@ bool BalancingJob::OpenProject(const std::string& path, bool createNew) {
         g_.ProjectPath = previous;
         opener_.OpenProject(false);
     }
+    // A project opens on the step of its own run, never on the step the last one was at.
+    steps_.StartAtCurrentRun();
     steps_.UpdateStepControls();
     steps_.MarkCompletedSteps();
     return opened;

@@ -148,6 +148,11 @@ void StepSequence::InitGrid() {
     SelectStep(g_.CurrentStep);
 }
 
+void StepSequence::StartAtCurrentRun() {
+    g_.CurrentStep = 0;
+    InitGrid();
+}
+
 void StepSequence::SelectStep(int row) {
     const bool changed = row != g_.CurrentStep;
     g_.CurrentStep = static_cast<int16_t>(row);

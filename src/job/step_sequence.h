@@ -114,6 +114,8 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     // The control grid was built: shows the current step, starting at the row of CurrentRun's run
     // when no step has been shown yet.
     void InitGrid();
+    // Puts the cursor on the row of CurrentRun's run, as a project opens.
+    void StartAtCurrentRun();
     // A click on a row of the control grid; the header row does nothing.
     void GridClick(int row);
     // The control window's buttons and the Control menu. A disabled command does nothing, as its

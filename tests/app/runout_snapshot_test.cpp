@@ -26,8 +26,12 @@ class RunoutSnapshotTest : public test::FilesFixture {
 
         g.Log.CurrentRun = 2;
         BalanceRun& run = g.Log.Runs[2];
-        run.Amp1x = {1, 0.35f, 2, 4.5f, 0.125f, 3, 3, 3};
-        run.Phase1x = {10, 271.5f, 20, 45, 359.75f, 30, 30, 30};
+        run.Amp1xMeasured = {1, 0.35f, 2, 4.5f, 0.125f, 3, 3, 3};
+        run.Phase1xMeasured = {10, 271.5f, 20, 45, 359.75f, 30, 30, 30};
+        // Runout correction is on: the run's 1x is the measured reading less the old reference.
+        g.Acq.RunoutOn = true;
+        run.Amp1x = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+        run.Phase1x = {5, 5, 5, 5, 5, 5, 5, 5};
         g.Log.Runs[1].Amp1x[1] = 99;  // another slot, never to be taken
     }
 
@@ -41,6 +45,7 @@ class RunoutSnapshotTest : public test::FilesFixture {
     }
 };
 
+// The new reference is the current run as measured, not as corrected by the old reference.
 TEST_F(RunoutSnapshotTest, ReferenceTakesTheCurrentRunOfResponseChannelsOnly) {
     ASSERT_TRUE(SaveRunoutReference(g, files));
 
@@ -66,8 +71,9 @@ TEST_F(RunoutSnapshotTest, SnapshotWritesTheRunLogButNotTheSetup) {
 
     const GlobalValues stored = Reread();
     EXPECT_EQ(stored.Log.CurrentRun, 2);
-    EXPECT_EQ(stored.Log.Runs[2].Amp1x[1], 0.35f);
-    EXPECT_EQ(stored.Log.Runs[2].Phase1x[4], 359.75f);
+    EXPECT_EQ(stored.Log.Runs[2].Amp1x[1], 0.5f);
+    EXPECT_EQ(stored.Log.Runs[2].Amp1xMeasured[1], 0.35f);
+    EXPECT_EQ(stored.Log.Runs[2].Phase1xMeasured[4], 359.75f);
     EXPECT_EQ(stored.Setup.Channels.ChannelName[1].Trimmed(), "Acceleration 2");
 }
 

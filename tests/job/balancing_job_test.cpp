@@ -14,6 +14,7 @@ namespace {
 
 struct RecordingView : JobView {
     void SetStatus(const std::string& text) override { status = text; }
+    void HighlightStep(int row) override { highlighted = row; }
     void EnableCommand(StepCommand command, bool on) override { enabled[command] = on; }
     void SetStepLabel(int row, const std::string& label) override { labels[row] = label; }
     bool On(StepCommand command) const {
@@ -21,6 +22,7 @@ struct RecordingView : JobView {
         return it != enabled.end() && it->second;
     }
     std::string status;
+    int highlighted = -1;
     std::map<StepCommand, bool> enabled;
     std::map<int, std::string> labels;
 };
@@ -84,6 +86,57 @@ TEST_F(BalancingJobTest, AProjectThatIsRefusedLeavesTheOpenOne) {
     EXPECT_TRUE(job.OpenProject(folder / "pump", true));
     EXPECT_EQ(g.ProjectPath, folder / "pump");
     EXPECT_TRUE(fs.Exists(folder / "pump.vtm"));
+}
+
+// A project of `planes` planes with an accelerometer per plane on channels 2, 3, ... at `path`,
+// whose runs 0..`complete` - 1 are taken, saved with the run slot `currentRun`.
+void SaveJob(const std::string& path, int planes, int complete, int16_t currentRun) {
+    GlobalValues g;
+    test::RecordingMessages messages;
+    g.MakeNewProject();
+    g.ProjectPath = path;
+    for (int channel = 2; channel <= planes + 1; ++channel)
+        g.SetChannelType(channel, kAccelerometer);
+    g.Log.PlaneCount = int16_t(planes);
+    g.Log.ResponseCount = int16_t(planes);
+    for (int slot = 0; slot < complete; ++slot) {
+        g.Log.Runs[slot].Speed = 1780;
+        for (int channel = 2; channel <= planes + 1; ++channel)
+            g.Log.Runs[slot].Amp1x[channel - 1] = 0.5f;
+    }
+    g.Log.CurrentRun = currentRun;
+    g.ResizeBuffers(messages);
+    PosixFileSystem fs;
+    test::FixedClock clock;
+    ASSERT_TRUE(ProjectFiles(g, fs, messages, clock).SaveProject(kAllParts));
+}
+
+// Closed on the Trim Run row before the trim run was taken: slot 3 stored, slots 0-2 complete.
+// The run resumes at slot 2, and the cursor with it; stepping on reaches the trim run's own slot.
+TEST_F(BalancingJobTest, AtStartUpTheCursorStandsOnTheRunResumedAt) {
+    SaveJob(folder / "two", 2, 3, 3);
+    g.Settings.RecentProjects[0].Assign(folder / "two");
+    ASSERT_TRUE(job.Files().SaveSettings());
+    job.StartUp();
+    ASSERT_EQ(g.ProjectPath, folder / "two");
+    EXPECT_EQ(g.CurrentRun(), 2);
+    EXPECT_EQ(g.CurrentStep, 5);  // "Trial Run  2"
+    EXPECT_EQ(view.highlighted, 5);
+    job.Steps().Act(StepAction::NextStep);
+    job.Steps().Act(StepAction::NextStep);
+    EXPECT_EQ(g.CurrentStep, job.Steps().TrimRunRow());
+    EXPECT_EQ(g.CurrentRun(), 3);
+}
+
+TEST_F(BalancingJobTest, AProjectOpensOnTheStepOfItsOwnRun) {
+    SaveJob(folder / "two", 2, 4, 3);
+    SaveJob(folder / "one", 1, 1, 0);
+    ASSERT_TRUE(job.OpenProject(folder / "two", false));
+    g.CurrentStep = 7;  // the two-plane job's trim run
+    ASSERT_TRUE(job.OpenProject(folder / "one", false));
+    EXPECT_EQ(g.CurrentStep, 1);
+    EXPECT_EQ(view.highlighted, 1);
+    EXPECT_TRUE(view.On(StepCommand::NextStepButton));
 }
 
 }  // namespace
