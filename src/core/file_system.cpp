@@ -190,7 +190,7 @@ FsStatus WriteContent(FileSystem& fs, FileSystem::Handle handle, const std::stri
             return status;
         }
     }
-    return fs.Sync(handle);
+    return {};
 }
 
 }  // namespace
@@ -222,10 +222,9 @@ SaveStatus CreateTemporary(FileSystem& fs, const std::string& folder, std::strin
 
 }  // namespace
 
-SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
-                              const std::string& basePath, const std::vector<FilePatch>& patches) {
+SaveStatus SaveAtomically(FileSystem& fs, const std::string& target,
+                          const ContentWriter& writeContent) {
     const std::string file = fs.Resolve(target);
-    const std::string base = basePath == target ? file : basePath;
     const std::string folder = FolderOf(file);
     SaveStatus status;
     FileSystem::Handle lock = -1;
@@ -241,10 +240,15 @@ SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
     status = CreateTemporary(fs, folder, temporary, handle);
     if (status.Ok()) {
         if (hadPrevious) status.error = fs.CopyPermissions(file, handle).error;
-        if (status.Ok()) {
-            const bool hasBase = !base.empty() && fs.Exists(base);
-            status.error = WriteContent(fs, handle, hasBase ? base : std::string(), patches).error;
+        try {
+            if (status.Ok()) status.error = writeContent(handle).error;
+        } catch (...) {
+            fs.Close(handle);
+            fs.Remove(temporary);
+            fs.Unlock(lock);
+            throw;
         }
+        if (status.Ok()) status.error = fs.Sync(handle).error;
         if (FsStatus closed = fs.Close(handle); status.Ok()) status.error = closed.error;
         if (status.Ok()) status.error = fs.Rename(temporary, file).error;
         if (!status.Ok()) {
@@ -258,6 +262,16 @@ SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
     }
     fs.Unlock(lock);
     return status;
+}
+
+SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
+                              const std::string& basePath, const std::vector<FilePatch>& patches) {
+    // Keeping the target's own bytes reads the file a link names, the one being replaced.
+    const std::string base = basePath == target ? fs.Resolve(target) : basePath;
+    return SaveAtomically(fs, target, [&](FileSystem::Handle handle) {
+        const bool hasBase = !base.empty() && fs.Exists(base);
+        return WriteContent(fs, handle, hasBase ? base : std::string(), patches);
+    });
 }
 
 }  // namespace veltrim

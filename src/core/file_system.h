@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,14 +77,22 @@ struct FilePatch {
     std::vector<uint8_t> bytes;
 };
 
-// Saves `target` without ever leaving a half-written file: the new content goes to a temporary
-// file of its own in the target's folder, which is synced and renamed over the target, and then
-// the folder is synced. The new content is the file `basePath` (the target itself to keep its
-// other bytes, another file to copy it, or empty for none) with the patches laid over it; a gap
-// before a patch is filled with zeros. A target that is a symbolic link is saved through to the
-// file it names, which keeps its permissions. Savers of one existing target take turns, so each
-// reads what the one before it wrote. On failure the temporary file is gone and, unless the
-// rename was done and only the folder's sync failed, the target is as it was.
+// Writes the whole content of a file being saved to `handle`; the save syncs it afterwards.
+using ContentWriter = std::function<FsStatus(FileSystem::Handle handle)>;
+
+// Saves `target` without ever leaving a half-written file: the content `writeContent` writes
+// goes to a temporary file of its own in the target's folder, which is synced and renamed over
+// the target, and then the folder is synced. A target that is a symbolic link is saved through
+// to the file it names, which keeps its permissions. Savers of one existing target take turns.
+// On failure the temporary file is gone and, unless the rename was done and only the folder's
+// sync failed, the target is as it was; so too when `writeContent` throws, and the fault goes on
+// to the caller.
+SaveStatus SaveAtomically(FileSystem& fs, const std::string& target,
+                          const ContentWriter& writeContent);
+
+// SaveAtomically with the file `basePath` (the target itself to keep its other bytes, another
+// file to copy it, or empty for none) with the patches laid over it; a gap before a patch is
+// filled with zeros. Savers of one target take turns, so each reads what the one before wrote.
 SaveStatus SaveFileAtomically(FileSystem& fs, const std::string& target,
                               const std::string& basePath, const std::vector<FilePatch>& patches);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/global_values.h"
 #include "core/project_files.h"
 #include "core/test_support.h"
@@ -133,6 +135,24 @@ TEST_F(SaveStepsTest, AnUnreadableOldFileOrNoOldFileIsReportedTruly) {
     EXPECT_FALSE(plain.Exists(folder / "new.vtm"));
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0].find("previous"), std::string::npos);
+}
+
+// Content that fails to be made part-way leaves neither a temporary file nor a held lock: the
+// next save of the same file goes through.
+TEST_F(SaveStepsTest, ContentThatThrowsLeavesTheFileAndNoTemporary) {
+    PosixFileSystem fs;
+    const std::string file = folder / "out.bin";
+    ASSERT_TRUE(SaveFileAtomically(fs, file, "", {{0, {1, 2, 3}}}).Ok());
+    auto halfThenFault = [&](FileSystem::Handle handle) -> FsStatus {
+        const uint8_t half[] = {9, 9};
+        fs.Write(handle, half, sizeof half);
+        throw std::runtime_error("no more blocks");
+    };
+    EXPECT_THROW(SaveAtomically(fs, file, halfThenFault), std::runtime_error);
+    EXPECT_EQ(test::ReadBytes(file), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.bin"});
+    EXPECT_TRUE(SaveFileAtomically(fs, file, "", {{0, {4}}}).Ok());
+    EXPECT_EQ(test::ReadBytes(file), std::vector<uint8_t>{4});
 }
 
 TEST(SaveFailure, AMissingFolderIsReportedWithTheSystemsText) {
