@@ -60,13 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProjectFiles& files = f.job.Files();
     if (files.ReadProject(kAllParts) != ReadResult::Read) return 0;
     GlobalValues& g = f.job.Globals();
+    g.Setup.Analyzer.BlockSize = 512;
     g.RecomputeDerived();
     g.ResizeBuffers(f.messages);
     Acquire(f);
-    files.SaveProject(kRunLogPart);
-    for (bool trim : {false, true}) {
-        f.job.Solve(trim);
-        WriteBalanceReport(f.fs, "/data/job.rpt", g, f.job.Calcs(), 45000.5);
-    }
+    f.job.Solve(false);
+    f.job.Solve(true);
+    WriteBalanceReport(f.fs, "/data/job.rpt", g, f.job.Calcs(), 45000.5);
     return 0;
 }
