@@ -1,9 +1,9 @@
 // Past the reader: a project the reader accepts goes through what a balancing job does with it.
 // The simulated analyzer, carrying the project's trial weights, delivers a few blocks that the
-// acquisition cycle hands to block processing; then the trial and the trim solution, the results
-// report and the saved run. The program reports the faults of that arithmetic as messages; what
-// this target finds are the ones it does not: an escaping exception, a crash, undefined
-// behaviour under the sanitizers.
+// acquisition cycle hands to block processing; then the trial and the trim solution and the
+// results report. (Saving is the project reader target's part.) The program reports the faults
+// of that arithmetic as messages; what this target finds are the ones it does not: an escaping
+// exception, a crash, undefined behaviour under the sanitizers.
 
 #include "balance/balance_report.h"
 #include "job/balancing_job.h"
@@ -60,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProjectFiles& files = f.job.Files();
     if (files.ReadProject(kAllParts) != ReadResult::Read) return 0;
     GlobalValues& g = f.job.Globals();
+    // The block size is one of five values the reader checks; the smallest leaves the fuzzer's
+    // time to the values it does not check.
     g.Setup.Analyzer.BlockSize = 512;
     g.RecomputeDerived();
     g.ResizeBuffers(f.messages);

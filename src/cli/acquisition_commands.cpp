@@ -102,7 +102,7 @@ void StartSimulator(SimulatedAnalyzer& analyzer, const GlobalValues& g) {
 
 int Commands::Process(const std::string& project, const std::string& blocksFile,
                       std::optional<int> slot, bool write, bool json) {
-    Session s(project, err_, files_);
+    Session s(project, err_, fileSystem_);
     if (slot && (*slot < 0 || *slot >= kRunSlots)) {
         err_ << "The run slot " << *slot << " is outside 0 to " << kRunSlots - 1 << ".\n";
         return 2;
@@ -163,7 +163,7 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
 
 int Commands::SimulateBlocks(const std::string& project, const std::string& output, int blocks,
                              const std::string& rotorFile, std::optional<uint64_t> seed) {
-    Session s(project, err_, files_);
+    Session s(project, err_, fileSystem_);
     if (blocks < 1) {
         err_ << "The number of blocks must be at least 1.\n";
         return 2;

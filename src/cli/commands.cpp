@@ -10,7 +10,7 @@
 namespace veltrim::cli {
 
 int Commands::New(const std::string& project) {
-    Session s(project, err_, files_);
+    Session s(project, err_, fileSystem_);
     if (s.fs.Exists(s.files.ProjectFile())) {
         err_ << "The project " << s.files.ProjectFile() << " already exists.\n";
         return 1;
@@ -22,7 +22,7 @@ int Commands::New(const std::string& project) {
 }
 
 int Commands::Show(const std::string& project) {
-    Session s(project, err_, files_);
+    Session s(project, err_, fileSystem_);
     if (!s.Load()) return 1;
     out_ << ProjectToJson(s.globals).dump(2) << '\n';
     return 0;

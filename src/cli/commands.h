@@ -40,8 +40,8 @@ std::string ToolkitHelp();
 // unless given another.
 class Commands {
   public:
-    Commands(std::ostream& out, std::ostream& err, FileSystem* files = nullptr)
-        : out_(out), err_(err), files_(files) {}
+    Commands(std::ostream& out, std::ostream& err, FileSystem* fileSystem = nullptr)
+        : out_(out), err_(err), fileSystem_(fileSystem) {}
 
     int New(const std::string& project);
     int Show(const std::string& project);
@@ -71,7 +71,7 @@ class Commands {
   private:
     std::ostream& out_;
     std::ostream& err_;
-    FileSystem* files_;
+    FileSystem* fileSystem_;
 };
 
 // The tool's top level: runs one command and turns any fault that escapes it into its message on

@@ -116,7 +116,7 @@ int Commands::SimulateJob(const JobRequest& request) {
         options.projectPath = ProjectPathOf(request.project);
     }
     PosixFileSystem posix;
-    FileSystem& fs = files_ ? *files_ : posix;
+    FileSystem& fs = fileSystem_ ? *fileSystem_ : posix;
     if (fs.Exists(options.projectPath + ".vtm")) {
         err_ << "The project " << options.projectPath << ".vtm already exists.\n";
         return 1;

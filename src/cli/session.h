@@ -26,7 +26,7 @@ class StreamMessages : public MessageSink {
 // nothing to show and its messages on the error stream. Its analyzer is the simulated one, which
 // no command switches on.
 struct Session {
-    Session(const std::string& project, std::ostream& err, FileSystem* files = nullptr);
+    Session(const std::string& project, std::ostream& err, FileSystem* fileSystem = nullptr);
 
     // Reads the whole project; false (the reason already on the error stream) when it cannot.
     bool Load();
