@@ -1,6 +1,6 @@
 #pragma once
 
-// What every reader target shares: a project in memory, silent messages, a fixed clock.
+// What the targets share: files in memory, silent messages, a fixed clock.
 
 #include "core/project_files.h"
 #include "memory_file_system.h"

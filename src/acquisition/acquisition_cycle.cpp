@@ -1,6 +1,7 @@
 #include "acquisition/acquisition_cycle.h"
 
 #include "acquisition/run_stamp.h"
+#include "balance/fault_text.h"
 #include "core/number_format.h"
 
 namespace veltrim {
@@ -76,7 +77,9 @@ bool AcquisitionCycle::Step() {
     } catch (const DriverFault& fault) {
         initialising ? InitFailed() : Abort(fault.what());
     } catch (const std::exception& fault) {
-        Abort(fault.what());
+        // Processing a block can fail too (an arithmetic fault on readings no channel can
+        // hold): the operator sees it once and the analyzer goes Off, never a dead cycle.
+        Abort(FaultText(fault));
     }
     return Busy();
 }

@@ -132,9 +132,11 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     const float blockSpeed = MeasureSpeed(tachVolts_);
 
     // The line nearest this block's own speed, while the 1x amplitude and its integration use
-    // the averaged speed: the plot marks the line the current block puts the shaft on.
-    speedLine_ = int(std::nearbyint(blockSpeed / 60.0 / df_));
-    if (speedLine_ > lines_) speedLine_ = 0;
+    // the averaged speed: the plot marks the line the current block puts the shaft on. A speed
+    // above the spectrum marks no line, and so does one that is not a finite number (a tach
+    // scaled past what a double holds), which no integer can hold.
+    const double line = std::nearbyint(blockSpeed / 60.0 / df_);
+    speedLine_ = line >= 0 && line <= lines_ ? int(line) : 0;
 
     // The tach goes first: every other channel's phase is taken against its speed line.
     ProcessChannel(tach, tachRaw);

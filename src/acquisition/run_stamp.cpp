@@ -1,14 +1,27 @@
 #include "acquisition/run_stamp.h"
 
 #include <cmath>
+#include <limits>
 
 namespace veltrim {
+namespace {
+
+// The header keeps the frequency as a whole number of Hz. A frequency no integer can hold (not a
+// number, or beyond the range) is stored as 0, which no real run has, rather than left to an
+// undefined conversion.
+int32_t WholeHertz(double frequency) {
+    const double rounded = std::nearbyint(frequency);
+    constexpr double kLimit = double(std::numeric_limits<int32_t>::max());
+    return std::abs(rounded) <= kLimit ? int32_t(rounded) : 0;
+}
+
+}  // namespace
 
 void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
     RunHeader& header = g.Log.RunHeaders[g.Log.CurrentRun];
     header.AcquiredAt = clock.Now();
     header.Milliseconds = clock.Milliseconds();
-    header.AnalysisFreqAtRun = int32_t(std::nearbyint(g.Setup.Analyzer.AnalysisFrequency));
+    header.AnalysisFreqAtRun = WholeHertz(g.Setup.Analyzer.AnalysisFrequency);
     header.LastBlockNumber = blockNumber;
 }
 

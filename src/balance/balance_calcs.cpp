@@ -1,6 +1,7 @@
 #include "balance/balance_calcs.h"
 
 #include "balance/complex_matrix.h"
+#include "balance/fault_text.h"
 #include "balance/weight_geometry.h"
 #include "core/number_format.h"
 
@@ -146,7 +147,7 @@ void BalanceCalcs::BalanceSolution(SolutionHost& host) {
         }
     } catch (const ArithmeticFault& fault) {
         // Weights computed from a fault would be wrong: report it and show none.
-        messages_.Show(Str(fault.Number()) + " " + fault.what());
+        messages_.Show(FaultText(fault));
         g_.SolutionValid = kFalse;
     }
     if (!g_.SolutionValid) return;

@@ -1,6 +1,7 @@
 // The process and simulate-blocks commands: block processing and the simulated analyzer on
 // files of raw blocks, without the windows or a clock to wait for.
 
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -8,10 +9,12 @@
 #include "acquisition/rotor_file.h"
 #include "acquisition/run_stamp.h"
 #include "acquisition/simulated_analyzer.h"
+#include "balance/fault_text.h"
 #include "cli/commands.h"
 #include "cli/project_json.h"
 #include "cli/session.h"
 #include "core/number_format.h"
+#include "core/streamed_save.h"
 
 namespace veltrim::cli {
 namespace {
@@ -62,11 +65,40 @@ void PrintReadings(std::ostream& out, const GlobalValues& g, int blocks) {
 
 bool LoadForAcquisition(Session& s) { return s.Load() && s.globals.TachCount == 1; }
 
+// The first channel of a block (8 x samples volts, channel after channel) holding a sample that
+// is not a finite number, or 0 when every sample is one. Such a sample is no voltage an analyzer
+// measures, and processed it would turn the whole run into numbers that mean nothing.
+int ChannelNotFinite(std::span<const float> block, std::size_t samples) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (!std::isfinite(block[i])) return int(i / samples) + 1;
+    }
+    return 0;
+}
+
+// Puts the simulated analyzer through the driver's start as the acquisition cycle would.
+void StartSimulator(SimulatedAnalyzer& analyzer, const GlobalValues& g) {
+    double frequency = g.Setup.Analyzer.AnalysisFrequency, ratio = 2.56;
+    int32_t blockSize = g.Setup.Analyzer.BlockSize, zero = 0, sixteen = 16, eight = 8,
+            minusOne = -1;
+    analyzer.SetFrange(frequency, ratio);
+    analyzer.SetBSize(blockSize);
+    for (int c = 1; c <= kChannels; ++c) {
+        double fullScale = g.Setup.Channels.FullScaleVolts[c - 1];
+        analyzer.SetChannel(c, fullScale, 1.0, 0, 0, 0, 0, blockSize);
+    }
+    DriverBuffers buffers;
+    analyzer.StartThist(zero, buffers.work1[0], sixteen, buffers.work2, eight);
+    int32_t runWord = 0;
+    while (analyzer.ThistStatus(minusOne, runWord, buffers.status, buffers.work2, buffers.work3) <
+           0) {
+    }
+}
+
 }  // namespace
 
 int Commands::Process(const std::string& project, const std::string& blocksFile,
                       std::optional<int> slot, bool write, bool json) {
-    Session s(project, err_);
+    Session s(project, err_, fileSystem_);
     if (slot && (*slot < 0 || *slot >= kRunSlots)) {
         err_ << "The run slot " << *slot << " is outside 0 to " << kRunSlots - 1 << ".\n";
         return 2;
@@ -100,10 +132,21 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
             return 1;
         }
         std::memcpy(block.data(), bytes.data(), blockBytes);
+        if (int channel = ChannelNotFinite(block, std::size_t(g.Setup.Analyzer.BlockSize))) {
+            err_ << "Block " << number << " of " << blocksFile << " is refused: channel " << channel
+                 << " holds a sample that is not a finite number.\n";
+            return 1;
+        }
         g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
         g.Acq.TimeSnapshotDue = number == count;  // the run keeps the last block's time data
         StampRunHeader(g, s.clock, number);
-        processor.ProcessBlock(block);
+        try {
+            processor.ProcessBlock(block);
+        } catch (const std::exception& fault) {
+            err_ << "Unable to process block " << number << " of " << blocksFile << ".\n"
+                 << FaultText(fault) << '\n';
+            return 1;
+        }
     }
     if (write && !s.files.SaveProject(kRunLogPart)) return 1;
     if (json) {
@@ -116,7 +159,7 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
 
 int Commands::SimulateBlocks(const std::string& project, const std::string& output, int blocks,
                              const std::string& rotorFile, std::optional<uint64_t> seed) {
-    Session s(project, err_);
+    Session s(project, err_, fileSystem_);
     if (blocks < 1) {
         err_ << "The number of blocks must be at least 1.\n";
         return 2;
@@ -137,34 +180,33 @@ int Commands::SimulateBlocks(const std::string& project, const std::string& outp
 
     VirtualClock clock;
     SimulatedAnalyzer analyzer(g, rotor, clock);
-    double frequency = g.Setup.Analyzer.AnalysisFrequency, ratio = 2.56;
-    int32_t blockSize = g.Setup.Analyzer.BlockSize, zero = 0, sixteen = 16, eight = 8,
-            minusOne = -1;
-    analyzer.SetFrange(frequency, ratio);
-    analyzer.SetBSize(blockSize);
-    for (int c = 1; c <= kChannels; ++c) {
-        double fullScale = g.Setup.Channels.FullScaleVolts[c - 1];
-        analyzer.SetChannel(c, fullScale, 1.0, 0, 0, 0, 0, blockSize);
-    }
-    DriverBuffers buffers;
-    analyzer.StartThist(zero, buffers.work1[0], sixteen, buffers.work2, eight);
-    int32_t runWord = 0;
-    while (analyzer.ThistStatus(minusOne, runWord, buffers.status, buffers.work2, buffers.work3) <
-           0) {
-    }
-
-    const double blockSeconds = blockSize / (2.56 * frequency);
+    const double blockSeconds =
+        g.Setup.Analyzer.BlockSize / (2.56 * g.Setup.Analyzer.AnalysisFrequency);
     const std::size_t blockBytes = BlockBytes(g);
-    std::vector<uint8_t> bytes(blockBytes * std::size_t(blocks));
     std::vector<float> block(blockBytes / sizeof(float));
-    for (int number = 0; number < blocks; ++number) {
+    int made = 0;
+    // Block after block straight to the file, so that any number of them fits in memory.
+    const auto nextBlock = [&](std::vector<uint8_t>& chunk) {
+        if (made == blocks) return false;
+        int32_t minusOne = -1;
         clock.Advance(blockSeconds);
         analyzer.ThistData(minusOne, block);
-        std::memcpy(bytes.data() + number * blockBytes, block.data(), blockBytes);
+        chunk.resize(blockBytes);
+        std::memcpy(chunk.data(), block.data(), blockBytes);
+        ++made;
+        return true;
+    };
+    FsStatus status;
+    try {
+        StartSimulator(analyzer, g);
+        status = SaveStreamAtomically(s.fs, output, nextBlock);
+    } catch (const std::exception& fault) {
+        err_ << "Unable to simulate block " << made + 1 << " for " << s.files.ProjectFile() << ".\n"
+             << FaultText(fault) << '\n';
+        return 1;
     }
     analyzer.CallDo32(-1);
     analyzer.ThistFree();
-    const FsStatus status = SaveFileAtomically(s.fs, output, "", {{0, std::move(bytes)}});
     if (!status.Ok()) {
         err_ << "Unable to save " << output << ".\n" << status.error << '\n';
         return 1;

@@ -66,7 +66,7 @@ void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs&
 }  // namespace
 
 int Commands::Solve(const std::string& project, bool trim, bool json) {
-    Session s(project, err_);
+    Session s(project, err_, fileSystem_);
     if (!s.Load()) return 1;
     const bool valid = s.job.Solve(trim);
     const BalanceCalcs& calcs = s.job.Calcs();
@@ -80,7 +80,7 @@ int Commands::Solve(const std::string& project, bool trim, bool json) {
 
 int Commands::Report(const std::string& project, bool trim, const std::string& output,
                      const std::string& now) {
-    Session s(project, err_);
+    Session s(project, err_, fileSystem_);
     std::optional<DayCount> date = now.empty() ? s.clock.Now() : ParseIsoDate(now);
     if (!date) {
         err_ << "The date " << now << " is not of the form YYYY-MM-DDTHH:MM:SS.\n";

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "core/file_system.h"
 
 namespace veltrim::cli {
 
@@ -13,7 +16,7 @@ struct JobRequest {
     int planes = 1;
     std::optional<int> responses;  // default: as many as planes
     bool keep = true;
-    double trialWeight = 0;  // 0: the rotor's suggested weight
+    std::optional<double> trialWeight;  // default: the rotor's suggested weight
     std::optional<uint64_t> seed;
     std::string rotorFile;
     std::string project;  // empty: a temporary project
@@ -33,10 +36,12 @@ struct ToolkitRequest {
 std::string ToolkitHelp();
 
 // The command-line tool's commands. Each returns the exit status: 0 done, 1 a file refused or an
-// operation failed (the message already on the error stream).
+// operation failed (the message already on the error stream). They work on the real file system
+// unless given another.
 class Commands {
   public:
-    Commands(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    Commands(std::ostream& out, std::ostream& err, FileSystem* fileSystem = nullptr)
+        : out_(out), err_(err), fileSystem_(fileSystem) {}
 
     int New(const std::string& project);
     int Show(const std::string& project);
@@ -66,6 +71,11 @@ class Commands {
   private:
     std::ostream& out_;
     std::ostream& err_;
+    FileSystem* fileSystem_;
 };
+
+// The tool's top level: runs one command and turns any fault that escapes it into its message on
+// the error stream and the exit status 1, so that no input ends the tool in an abort.
+int RunGuarded(std::ostream& err, const std::function<int()>& command);
 
 }  // namespace veltrim::cli

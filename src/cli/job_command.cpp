@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "acquisition/rotor_file.h"
@@ -78,11 +79,18 @@ int Commands::SimulateJob(const JobRequest& request) {
              << kMaxResponseChannels << ".\n";
         return 2;
     }
+    // The weight is stored as a 32-bit float; 0 or less would silently mean the suggested one.
+    if (request.trialWeight &&
+        !(*request.trialWeight > 0 && *request.trialWeight <= std::numeric_limits<float>::max())) {
+        err_ << "The trial weight " << *request.trialWeight
+             << " is not a number above 0 that a project can store.\n";
+        return 2;
+    }
     SimulatedJobOptions options;
     options.planes = request.planes;
     options.responses = responses;
     options.keep = request.keep;
-    options.trialWeight = request.trialWeight;
+    options.trialWeight = request.trialWeight.value_or(0);
     if (request.rotorFile.empty()) {
         options.rotor = BuiltInRotor();
         KeepUnbalanceInPlanes(options.rotor, request.planes);
@@ -107,7 +115,8 @@ int Commands::SimulateJob(const JobRequest& request) {
     } else {
         options.projectPath = ProjectPathOf(request.project);
     }
-    PosixFileSystem fs;
+    PosixFileSystem posix;
+    FileSystem& fs = fileSystem_ ? *fileSystem_ : posix;
     if (fs.Exists(options.projectPath + ".vtm")) {
         err_ << "The project " << options.projectPath << ".vtm already exists.\n";
         return 1;

@@ -92,17 +92,19 @@ int main(int argc, char** argv) {
     }
 
     veltrim::cli::Commands commands(std::cout, std::cerr);
-    if (*create) return commands.New(project);
-    if (*show) return commands.Show(project);
-    if (*format) return commands.Format(values);
-    if (*solve) return commands.Solve(project, trim, json);
-    if (*report) return commands.Report(project, trim, output, now);
-    if (*process) return commands.Process(project, blocksFile, slot, write, json);
-    if (*simulateJob) {
-        job.keep = !removeWeights;
-        return commands.SimulateJob(job);
-    }
-    if (*toolkit) return commands.Toolkit(toolkitRequest);
-    if (*simulate) return commands.SimulateBlocks(project, output, blockCount, rotorFile, seed);
-    return 2;
+    return veltrim::cli::RunGuarded(std::cerr, [&] {
+        if (*create) return commands.New(project);
+        if (*show) return commands.Show(project);
+        if (*format) return commands.Format(values);
+        if (*solve) return commands.Solve(project, trim, json);
+        if (*report) return commands.Report(project, trim, output, now);
+        if (*process) return commands.Process(project, blocksFile, slot, write, json);
+        if (*simulateJob) {
+            job.keep = !removeWeights;
+            return commands.SimulateJob(job);
+        }
+        if (*toolkit) return commands.Toolkit(toolkitRequest);
+        if (*simulate) return commands.SimulateBlocks(project, output, blockCount, rotorFile, seed);
+        return 2;
+    });
 }

@@ -11,7 +11,8 @@ std::string ProjectPathOf(const std::string& argument) {
     return argument;
 }
 
-Session::Session(const std::string& project, std::ostream& err) : messages(err), err(err) {
+Session::Session(const std::string& project, std::ostream& err, FileSystem* fileSystem)
+    : fs(fileSystem ? *fileSystem : posix), messages(err), err(err) {
     globals.ProjectPath = ProjectPathOf(project);
 }
 

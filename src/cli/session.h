@@ -22,15 +22,17 @@ class StreamMessages : public MessageSink {
     std::ostream& err_;
 };
 
-// One command's balancing job, on the real file system and clock, with nothing to show and its
-// messages on the error stream. Its analyzer is the simulated one, which no command switches on.
+// One command's balancing job, on the real file system (or the one a test gives) and clock, with
+// nothing to show and its messages on the error stream. Its analyzer is the simulated one, which
+// no command switches on.
 struct Session {
-    Session(const std::string& project, std::ostream& err);
+    Session(const std::string& project, std::ostream& err, FileSystem* fileSystem = nullptr);
 
     // Reads the whole project; false (the reason already on the error stream) when it cannot.
     bool Load();
 
-    PosixFileSystem fs;
+    PosixFileSystem posix;
+    FileSystem& fs;
     SystemClock clock;
     StreamMessages messages;
     JobView view;

@@ -36,7 +36,13 @@ class ByteWriter {
     }
     template <typename T, std::size_t N>
     void operator()(const std::array<T, N>& items) {
-        for (const T& item : items) (*this)(item);
+        if constexpr (std::is_arithmetic_v<T>) {
+            // An array of numbers is stored exactly as it is held: one copy, not one per element.
+            const auto* p = reinterpret_cast<const uint8_t*>(items.data());
+            bytes_.insert(bytes_.end(), p, p + sizeof(T) * N);
+        } else {
+            for (const T& item : items) (*this)(item);
+        }
     }
 
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
@@ -71,7 +77,14 @@ class ByteReader {
     }
     template <typename T, std::size_t N>
     void operator()(std::array<T, N>& items) {
-        for (T& item : items) (*this)(item);
+        if constexpr (std::is_arithmetic_v<T>) {
+            items.fill(T{});
+            if (Take(sizeof(T) * N)) {
+                std::memcpy(items.data(), bytes_.data() + pos_ - sizeof(T) * N, sizeof(T) * N);
+            }
+        } else {
+            for (T& item : items) (*this)(item);
+        }
     }
 
     bool Ok() const { return ok_; }

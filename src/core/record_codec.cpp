@@ -2,6 +2,7 @@
 
 #include "core/byte_stream.h"
 #include "core/record_layout.h"
+#include "core/setup_limits.h"
 
 namespace veltrim {
 namespace {
@@ -65,6 +66,7 @@ std::string DecodeProjectSetup(std::span<const uint8_t> bytes, ProjectSetup& out
         return "The block size " + std::to_string(setup.Analyzer.BlockSize) +
                " is not 512, 1024, 2048, 4096 or 8192.";
     }
+    if (std::string reason = SetupValuesReason(setup); !reason.empty()) return reason;
     out = std::move(setup);
     return {};
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "acquisition/run_stamp.h"
+#include "balance/vectors.h"
 #include "core/test_support.h"
 
 namespace veltrim {
@@ -86,9 +90,13 @@ class RecordingHost : public AcquisitionView, public AcquisitionSteps {
 
 struct CountingProcessing : BlockProcessing {
     void Start() override { ++starts; }
-    void ProcessBlock(std::span<const float> block) override { processed.push_back(int(block[0])); }
+    void ProcessBlock(std::span<const float> block) override {
+        if (fault) std::rethrow_exception(fault);
+        processed.push_back(int(block[0]));
+    }
     int starts = 0;
     std::vector<int> processed;
+    std::exception_ptr fault;  // thrown by every block while set
 };
 
 class CycleTest : public ::testing::Test {
@@ -262,6 +270,54 @@ TEST_F(CycleTest, EachProcessedBlockIsStampedIntoTheCurrentRun) {
     EXPECT_EQ(g.Log.Runs[2].Amp1x[1], 0.5f);
     EXPECT_EQ(g.Log.Runs[2].Amp1xMeasured[1], 0.0f);
     EXPECT_EQ(g.Log.Runs[2].BlockOverall[1], 0.0f);
+}
+
+TEST_F(CycleTest, AFrequencyNoWholeNumberHoldsIsStampedAsZero) {
+    const std::pair<double, int32_t> cases[] = {
+        {1000.5, 1000},  // halves to even, as the analysis frequency is rounded everywhere
+        {20000, 20000}, {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0}, {1e308, 0}, {-3e9, 0},
+    };
+    for (const auto& [frequency, stamped] : cases) {
+        g.Setup.Analyzer.AnalysisFrequency = frequency;
+        StampRunHeader(g, clock, 7);
+        EXPECT_EQ(g.Log.RunHeaders[0].AnalysisFreqAtRun, stamped) << frequency;
+    }
+}
+
+TEST_F(CycleTest, AProcessingFaultIsShownOnceAndReturnsToOff) {
+    const std::pair<std::exception_ptr, std::string> faults[] = {
+        {std::make_exception_ptr(ArithmeticFault(6, "Overflow")), " 6 Overflow"},
+        {std::make_exception_ptr(std::runtime_error("FFTW could not plan the block size")),
+         "FFTW could not plan the block size"},
+    };
+    for (const auto& [fault, text] : faults) {
+        SCOPED_TRACE(text);
+        driver = ScriptedDriver();
+        messages.texts.clear();
+        processing.fault = nullptr;
+        SwitchOnAndStart();
+        StepUntilReading();
+        processing.fault = fault;
+        NewBlock();
+        EXPECT_FALSE(cycle.Busy());
+        EXPECT_EQ(messages.texts, std::vector<std::string>{text});
+        EXPECT_FALSE(g.Acq.AcqOn);
+        EXPECT_FALSE(host.switchOn);
+        EXPECT_FALSE(host.timerEnabled);
+        EXPECT_TRUE(host.projectCommands);
+        EXPECT_FALSE(host.busyCursor);
+        EXPECT_EQ(host.statuses.back(), "Analyzer Off");
+        EXPECT_EQ(driver.calls.back(), "ThistFree");
+    }
+    // The analyzer was released, so the next switch-on starts afresh.
+    driver = ScriptedDriver();
+    processing.fault = nullptr;
+    SwitchOnAndStart();
+    StepUntilReading();
+    NewBlock();
+    EXPECT_EQ(processing.starts, 3);
+    EXPECT_EQ(processing.processed.size(), 1u);
+    EXPECT_TRUE(g.Acq.AcqOn);
 }
 
 TEST_F(CycleTest, SwitchingOffDuringInitialisationStillStartsThenStops) {

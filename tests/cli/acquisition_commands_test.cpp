@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -17,6 +18,7 @@ using json = nlohmann::ordered_json;
 
 using test::Call;
 using test::Outcome;
+using test::Put;
 
 TEST(AcquisitionCommands, SimulatedBlocksProcessIntoARunAndAreWritten) {
     test::ScratchFolder folder;
@@ -90,6 +92,87 @@ TEST(AcquisitionCommands, BadInputIsRefused) {
     EXPECT_NE(badRotor.err.find("speed_rpm"), std::string::npos);
 }
 
+TEST(AcquisitionCommands, EveryFailingStepOfTheBlocksOutputKeepsThePreviousFile) {
+    test::ScratchFolder folder;
+    const std::string job = folder / "job", blocks = folder / "blocks.raw";
+    ASSERT_EQ(Call([&](Commands& c) { return c.New(job); }).status, 0);
+    test::FailingFileSystem counting;
+    const auto simulate = [&](Commands& c) { return c.SimulateBlocks(job, blocks, 3, "", 11); };
+    ASSERT_EQ(Call(simulate, &counting).status, 0);
+    // Create, a write per block, sync, close and rename.
+    ASSERT_EQ(counting.steps, 7);
+    const std::vector<uint8_t> previous = test::ReadBytes(blocks);
+
+    const auto other = [&](Commands& c) { return c.SimulateBlocks(job, blocks, 3, "", 12); };
+    for (int k = 1; k <= counting.steps; ++k) {
+        test::FailingFileSystem failing(k);
+        const Outcome o = Call(other, &failing);
+        EXPECT_EQ(o.status, 1) << "step " << k;
+        EXPECT_EQ(o.err, "Unable to save " + blocks + ".\nNo space left on device\n") << k;
+        EXPECT_EQ(test::ReadBytes(blocks), previous) << "step " << k;
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"blocks.raw", "job.vtm"})) << k;
+    }
+    ASSERT_EQ(Call(other).status, 0);
+    EXPECT_EQ(test::ReadBytes(blocks).size(), previous.size());
+    EXPECT_NE(test::ReadBytes(blocks), previous);  // other noise
+}
+
+TEST(AcquisitionCommands, AFaultWhileSimulatingIsReportedAndKeepsThePreviousFile) {
+    test::ScratchFolder folder;
+    const std::string job = folder / "job", blocks = folder / "blocks.raw";
+    ASSERT_EQ(Call([&](Commands& c) { return c.New(job); }).status, 0);
+    ASSERT_EQ(Call([&](Commands& c) { return c.SimulateBlocks(job, blocks, 2, "", 1); }).status, 0);
+    const std::vector<uint8_t> previous = test::ReadBytes(blocks);
+    // The trial run is current and plane 1's trial weight is not a number: the rotor cannot
+    // carry it.
+    std::vector<uint8_t> project = test::ReadBytes(job + ".vtm");
+    Put<int16_t>(project, 8192 + 6, 1);
+    Put<float>(project, 8192 + 9996 + 2, NAN);
+    test::WriteBytes(job + ".vtm", project);
+
+    const Outcome o = Call([&](Commands& c) { return c.SimulateBlocks(job, blocks, 2, "", 1); });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "Unable to simulate block 1 for " + job + ".vtm.\n 6 Overflow\n");
+    EXPECT_EQ(test::ReadBytes(blocks), previous);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"blocks.raw", "job.vtm"}));
+}
+
+TEST(AcquisitionCommands, ABlockWithASampleThatIsNotAFiniteNumberIsRefusedByName) {
+    test::ScratchFolder folder;
+    const std::string job = folder / "job", blocks = folder / "blocks.raw";
+    ASSERT_EQ(Call([&](Commands& c) { return c.New(job); }).status, 0);
+    ASSERT_EQ(Call([&](Commands& c) { return c.SimulateBlocks(job, blocks, 3, "", 1); }).status, 0);
+    const std::vector<uint8_t> valid = test::ReadBytes(blocks);
+    const std::vector<uint8_t> project = test::ReadBytes(job + ".vtm");
+    constexpr std::size_t kBlock = 8 * 2048 * 4, kChannel = 2048 * 4;
+    struct Case {
+        int block, channel, sample;
+        float value;
+    };
+    for (const Case& c :
+         {Case{2, 2, 100, NAN}, Case{1, 1, 0, INFINITY}, Case{3, 8, 2047, -INFINITY}}) {
+        std::vector<uint8_t> bytes = valid;
+        Put<float>(bytes, (c.block - 1) * kBlock + (c.channel - 1) * kChannel + c.sample * 4,
+                   c.value);
+        test::WriteBytes(blocks, bytes);
+        const Outcome o =
+            Call([&](Commands& cmd) { return cmd.Process(job, blocks, {}, true, false); });
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "Block " + std::to_string(c.block) + " of " + blocks +
+                             " is refused: channel " + std::to_string(c.channel) +
+                             " holds a sample that is not a finite number.\n");
+        EXPECT_EQ(test::ReadBytes(job + ".vtm"), project);  // no run written
+    }
+    // A file of nothing but infinities, as a broken recorder might leave.
+    std::vector<uint8_t> infinite(kBlock);
+    for (std::size_t i = 0; i < infinite.size(); i += 4) Put<float>(infinite, i, INFINITY);
+    test::WriteBytes(blocks, infinite);
+    const Outcome o = Call([&](Commands& c) { return c.Process(job, blocks, {}, true, true); });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_EQ(test::ReadBytes(job + ".vtm"), project);
+}
+
 }  // namespace
 }  // namespace veltrim::cli
 
@@ -122,6 +205,21 @@ TEST(JobCommand, SimulateJobPrintsTheWholeJob) {
     EXPECT_EQ(test::Call([&](Commands& c) { return c.SimulateJob(request); }).status, 1);
     request.responses = 1;
     EXPECT_EQ(test::Call([&](Commands& c) { return c.SimulateJob(request); }).status, 2);
+}
+
+TEST(JobCommand, ATrialWeightThatIsNoWeightIsAUsageError) {
+    test::ScratchFolder folder;
+    JobRequest request;
+    request.project = folder / "job";
+    // A float32 holds at most about 3.4e38; 0 or less used to stand for the suggested weight.
+    for (double weight : {std::nan(""), -1.0, 0.0, -0.0, double(INFINITY), 1e39}) {
+        request.trialWeight = weight;
+        const test::Outcome o = test::Call([&](Commands& c) { return c.SimulateJob(request); });
+        EXPECT_EQ(o.status, 2) << weight;
+        EXPECT_NE(o.err.find("is not a number above 0 that a project can store"), std::string::npos)
+            << o.err;
+    }
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 }  // namespace

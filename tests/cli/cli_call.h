@@ -13,11 +13,12 @@ struct Outcome {
     std::string out, err;
 };
 
+// Runs a command as the tool's top level does, on the real file system or the one given.
 template <typename F>
-Outcome Call(F command) {
+Outcome Call(F command, FileSystem* fileSystem = nullptr) {
     std::ostringstream out, err;
-    cli::Commands commands(out, err);
-    const int status = command(commands);
+    cli::Commands commands(out, err, fileSystem);
+    const int status = cli::RunGuarded(err, [&] { return command(commands); });
     return {status, out.str(), err.str()};
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "core/global_values.h"
 #include "core/layout_bytes.h"
@@ -60,6 +61,8 @@ TEST(RecordReaders, CountsAndSizesAreCheckedAtTheirLimits) {
     const std::size_t runLog = kRunLogOffset;
     auto i16 = [](std::size_t at, int16_t v) { return [=](auto& b) { Put<int16_t>(b, at, v); }; };
     auto i32 = [](std::size_t at, int32_t v) { return [=](auto& b) { Put<int32_t>(b, at, v); }; };
+    auto f64 = [](std::size_t at, double v) { return [=](auto& b) { Put<double>(b, at, v); }; };
+    const std::size_t frequency = 980 + kUnits;
     const std::vector<Mutation> cases = {
         {"block size 0", i32(blockSize, 0), true},
         {"block size 511", i32(blockSize, 511), true},
@@ -69,6 +72,11 @@ TEST(RecordReaders, CountsAndSizesAreCheckedAtTheirLimits) {
         {"block size 16384", i32(blockSize, 16384), true},
         {"block size overflowing", i32(blockSize, INT32_MAX), true},
         {"block size negative", i32(blockSize, -2048), true},
+        {"analysis frequency 9.999", f64(frequency, 9.999), true},
+        {"analysis frequency 10", f64(frequency, 10), false},
+        {"analysis frequency 20000", f64(frequency, 20000), false},
+        {"analysis frequency 20000.001", f64(frequency, 20000.001), true},
+        {"analysis frequency not a number", f64(frequency, std::nan("")), true},
         {"current run -1", i16(runLog + 6, -1), true},
         {"current run 15", i16(runLog + 6, 15), false},
         {"current run 16", i16(runLog + 6, 16), true},
@@ -113,6 +121,35 @@ TEST(RecordReaders, CountsAndSizesAreCheckedAtTheirLimits) {
         const std::string reason =
             DecodeProjectSetup(all, setup) + DecodeRunLog(all.subspan(kRunLogOffset), log);
         EXPECT_EQ(!reason.empty(), c.refused) << c.name << ": " << reason;
+    }
+}
+
+TEST(RecordReaders, ANonFiniteNumberInTheConfigurationIsRefusedNamingItsField) {
+    struct Case {
+        std::size_t offset;
+        bool single;  // float32 rather than float64
+        double value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {158 + 8, false, INFINITY, "The EU per volt of channel 2 is not a finite number (inf)."},
+        {222, true, NAN, "The pulses per revolution of channel 1 is not a finite number (nan)."},
+        {718 + kUnits + 7 * 8, false, -INFINITY,
+         "The trigger voltage of channel 8 is not a finite number (-inf)."},
+        {1006 + kUnits, true, NAN, "The double-integration cutoff is not a finite number (nan)."},
+        {5343 + kUnits + 4 * 3, true, INFINITY,
+         "The start angle of plane 4 is not a finite number (inf)."},
+        {980 + kUnits, false, 1e308, "The analysis frequency 1e+308 Hz is outside 10 to 20000 Hz."},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = ValidProjectBytes();
+        if (c.single) {
+            Put<float>(bytes, c.offset, float(c.value));
+        } else {
+            Put<double>(bytes, c.offset, c.value);
+        }
+        ProjectSetup setup;
+        EXPECT_EQ(DecodeProjectSetup(bytes, setup), c.reason);
     }
 }
 
