@@ -162,7 +162,10 @@ void ApplyPatches(std::vector<uint8_t>& chunk, uint64_t offset,
     for (const FilePatch& patch : patches) {
         const uint64_t from = std::max(offset, patch.offset);
         const uint64_t to = std::min(offset + chunk.size(), patch.offset + patch.bytes.size());
-        for (uint64_t i = from; i < to; ++i) chunk[i - offset] = patch.bytes[i - patch.offset];
+        if (from >= to) continue;
+        std::copy(patch.bytes.begin() + std::ptrdiff_t(from - patch.offset),
+                  patch.bytes.begin() + std::ptrdiff_t(to - patch.offset),
+                  chunk.begin() + std::ptrdiff_t(from - offset));
     }
 }
 

@@ -99,8 +99,8 @@ TEST(AcquisitionCommands, EveryFailingStepOfTheBlocksOutputKeepsThePreviousFile)
     test::FailingFileSystem counting;
     const auto simulate = [&](Commands& c) { return c.SimulateBlocks(job, blocks, 3, "", 11); };
     ASSERT_EQ(Call(simulate, &counting).status, 0);
-    // Create, a write per block, sync, close and rename.
-    ASSERT_EQ(counting.steps, 7);
+    // Create, a write per block, sync, close, rename and the folder's sync.
+    ASSERT_EQ(counting.steps, 8);
     const std::vector<uint8_t> previous = test::ReadBytes(blocks);
 
     const auto other = [&](Commands& c) { return c.SimulateBlocks(job, blocks, 3, "", 12); };
@@ -109,7 +109,8 @@ TEST(AcquisitionCommands, EveryFailingStepOfTheBlocksOutputKeepsThePreviousFile)
         const Outcome o = Call(other, &failing);
         EXPECT_EQ(o.status, 1) << "step " << k;
         EXPECT_EQ(o.err, "Unable to save " + blocks + ".\nNo space left on device\n") << k;
-        EXPECT_EQ(test::ReadBytes(blocks), previous) << "step " << k;
+        // Only the folder's sync comes after the rename.
+        EXPECT_EQ(test::ReadBytes(blocks) == previous, k < counting.steps) << "step " << k;
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"blocks.raw", "job.vtm"})) << k;
     }
     ASSERT_EQ(Call(other).status, 0);
