@@ -19,7 +19,7 @@ def window(kind, n):
     if kind == 1:
         return 0.5 - 0.5 * np.cos(x)
     if kind == 2:
-        return 0.2810639 - 0.5208972 * np.cos(x) + 0.1980399 * np.cos(2 * x)
+        return (0.2810639 - 0.5208972 * np.cos(x) + 0.1980399 * np.cos(2 * x)) / 3.55 / 0.2810639
     if kind == 3:
         return 0.35875 - 0.48829 * np.cos(x) + 0.14128 * np.cos(2 * x) - 0.01168 * np.cos(3 * x)
     return np.ones(n)

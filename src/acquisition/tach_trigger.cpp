@@ -14,7 +14,6 @@ PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigg
     // noise on an edge is not counted as a second pulse. It starts held: a block that opens on
     // a pulse must not count that pulse's edge.
     bool hold = true;
-    double lastCrossing = 0;  // in samples from 1; 0 until the first crossing
     double previous = volts[0] * trigger.euPerVolt;
     for (std::size_t s = 2; s <= volts.size(); ++s) {
         const double x = volts[s - 1] * trigger.euPerVolt;
@@ -31,14 +30,15 @@ PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigg
             double f = x != previous ? std::abs((level - x) / (previous - x)) : 0.0;
             if (f > 1) f = 0;
             const double q = double(s) - f;
-            if (lastCrossing > 0) {
-                const double rate = 60.0 * sampleRate / (q - lastCrossing);
+            if (rates.lastCrossing > 0) {
+                const double rate = 60.0 * sampleRate / (q - rates.lastCrossing);
                 rates.sum += rate;
                 rates.fastest = std::max(rates.fastest, rate);
                 rates.slowest = std::min(rates.slowest, rate);
                 ++rates.count;
             }
-            lastCrossing = q;
+            if (rates.firstCrossing == 0) rates.firstCrossing = q;
+            rates.lastCrossing = q;
             hold = true;
         }
         previous = x;

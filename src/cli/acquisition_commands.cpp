@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "acquisition/block_processor.h"
+#include "acquisition/fft_plan.h"
 #include "acquisition/rotor_file.h"
 #include "acquisition/run_stamp.h"
 #include "acquisition/simulated_analyzer.h"
@@ -92,6 +93,8 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     if (slot) g.Log.CurrentRun = int16_t(*slot);
 
     BlockProcessor processor(g);
+    // A batch of blocks is where measured plans pay; the tool has no data folder of its own.
+    processor.KeepFftPlansIn(FftWisdomFolder(g.DataFolder));
     processor.Start();
     g.AvgSlot = g.AvgCount = 0;
     std::vector<uint8_t> bytes;
