@@ -116,14 +116,7 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     // it. The 1x itself is read at the block's shaft frequency, wherever it lies between lines.
     speedLine_ = int(std::nearbyint(blockSpeed / 60.0 / df_));
     if (speedLine_ > lines_) speedLine_ = 0;
-    if (speedLine_ >= 1) {
-        const double cyclesPerSample = shaftHz_ / sampleRate_;
-        if (window_.empty()) {
-            shaft_.TuneWholeTurns(cyclesPerSample);
-        } else {
-            shaft_.Tune(cyclesPerSample, windowTerms_);
-        }
-    }
+    if (speedLine_ >= 1) shaft_.Tune(shaftHz_ / sampleRate_, windowTerms_);
 
     // The tach goes first: every other channel's phase is taken against its component.
     ProcessChannel(tach, tachRaw, tachMean);
@@ -148,8 +141,13 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw, dou
     if (g_.TimeSnapshotDue && g_.TimeBlock.size() == timeRecords_.size()) {
         std::copy(time, time + n, g_.TimeBlock.begin() + std::ptrdiff_t(i * n));
     }
-    const bool reads1x = speedLine_ >= 1 && (channel == g_.TachChannel || speedLine_ > cutLine_[i]);
-    const std::complex<double> component = reads1x ? shaft_.Of(windowed) : 0.0;
+    // The tach is read without its window: see ShaftComponent::OfWholeTurns.
+    std::complex<double> component;
+    if (speedLine_ >= 1 && channel == g_.TachChannel) {
+        component = shaft_.OfWholeTurns(tachVolts_.data());
+    } else if (speedLine_ >= 1 && speedLine_ > cutLine_[i]) {
+        component = window_.empty() ? shaft_.OfWholeTurns(windowed) : shaft_.Of(windowed);
+    }
 
     fft_->Execute();
     const std::size_t lines = std::size_t(lines_);

@@ -1,5 +1,6 @@
 #include "acquisition/shaft_component.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,10 +21,31 @@ std::complex<double> GeometricSum(double a, std::size_t count) {
 
 }  // namespace
 
+void ShaftComponent::Fit::Invert(double sum, std::complex<double> doubled) {
+    // cos² = (1 + cos 2x) / 2, sin² = (1 - cos 2x) / 2, cos sin = sin 2x / 2.
+    const double cc = (sum + doubled.real()) / 2;
+    const double ss = (sum - doubled.real()) / 2;
+    const double cs = doubled.imag() / 2;
+    const double determinant = cc * ss - cs * cs;
+    valid = std::isfinite(determinant) && determinant > 1e-12 * sum * sum;
+    if (!valid) return;
+    i00 = ss / determinant;
+    i11 = cc / determinant;
+    i01 = -cs / determinant;
+}
+
+std::complex<double> ShaftComponent::Fit::Solve(double sumCos, double sumSin) const {
+    if (!valid) return {};
+    // R cos(step n + phi) = a cos(step n) + b sin(step n) with a = R cos phi, b = -R sin phi.
+    const double a = i00 * sumCos + i01 * sumSin;
+    const double b = i01 * sumCos + i11 * sumSin;
+    return {a, -b};
+}
+
 void ShaftComponent::Resize(std::size_t n) {
     cos_.assign(n, 0.0f);
     sin_.assign(n, 0.0f);
-    tuned_ = false;
+    windowFit_ = turnsFit_ = Fit{};
 }
 
 void ShaftComponent::FillTables(double step) {
@@ -49,17 +71,12 @@ void ShaftComponent::FillTables(double step) {
     }
 }
 
-void ShaftComponent::Invert(double cc, double cs, double ss, double scale) {
-    const double determinant = cc * ss - cs * cs;
-    tuned_ = std::isfinite(determinant) && determinant > 1e-12 * scale * scale;
-    if (!tuned_) return;
-    inverse00_ = ss / determinant;
-    inverse11_ = cc / determinant;
-    inverse01_ = -cs / determinant;
-}
-
 void ShaftComponent::Tune(double cyclesPerSample, const WindowTerms& terms) {
     const std::size_t n = cos_.size();
+    if (n < 2 || !(cyclesPerSample > 0 && cyclesPerSample < 0.5)) {
+        windowFit_ = turnsFit_ = Fit{};
+        return;
+    }
     const double step = kTwoPi * cyclesPerSample;
     FillTables(step);
     // The window is a0 - a1 cos(b n) + a2 cos(2 b n) - a3 cos(3 b n), b = 2 pi / n, so the sums
@@ -72,70 +89,59 @@ void ShaftComponent::Tune(double cyclesPerSample, const WindowTerms& terms) {
         doubled += sign * terms[m] *
                    (GeometricSum(2 * step + m * b, n) + GeometricSum(2 * step - m * b, n));
     }
-    const double sum = double(n) * terms[0];
-    Invert((sum + doubled.real()) / 2, doubled.imag() / 2, (sum - doubled.real()) / 2, sum);
+    windowFit_.Invert(double(n) * terms[0], doubled);
+    TuneWholeTurns(step);
 }
 
-void ShaftComponent::TuneWholeTurns(double cyclesPerSample) {
+void ShaftComponent::TuneWholeTurns(double step) {
     const std::size_t n = cos_.size();
-    if (n < 2 || !(cyclesPerSample > 0)) {
-        tuned_ = false;
-        return;
-    }
-    const double step = kTwoPi * cyclesPerSample;
-    FillTables(step);
     // The span [t0, t1] of whole turns, centred on the record's middle, (n - 1) / 2.
-    const double turnLength = 1 / cyclesPerSample;
+    const double turnLength = kTwoPi / step;
     const double span = std::floor(double(n - 1) / turnLength) * turnLength;
     if (span <= 0) {
-        Tune(cyclesPerSample, CosineTerms(kNoWindow));
+        turnsFit_ = Fit{};
         return;
     }
     const double t0 = (double(n - 1) - span) / 2;
     const double t1 = t0 + span;
     // Trapezoids between the samples, the ends by linear interpolation from the samples either
     // side of them: the weights sum to the span, and a sinusoid integrates as in continuous time.
-    const auto a = std::size_t(std::ceil(t0));
-    const auto b = std::size_t(std::floor(t1));
-    const double fa = double(a) - t0;
-    const double fb = t1 - double(b);
-    struct Weight {
-        std::size_t sample;
-        double value;
-    };
-    const Weight ends[] = {{a - 1, fa * fa / 2},
-                           {a, 0.5 + fa - fa * fa / 2},
-                           {b, 0.5 + fb - fb * fb / 2},
-                           {b + 1, fb * fb / 2}};
-    // Σ w and Σ w e^(j 2 step k): the run of ones from a to b, then the ends' departures from it.
-    double sum = double(b - a + 1);
-    std::complex<double> doubled = std::polar(1.0, 2 * step * double(a)) *
-                                   GeometricSum(2 * step, b - a + 1);
-    for (const Weight& end : ends) {
-        if (end.sample >= n) continue;  // a sample before the first (a = 0) weighs nothing
-        const bool inRun = end.sample >= a && end.sample <= b;
-        const double extra = end.value - (inRun ? 1.0 : 0.0);
-        sum += extra;
-        doubled += extra * std::polar(1.0, 2 * step * double(end.sample));
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + 1 < a || k > b + 1) cos_[k] = sin_[k] = 0;
-    }
-    for (const Weight& end : ends) {
+    first_ = std::size_t(std::ceil(t0));
+    last_ = std::size_t(std::floor(t1));
+    const double fa = double(first_) - t0;
+    const double fb = t1 - double(last_);
+    // A sample before the first (first_ = 0) or after the last weighs nothing: its weight is 0.
+    ends_ = {EndWeight{first_ > 0 ? first_ - 1 : n, fa * fa / 2},
+             EndWeight{first_, fa - fa * fa / 2 - 0.5},
+             EndWeight{last_, fb - fb * fb / 2 - 0.5},
+             EndWeight{last_ + 1 < n ? last_ + 1 : n, fb * fb / 2}};
+    double sum = double(last_ - first_ + 1);
+    std::complex<double> doubled =
+        std::polar(1.0, 2 * step * double(first_)) * GeometricSum(2 * step, last_ - first_ + 1);
+    for (const EndWeight& end : ends_) {
         if (end.sample >= n) continue;
-        cos_[end.sample] = float(end.value * std::cos(step * double(end.sample)));
-        sin_[end.sample] = float(end.value * std::sin(step * double(end.sample)));
+        sum += end.extra;
+        doubled += end.extra * std::polar(1.0, 2 * step * double(end.sample));
     }
-    Invert((sum + doubled.real()) / 2, doubled.imag() / 2, (sum - doubled.real()) / 2, sum);
+    turnsFit_.Invert(sum, doubled);
 }
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {
-    if (!tuned_) return {};
+    if (!windowFit_.valid) return {};
     const DotPair dots = DotWithPair(windowed, cos_.data(), sin_.data(), cos_.size());
-    // R cos(step n + phi) = a cos(step n) + b sin(step n) with a = R cos phi, b = -R sin phi.
-    const double a = inverse00_ * dots.first + inverse01_ * dots.second;
-    const double b = inverse01_ * dots.first + inverse11_ * dots.second;
-    return {a, -b};
+    return windowFit_.Solve(dots.first, dots.second);
+}
+
+std::complex<double> ShaftComponent::OfWholeTurns(const float* record) const {
+    if (!turnsFit_.valid) return {};
+    DotPair dots = DotWithPair(record + first_, cos_.data() + first_, sin_.data() + first_,
+                               last_ - first_ + 1);
+    for (const EndWeight& end : ends_) {
+        if (end.sample >= cos_.size()) continue;
+        dots.first += end.extra * record[end.sample] * cos_[end.sample];
+        dots.second += end.extra * record[end.sample] * sin_[end.sample];
+    }
+    return turnsFit_.Solve(dots.first, dots.second);
 }
 
 }  // namespace veltrim
