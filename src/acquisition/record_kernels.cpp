@@ -24,9 +24,10 @@ T Total(const Lanes<T, N>& lanes) {
     return sum;
 }
 
-Extremes Combine(const Lanes<float, kHalfLanes>& high, const Lanes<float, kHalfLanes>& low) {
+template <std::size_t N>
+Extremes Combine(const Lanes<float, N>& high, const Lanes<float, N>& low) {
     Extremes e{high[0], low[0]};
-    for (std::size_t j = 1; j < kHalfLanes; ++j) {
+    for (std::size_t j = 1; j < N; ++j) {
         e.high = high[j] > e.high ? high[j] : e.high;
         e.low = low[j] < e.low ? low[j] : e.low;
     }
@@ -89,51 +90,79 @@ RecordSums PrepareRecord(const float* __restrict raw, float mean, float euPerVol
     const float first = raw[0] - mean;
     time[0] = first * euPerVolt;
     windowed[0] = window ? first * window[0] : first;
-    if (n == 1) return {double(time[0]) * time[0], {}};
+    double squares = double(time[0]) * time[0];
+    if (n == 1) return {squares, {}};
 
     const float start = (raw[1] - mean) * euPerVolt;
-    Lanes<float, kHalfLanes> high, low;
-    high.fill(start);
-    low.fill(start);
-    Lanes<float, kHalfLanes> squares{};
-    // Half lanes: the extremes and the squares already take three accumulators per lane.
-    const auto one = [&](std::size_t k, std::size_t lane) {
-        const float c = raw[k] - mean;
-        const float t = c * euPerVolt;
-        time[k] = t;
-        squares[lane] += t * t;
-        high[lane] = t > high[lane] ? t : high[lane];
-        low[lane] = t < low[lane] ? t : low[lane];
-        return c;
-    };
+    Extremes rest{start, start};
     std::size_t i = 1;
-    if (window) {
-        for (; i + kHalfLanes <= n; i += kHalfLanes) {
-            for (std::size_t j = 0; j < kHalfLanes; ++j) {
-                windowed[i + j] = one(i + j, j) * window[i + j];
-            }
+#if defined(__SSE2__)
+    // Eight samples a turn, in two sets of accumulators so that no sum waits on the one before.
+    // Written out: the compiler's vectoriser keeps these accumulators in memory, which costs a
+    // store and a reload on every step.
+    const __m128 m = _mm_set1_ps(mean);
+    const __m128 eu = _mm_set1_ps(euPerVolt);
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 sum[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+    __m128 high[2] = {_mm_set1_ps(start), _mm_set1_ps(start)};
+    __m128 low[2] = {high[0], high[1]};
+    for (; i + 8 <= n; i += 8) {
+        for (int h = 0; h < 2; ++h) {
+            const std::size_t k = i + 4 * std::size_t(h);
+            const __m128 c = _mm_sub_ps(_mm_loadu_ps(raw + k), m);
+            const __m128 t = _mm_mul_ps(c, eu);
+            _mm_storeu_ps(time + k, t);
+            _mm_storeu_ps(windowed + k, _mm_mul_ps(c, window ? _mm_loadu_ps(window + k) : one));
+            sum[h] = _mm_add_ps(sum[h], _mm_mul_ps(t, t));
+            high[h] = _mm_max_ps(high[h], t);
+            low[h] = _mm_min_ps(low[h], t);
         }
-        for (; i < n; ++i) windowed[i] = one(i, 0) * window[i];
-    } else {
-        for (; i + kHalfLanes <= n; i += kHalfLanes) {
-            for (std::size_t j = 0; j < kHalfLanes; ++j) windowed[i + j] = one(i + j, j);
-        }
-        for (; i < n; ++i) windowed[i] = one(i, 0);
     }
-    return {double(time[0]) * time[0] + Total(squares), Combine(high, low)};
+    alignas(16) float lanes[3][4];
+    _mm_store_ps(lanes[0], _mm_add_ps(sum[0], sum[1]));
+    _mm_store_ps(lanes[1], _mm_max_ps(high[0], high[1]));
+    _mm_store_ps(lanes[2], _mm_min_ps(low[0], low[1]));
+    for (int j = 0; j < 4; ++j) {
+        squares += lanes[0][j];
+        rest.high = std::max(rest.high, lanes[1][j]);
+        rest.low = std::min(rest.low, lanes[2][j]);
+    }
+#endif
+    for (; i < n; ++i) {
+        const float c = raw[i] - mean;
+        const float t = c * euPerVolt;
+        time[i] = t;
+        windowed[i] = window ? c * window[i] : c;
+        squares += double(t) * t;
+        rest.high = std::max(rest.high, t);
+        rest.low = std::min(rest.low, t);
+    }
+    return {squares, rest};
 }
 
 DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,
                     const float* __restrict sine, std::size_t n) {
-    Lanes<float> first{}, second{};
     std::size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        for (std::size_t j = 0; j < kLanes; ++j) {
-            first[j] += x[i + j] * cosine[i + j];
-            second[j] += x[i + j] * sine[i + j];
+    DotPair sums;
+#if defined(__SSE2__)
+    __m128 first[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+    __m128 second[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+    for (; i + 8 <= n; i += 8) {
+        for (int h = 0; h < 2; ++h) {
+            const std::size_t k = i + 4 * std::size_t(h);
+            const __m128 v = _mm_loadu_ps(x + k);
+            first[h] = _mm_add_ps(first[h], _mm_mul_ps(v, _mm_loadu_ps(cosine + k)));
+            second[h] = _mm_add_ps(second[h], _mm_mul_ps(v, _mm_loadu_ps(sine + k)));
         }
     }
-    DotPair sums{Total(first), Total(second)};
+    alignas(16) float lanes[2][4];
+    _mm_store_ps(lanes[0], _mm_add_ps(first[0], first[1]));
+    _mm_store_ps(lanes[1], _mm_add_ps(second[0], second[1]));
+    for (int j = 0; j < 4; ++j) {
+        sums.first += lanes[0][j];
+        sums.second += lanes[1][j];
+    }
+#endif
     for (; i < n; ++i) {
         sums.first += double(x[i]) * cosine[i];
         sums.second += double(x[i]) * sine[i];

@@ -50,23 +50,26 @@ void ShaftComponent::Resize(std::size_t n) {
 
 void ShaftComponent::FillTables(double step) {
     const std::size_t n = cos_.size();
-    // A rotating phasor, restarted from an exact value every stretch so that rounding cannot
-    // build up over the record; lanes of eight turn together by eight steps.
-    constexpr std::size_t kStretch = 256;
-    std::complex<double> lane[kLanes];
-    for (std::size_t j = 0; j < kLanes; ++j) lane[j] = std::polar(1.0, step * double(j));
-    const std::complex<double> turn = std::polar(1.0, step * double(kLanes));
+    // e^(j step k) over one stretch of k, turned to the start of each stretch. The start comes
+    // exact from the library, so rounding cannot build up over the record, and the products
+    // need no more than the tables' own float precision.
+    std::complex<double> z = 1;
+    const std::complex<double> turn = std::polar(1.0, step);
+    for (std::size_t k = 0; k < kStretch; ++k) {
+        stretchCos_[k] = float(z.real());
+        stretchSin_[k] = float(z.imag());
+        z *= turn;
+    }
     for (std::size_t start = 0; start < n; start += kStretch) {
         const std::complex<double> origin = std::polar(1.0, step * double(start));
-        std::complex<double> z[kLanes];
-        for (std::size_t j = 0; j < kLanes; ++j) z[j] = origin * lane[j];
-        const std::size_t end = std::min(n, start + kStretch);
-        for (std::size_t i = start; i < end; i += kLanes) {
-            for (std::size_t j = 0; j < kLanes && i + j < end; ++j) {
-                cos_[i + j] = float(z[j].real());
-                sin_[i + j] = float(z[j].imag());
-                z[j] *= turn;
-            }
+        const auto c = float(origin.real());
+        const auto s = float(origin.imag());
+        const std::size_t count = std::min(kStretch, n - start);
+        float* __restrict cosine = cos_.data() + start;
+        float* __restrict sine = sin_.data() + start;
+        for (std::size_t k = 0; k < count; ++k) {
+            cosine[k] = c * stretchCos_[k] - s * stretchSin_[k];
+            sine[k] = c * stretchSin_[k] + s * stretchCos_[k];
         }
     }
 }

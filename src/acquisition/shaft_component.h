@@ -56,7 +56,9 @@ class ShaftComponent {
     void FillTables(double step);
     void TuneWholeTurns(double step);
 
+    static constexpr std::size_t kStretch = 256;
     std::vector<float> cos_, sin_;  // of 2 pi f n
+    std::array<float, kStretch> stretchCos_{}, stretchSin_{};
     Fit windowFit_, turnsFit_;
     std::size_t first_ = 0, last_ = 0;  // the run of whole weights
     std::array<EndWeight, 4> ends_{};
