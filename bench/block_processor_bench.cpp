@@ -2,9 +2,10 @@
 // done in a small part of its own duration (BlockSize / 2.56 / AnalysisFrequency seconds),
 // which is shortest at the highest analysis frequency; budget_us reports 1 % of it, capped at
 // 300 us. Also how long an acquisition start takes: the first, which measures the FFT plan and
-// writes the wisdom file, and a later one, which plans from that file. The wisdom is kept in a
-// scratch folder of the run, so every run measures afresh and the user's data folder is left
-// alone.
+// writes the wisdom file, and a later one, which plans from that file; these keep their wisdom
+// in a scratch folder of the run. Block processing itself plans as the program does, with the
+// wisdom of the data folder (VELTRIM_DATA_DIR, else the per-user data folder), so it runs on
+// the plans measured the first time, not on ones measured afresh on a busy machine.
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "acquisition/block_processor.h"
+#include "acquisition/fft_plan.h"
 
 namespace {
 
@@ -28,22 +30,22 @@ using namespace veltrim;
 constexpr double kRpm[2] = {30000.0, 33000.0};
 
 // The data folder of the run, where the FFT wisdom goes; removed at the end.
-class ScratchDataFolder {
+class ScratchFolder {
   public:
-    ScratchDataFolder() {
+    ScratchFolder() {
         path_ = std::filesystem::temp_directory_path() /
                 ("veltrim-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(path_);
     }
-    ~ScratchDataFolder() { std::filesystem::remove_all(path_); }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
     std::string Path() const { return path_.string(); }
 
   private:
     std::filesystem::path path_;
 };
 
-const std::string& DataFolder() {
-    static const ScratchDataFolder folder;
+const std::string& ScratchDataFolder() {
+    static const ScratchFolder folder;
     static const std::string path = folder.Path();
     return path;
 }
@@ -53,7 +55,7 @@ const std::string& DataFolder() {
 GlobalValues Machine(int32_t blockSize, double analysisFrequency) {
     GlobalValues g;
     g.SetDefaults();
-    g.DataFolder = DataFolder();
+    g.DataFolder = ScratchDataFolder();
     g.Setup.Analyzer.BlockSize = blockSize;
     g.Setup.Analyzer.AnalysisFrequency = analysisFrequency;
     ChannelConfig& c = g.Setup.Channels;
@@ -133,6 +135,7 @@ void ProcessBlock(benchmark::State& state) {
     const auto analysisFrequency = double(state.range(1));
     GlobalValues g = Machine(blockSize, analysisFrequency);
     BlockProcessor processor(g);
+    processor.KeepFftPlansIn(FftWisdomFolder(""));
     processor.Start();
     const std::vector<float> blocks[2] = {Block(blockSize, analysisFrequency, kRpm[0]),
                                           Block(blockSize, analysisFrequency, kRpm[1])};
@@ -149,8 +152,6 @@ void ProcessBlock(benchmark::State& state) {
 }
 BENCHMARK(ProcessBlock)
     ->ArgsProduct({{512, 1024, 2048, 4096, 8192}, {40000}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

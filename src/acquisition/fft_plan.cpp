@@ -79,10 +79,10 @@ RealFft::RealFft(int n, const std::string& wisdomFolder)
     } else {
         const std::string path = WisdomPath(wisdomFolder);
         ImportWisdom(path);
-        plan_ = plan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+        plan_ = plan(FFTW_MEASURE | FFTW_DESTROY_INPUT | FFTW_WISDOM_ONLY);
         if (!plan_) {
             fftwf_set_timelimit(kPlanningSeconds);
-            plan_ = plan(FFTW_MEASURE);
+            plan_ = plan(FFTW_MEASURE | FFTW_DESTROY_INPUT);
             fftwf_set_timelimit(FFTW_NO_TIMELIMIT);
             if (plan_) ExportWisdom(path);
         }

@@ -19,6 +19,16 @@ std::complex<double> GeometricSum(double a, std::size_t count) {
     return std::polar(magnitude, a / 2 * double(count - 1));
 }
 
+// (cosine + j sine) = (c + j s) (fromCos + j fromSin) over one stretch.
+template <std::size_t kCount>
+void Rotate(const float* __restrict fromCos, const float* __restrict fromSin, float c, float s,
+            float* __restrict cosine, float* __restrict sine) {
+    for (std::size_t k = 0; k < kCount; ++k) {
+        cosine[k] = c * fromCos[k] - s * fromSin[k];
+        sine[k] = c * fromSin[k] + s * fromCos[k];
+    }
+}
+
 }  // namespace
 
 void ShaftComponent::Fit::Invert(double sum, std::complex<double> doubled) {
@@ -43,13 +53,16 @@ std::complex<double> ShaftComponent::Fit::Solve(double sumCos, double sumSin) co
 }
 
 void ShaftComponent::Resize(std::size_t n) {
-    cos_.assign(n, 0.0f);
-    sin_.assign(n, 0.0f);
+    n_ = n;
+    // Whole stretches, so that the loop that fills them runs a fixed count the compiler
+    // vectorises; the samples past n are never read.
+    const std::size_t stretches = (n + kStretch - 1) / kStretch;
+    cos_.assign(stretches * kStretch, 0.0f);
+    sin_.assign(stretches * kStretch, 0.0f);
     windowFit_ = turnsFit_ = Fit{};
 }
 
 void ShaftComponent::FillTables(double step) {
-    const std::size_t n = cos_.size();
     // e^(j step k) over one stretch of k, turned to the start of each stretch. The start comes
     // exact from the library, so rounding cannot build up over the record, and the products
     // need no more than the tables' own float precision.
@@ -60,22 +73,17 @@ void ShaftComponent::FillTables(double step) {
         stretchSin_[k] = float(z.imag());
         z *= turn;
     }
-    for (std::size_t start = 0; start < n; start += kStretch) {
+    for (std::size_t start = 0; start < cos_.size(); start += kStretch) {
         const std::complex<double> origin = std::polar(1.0, step * double(start));
         const auto c = float(origin.real());
         const auto s = float(origin.imag());
-        const std::size_t count = std::min(kStretch, n - start);
-        float* __restrict cosine = cos_.data() + start;
-        float* __restrict sine = sin_.data() + start;
-        for (std::size_t k = 0; k < count; ++k) {
-            cosine[k] = c * stretchCos_[k] - s * stretchSin_[k];
-            sine[k] = c * stretchSin_[k] + s * stretchCos_[k];
-        }
+        Rotate<kStretch>(stretchCos_.data(), stretchSin_.data(), c, s, cos_.data() + start,
+               sin_.data() + start);
     }
 }
 
 void ShaftComponent::Tune(double cyclesPerSample, const WindowTerms& terms) {
-    const std::size_t n = cos_.size();
+    const std::size_t n = n_;
     if (n < 2 || !(cyclesPerSample > 0 && cyclesPerSample < 0.5)) {
         windowFit_ = turnsFit_ = Fit{};
         return;
@@ -97,7 +105,7 @@ void ShaftComponent::Tune(double cyclesPerSample, const WindowTerms& terms) {
 }
 
 void ShaftComponent::TuneWholeTurns(double step) {
-    const std::size_t n = cos_.size();
+    const std::size_t n = n_;
     // The span [t0, t1] of whole turns, centred on the record's middle, (n - 1) / 2.
     const double turnLength = kTwoPi / step;
     const double span = std::floor(double(n - 1) / turnLength) * turnLength;
@@ -131,7 +139,7 @@ void ShaftComponent::TuneWholeTurns(double step) {
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {
     if (!windowFit_.valid) return {};
-    const DotPair dots = DotWithPair(windowed, cos_.data(), sin_.data(), cos_.size());
+    const DotPair dots = DotWithPair(windowed, cos_.data(), sin_.data(), n_);
     return windowFit_.Solve(dots.first, dots.second);
 }
 
@@ -140,7 +148,7 @@ std::complex<double> ShaftComponent::OfWholeTurns(const float* record) const {
     DotPair dots = DotWithPair(record + first_, cos_.data() + first_, sin_.data() + first_,
                                last_ - first_ + 1);
     for (const EndWeight& end : ends_) {
-        if (end.sample >= cos_.size()) continue;
+        if (end.sample >= n_) continue;
         dots.first += end.extra * record[end.sample] * cos_[end.sample];
         dots.second += end.extra * record[end.sample] * sin_[end.sample];
     }

@@ -57,6 +57,7 @@ class ShaftComponent {
     void TuneWholeTurns(double step);
 
     static constexpr std::size_t kStretch = 256;
+    std::size_t n_ = 0;
     std::vector<float> cos_, sin_;  // of 2 pi f n
     std::array<float, kStretch> stretchCos_{}, stretchSin_{};
     Fit windowFit_, turnsFit_;

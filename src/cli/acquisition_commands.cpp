@@ -4,6 +4,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "acquisition/block_file.h"
 #include "acquisition/block_processor.h"
 #include "acquisition/fft_plan.h"
 #include "acquisition/rotor_file.h"
@@ -97,16 +98,16 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     processor.KeepFftPlansIn(FftWisdomFolder(g.DataFolder));
     processor.Start();
     g.AvgSlot = g.AvgCount = 0;
-    std::vector<uint8_t> bytes;
+    BlockFile file(blocksFile);
     std::vector<float> block(blockBytes / sizeof(float));
+    // Processing never looks at an unused channel, so neither does the reading.
+    bool used[kChannels];
+    for (int c = 0; c < kChannels; ++c) used[c] = g.Setup.Channels.ChannelType[c] != kUnused;
     for (int number = 1; number <= count; ++number) {
-        if (FsStatus status =
-                s.fs.ReadRange(blocksFile, (number - 1) * blockBytes, blockBytes, bytes);
-            !status.Ok() || bytes.size() != blockBytes) {
-            err_ << "Unable to read " << blocksFile << ".\n" << status.error << '\n';
+        if (!file.Read(uint64_t(number - 1), block, used)) {
+            err_ << "Unable to read " << blocksFile << ".\n" << file.Error() << '\n';
             return 1;
         }
-        std::memcpy(block.data(), bytes.data(), blockBytes);
         AdvanceAverage(g);
         g.TimeSnapshotDue = number == count;  // the run keeps the last block's time data
         StampRunHeader(g, s.clock, number);
