@@ -125,10 +125,7 @@ void LaterStart(benchmark::State& state) {
         processor.Start();
     }
 }
-BENCHMARK(LaterStart)
-    ->RangeMultiplier(2)
-    ->Range(512, 8192)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LaterStart)->RangeMultiplier(2)->Range(512, 8192)->Unit(benchmark::kMillisecond);
 
 void ProcessBlock(benchmark::State& state) {
     const auto blockSize = int32_t(state.range(0));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times `veltrim-cli process` against the NumPy yardstick on 200 blocks of 8192 samples.
-# Needs the build folder and python3-numpy (Debian package). Run from the repository's root.
+# Times `veltrim-cli process` against the NumPy yardstick on 200 blocks of 8192 samples, each
+# the best of three runs, start-up and reading the file included. Needs the build folder and
+# python3-numpy (Debian package). Run from the repository's root.
 set -euo pipefail
 cli=${CLI:-build/src/veltrim-cli}
 work=$(mktemp -d)
@@ -27,8 +28,15 @@ best() {  # best of three wall-clock runs, in seconds
     done
     echo "$best"
 }
+# The first process at a block size measures its FFT plan and keeps it in the data folder; the
+# runs timed are the later ones, as every run after the first is.
+"$cli" process "$work/job" "$work/blocks.raw" >/dev/null
 veltrim=$(best "$cli" process "$work/job" "$work/blocks.raw")
-numpy=$(best /usr/bin/python3 bench/process_numpy.py "$work/job.json" "$work/blocks.raw")
+# OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, where a machine sets them for older OpenBLAS builds,
+# slow a current NumPy down: the yardstick runs without them.
+numpy=$(best env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE \
+    /usr/bin/python3 bench/process_numpy.py "$work/job.json" "$work/blocks.raw")
+# Both print the same readings.
 "$cli" process "$work/job" "$work/blocks.raw"
 /usr/bin/python3 bench/process_numpy.py "$work/job.json" "$work/blocks.raw"
 printf 'veltrim-cli process: %.3f s\nNumPy:                %.3f s\nratio:                %.1f\n' \

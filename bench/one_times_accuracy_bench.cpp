@@ -70,8 +70,8 @@ void OneTimesAccuracy(benchmark::State& state) {
                         // A shaft below an integrated channel's low cut reads no 1x, rightly.
                         if (processor.ChannelCutLine(r.channel) >= processor.SpeedLine()) continue;
                         const int i = r.channel - 1;
-                        const double a =
-                            std::abs(100 * (run.Amp1x[i] / test::ExpectedAmplitude(r, shaftHz) - 1));
+                        const double a = std::abs(
+                            100 * (run.Amp1x[i] / test::ExpectedAmplitude(r, shaftHz) - 1));
                         const double p =
                             std::abs(test::AngleDiff(run.Phase1x[i], test::ExpectedPhase(r)));
                         if (r.integration != kNoIntegration) {

@@ -183,8 +183,8 @@ double AmplitudesOfBins(const float* __restrict bins, const float* __restrict we
         const __m128 high = _mm_loadu_ps(bins + 2 * k + 4);  // re2 im2 re3 im3
         const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
         const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 p =
-            _mm_mul_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)), _mm_loadu_ps(weight + k));
+        const __m128 p = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)),
+                                    _mm_loadu_ps(weight + k));
         lanes = _mm_add_ps(lanes, p);
         _mm_storeu_ps(amplitude + k, _mm_sqrt_ps(p));
     }

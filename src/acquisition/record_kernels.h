@@ -1,9 +1,11 @@
 #pragma once
 
-// The per-sample and per-line loops of block processing. Each runs over fixed chunks of kLanes
-// values with an accumulator per lane and unaliased pointers: the shape the compiler's cheap
-// vectoriser (the one at -O2) takes, without reordering any one lane's additions. Eight float
-// lanes are two SSE registers; more lanes spill to memory and run slower.
+// The per-sample and per-line loops of block processing. The simple ones run over fixed chunks
+// of kLanes values with an accumulator per lane and unaliased pointers: the shape the
+// compiler's cheap vectoriser (the one at -O2) takes, without reordering any one lane's
+// additions. Eight float lanes are two SSE registers; more lanes spill to memory and run slower.
+// The loops that carry several accumulators, or a square root, are written in SSE where the
+// compiler has it, with the plain loop for the rest of the samples and for other machines.
 
 #include <cstddef>
 #include <span>

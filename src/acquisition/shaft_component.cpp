@@ -78,7 +78,7 @@ void ShaftComponent::FillTables(double step) {
         const auto c = float(origin.real());
         const auto s = float(origin.imag());
         Rotate<kStretch>(stretchCos_.data(), stretchSin_.data(), c, s, cos_.data() + start,
-               sin_.data() + start);
+                         sin_.data() + start);
     }
 }
 
@@ -123,8 +123,7 @@ void ShaftComponent::TuneWholeTurns(double step) {
     const double fb = t1 - double(last_);
     // A sample before the first (first_ = 0) or after the last weighs nothing: its weight is 0.
     ends_ = {EndWeight{first_ > 0 ? first_ - 1 : n, fa * fa / 2},
-             EndWeight{first_, fa - fa * fa / 2 - 0.5},
-             EndWeight{last_, fb - fb * fb / 2 - 0.5},
+             EndWeight{first_, fa - fa * fa / 2 - 0.5}, EndWeight{last_, fb - fb * fb / 2 - 0.5},
              EndWeight{last_ + 1 < n ? last_ + 1 : n, fb * fb / 2}};
     double sum = double(last_ - first_ + 1);
     std::complex<double> doubled =

@@ -69,8 +69,10 @@ struct Response {
     double lag;
 };
 inline const std::vector<Response> kResponses = {
-    {2, kAccelerometer, kNoIntegration, 30},  {3, kVelocity, kNoIntegration, 135},
-    {4, kXProbe, kNoIntegration, 250},        {5, kAccelerometer, kSingleIntegration, 75},
+    {2, kAccelerometer, kNoIntegration, 30},
+    {3, kVelocity, kNoIntegration, 135},
+    {4, kXProbe, kNoIntegration, 250},
+    {5, kAccelerometer, kSingleIntegration, 75},
     {6, kAccelerometer, kDoubleIntegration, 320},
 };
 inline constexpr double kVolts = 0.1;
