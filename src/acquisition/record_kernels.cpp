@@ -98,30 +98,30 @@ RecordSums PrepareRecord(const float* __restrict raw, float mean, float euPerVol
     std::size_t i = 1;
 #if defined(__SSE2__)
     // Eight samples a turn, in two sets of accumulators so that no sum waits on the one before.
-    // Written out: the compiler's vectoriser keeps these accumulators in memory, which costs a
-    // store and a reload on every step.
+    // Written out, each set in variables of its own: the compiler's vectoriser, or an array of
+    // sets, keeps the accumulators in memory, at a store and a reload on every step.
     const __m128 m = _mm_set1_ps(mean);
     const __m128 eu = _mm_set1_ps(euPerVolt);
     const __m128 one = _mm_set1_ps(1.0f);
-    __m128 sum[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
-    __m128 high[2] = {_mm_set1_ps(start), _mm_set1_ps(start)};
-    __m128 low[2] = {high[0], high[1]};
+    __m128 sum0 = _mm_setzero_ps(), sum1 = sum0;
+    __m128 high0 = _mm_set1_ps(start), high1 = high0, low0 = high0, low1 = high0;
+    const auto four = [&](std::size_t k, __m128& sum, __m128& high, __m128& low) {
+        const __m128 c = _mm_sub_ps(_mm_loadu_ps(raw + k), m);
+        const __m128 t = _mm_mul_ps(c, eu);
+        _mm_storeu_ps(time + k, t);
+        _mm_storeu_ps(windowed + k, _mm_mul_ps(c, window ? _mm_loadu_ps(window + k) : one));
+        sum = _mm_add_ps(sum, _mm_mul_ps(t, t));
+        high = _mm_max_ps(high, t);
+        low = _mm_min_ps(low, t);
+    };
     for (; i + 8 <= n; i += 8) {
-        for (int h = 0; h < 2; ++h) {
-            const std::size_t k = i + 4 * std::size_t(h);
-            const __m128 c = _mm_sub_ps(_mm_loadu_ps(raw + k), m);
-            const __m128 t = _mm_mul_ps(c, eu);
-            _mm_storeu_ps(time + k, t);
-            _mm_storeu_ps(windowed + k, _mm_mul_ps(c, window ? _mm_loadu_ps(window + k) : one));
-            sum[h] = _mm_add_ps(sum[h], _mm_mul_ps(t, t));
-            high[h] = _mm_max_ps(high[h], t);
-            low[h] = _mm_min_ps(low[h], t);
-        }
+        four(i, sum0, high0, low0);
+        four(i + 4, sum1, high1, low1);
     }
     alignas(16) float lanes[3][4];
-    _mm_store_ps(lanes[0], _mm_add_ps(sum[0], sum[1]));
-    _mm_store_ps(lanes[1], _mm_max_ps(high[0], high[1]));
-    _mm_store_ps(lanes[2], _mm_min_ps(low[0], low[1]));
+    _mm_store_ps(lanes[0], _mm_add_ps(sum0, sum1));
+    _mm_store_ps(lanes[1], _mm_max_ps(high0, high1));
+    _mm_store_ps(lanes[2], _mm_min_ps(low0, low1));
     for (int j = 0; j < 4; ++j) {
         squares += lanes[0][j];
         rest.high = std::max(rest.high, lanes[1][j]);
@@ -145,19 +145,19 @@ DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,
     std::size_t i = 0;
     DotPair sums;
 #if defined(__SSE2__)
-    __m128 first[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
-    __m128 second[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+    __m128 first0 = _mm_setzero_ps(), first1 = first0, second0 = first0, second1 = first0;
+    const auto four = [&](std::size_t k, __m128& first, __m128& second) {
+        const __m128 v = _mm_loadu_ps(x + k);
+        first = _mm_add_ps(first, _mm_mul_ps(v, _mm_loadu_ps(cosine + k)));
+        second = _mm_add_ps(second, _mm_mul_ps(v, _mm_loadu_ps(sine + k)));
+    };
     for (; i + 8 <= n; i += 8) {
-        for (int h = 0; h < 2; ++h) {
-            const std::size_t k = i + 4 * std::size_t(h);
-            const __m128 v = _mm_loadu_ps(x + k);
-            first[h] = _mm_add_ps(first[h], _mm_mul_ps(v, _mm_loadu_ps(cosine + k)));
-            second[h] = _mm_add_ps(second[h], _mm_mul_ps(v, _mm_loadu_ps(sine + k)));
-        }
+        four(i, first0, second0);
+        four(i + 4, first1, second1);
     }
     alignas(16) float lanes[2][4];
-    _mm_store_ps(lanes[0], _mm_add_ps(first[0], first[1]));
-    _mm_store_ps(lanes[1], _mm_add_ps(second[0], second[1]));
+    _mm_store_ps(lanes[0], _mm_add_ps(first0, first1));
+    _mm_store_ps(lanes[1], _mm_add_ps(second0, second1));
     for (int j = 0; j < 4; ++j) {
         sums.first += lanes[0][j];
         sums.second += lanes[1][j];
