@@ -18,12 +18,14 @@ PY
 "$cli" show "$work/job" --json >"$work/job.json"
 
 best() {  # best of three wall-clock runs, in seconds
+    # The shell's own clock: starting a `date` process inside the interval would add its own
+    # start-up, a tenth of a run as short as veltrim-cli's.
     local best=999
     for _ in 1 2 3; do
         local start end
-        start=$(date +%s.%N)
+        start=$EPOCHREALTIME
         "$@" >/dev/null
-        end=$(date +%s.%N)
+        end=$EPOCHREALTIME
         best=$(echo "if ($end - $start < $best) $end - $start else $best" | bc -l)
     done
     echo "$best"

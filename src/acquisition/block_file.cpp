@@ -25,14 +25,20 @@ bool BlockFile::Read(uint64_t index, std::span<float> block, std::span<const boo
     const std::size_t channelSize = block.size_bytes() / wanted.size();
     const uint64_t blockOffset = index * block.size_bytes();
     auto* bytes = reinterpret_cast<char*>(block.data());
-    for (std::size_t c = 0; c < wanted.size(); ++c) {
-        if (!wanted[c]) continue;
-        char* channel = bytes + c * channelSize;
-        const uint64_t offset = blockOffset + c * channelSize;
+    // Neighbouring wanted channels are read in one call: each call costs more than its bytes.
+    for (std::size_t first = 0; first < wanted.size();) {
+        if (!wanted[first]) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first + 1;
+        while (end < wanted.size() && wanted[end]) ++end;
+        char* part = bytes + first * channelSize;
+        const std::size_t size = (end - first) * channelSize;
+        const uint64_t offset = blockOffset + first * channelSize;
         std::size_t done = 0;
-        while (done < channelSize) {
-            const ssize_t n =
-                ::pread(fd_, channel + done, channelSize - done, off_t(offset + done));
+        while (done < size) {
+            const ssize_t n = ::pread(fd_, part + done, size - done, off_t(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 error_ = n < 0 ? std::strerror(errno) : "The file ends inside a block.";
@@ -40,6 +46,7 @@ bool BlockFile::Read(uint64_t index, std::span<float> block, std::span<const boo
             }
             done += std::size_t(n);
         }
+        first = end;
     }
     return true;
 }

@@ -63,9 +63,9 @@ void ShaftComponent::Resize(std::size_t n) {
 }
 
 void ShaftComponent::FillTables(double step) {
-    // e^(j step k) over one stretch of k, turned to the start of each stretch. The start comes
-    // exact from the library, so rounding cannot build up over the record, and the products
-    // need no more than the tables' own float precision.
+    // e^(j step k) over one stretch of k, turned to the start of each stretch. Both phasors turn
+    // in double precision, where a few dozen turns lose nothing a float table could show, and
+    // the products need no more than the tables' own float precision.
     std::complex<double> z = 1;
     const std::complex<double> turn = std::polar(1.0, step);
     for (std::size_t k = 0; k < kStretch; ++k) {
@@ -73,12 +73,12 @@ void ShaftComponent::FillTables(double step) {
         stretchSin_[k] = float(z.imag());
         z *= turn;
     }
+    std::complex<double> origin = 1;
+    const std::complex<double> stretchTurn = std::polar(1.0, step * double(kStretch));
     for (std::size_t start = 0; start < cos_.size(); start += kStretch) {
-        const std::complex<double> origin = std::polar(1.0, step * double(start));
-        const auto c = float(origin.real());
-        const auto s = float(origin.imag());
-        Rotate<kStretch>(stretchCos_.data(), stretchSin_.data(), c, s, cos_.data() + start,
-                         sin_.data() + start);
+        Rotate<kStretch>(stretchCos_.data(), stretchSin_.data(), float(origin.real()),
+                         float(origin.imag()), cos_.data() + start, sin_.data() + start);
+        origin *= stretchTurn;
     }
 }
 
