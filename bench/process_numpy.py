@@ -19,7 +19,7 @@ def window(kind, n):
     if kind == 1:
         return 0.5 - 0.5 * np.cos(x)
     if kind == 2:
-        return 0.2810639 - 0.5208972 * np.cos(x) + 0.1980399 * np.cos(2 * x)
+        return (0.2810639 - 0.5208972 * np.cos(x) + 0.1980399 * np.cos(2 * x)) / 3.55 / 0.2810639
     if kind == 3:
         return 0.35875 - 0.48829 * np.cos(x) + 0.14128 * np.cos(2 * x) - 0.01168 * np.cos(3 * x)
     return np.ones(n)
@@ -56,14 +56,41 @@ def block_speed(t, level, fs, pulses):
     kinds = below[events]
     crossing = events[1:][kinds[1:] & ~kinds[:-1]]
     if len(crossing) < 2 or pulses <= 0:
-        return 0.0
+        return 0.0, 0.0
     x, prev = t[crossing], t[crossing - 1]
     with np.errstate(divide="ignore", invalid="ignore"):
         f = np.where(x != prev, np.abs((level - x) / (prev - x)), 0.0)
     f[f > 1] = 0
     q = crossing - f
     rates = 60.0 / (np.diff(q) / fs)
-    return rates.mean() / pulses
+    shaft_hz = (len(q) - 1) / ((q[-1] - q[0]) / fs) / pulses
+    return rates.mean() / pulses, shaft_hz
+
+
+def fit(x, weights, c, s):
+    """The sinusoid at the tables' frequency in x (already weighted), as amplitude e^(j phase)."""
+    m = np.array([[np.dot(weights, c * c), np.dot(weights, c * s)],
+                  [np.dot(weights, c * s), np.dot(weights, s * s)]])
+    a, b = np.linalg.solve(m, [np.dot(x, c), np.dot(x, s)])
+    return a - 1j * b
+
+
+def whole_turns(n, cycles):
+    """Trapezoid weights over the most whole turns the record holds, centred in it."""
+    span = np.floor((n - 1) * cycles) / cycles
+    t0 = (n - 1 - span) / 2
+    t1 = t0 + span
+    a, b = int(np.ceil(t0)), int(np.floor(t1))
+    fa, fb = a - t0, t1 - b
+    w = np.zeros(n)
+    w[a:b + 1] = 1
+    w[a] = 0.5 + fa - fa * fa / 2
+    w[b] = 0.5 + fb - fb * fb / 2
+    if a > 0:
+        w[a - 1] = fa * fa / 2
+    if b + 1 < n:
+        w[b + 1] = fb * fb / 2
+    return w
 
 
 def main():
@@ -82,12 +109,17 @@ def main():
         r = block[tach["number"] - 1].astype(np.float64)
         v_tach = r - r.mean()
         level = tach["trigger_volts"]
-        speed = block_speed(v_tach * tach["eu_per_volt"], level, fs, tach["pulses_per_rev"])
+        speed, shaft_hz = block_speed(v_tach * tach["eu_per_volt"], level, fs,
+                                      tach["pulses_per_rev"])
         speeds = (speeds + [speed])[-averages:]
         avg_speed = np.mean(speeds)
         s = int(round(speed / 60 / df))
         s = 0 if s > lines else s
-        tach_bin = np.fft.rfft(r)
+        if s >= 1:
+            angle = 2 * np.pi * shaft_hz / fs * np.arange(n)
+            cos, sin = np.cos(angle), np.sin(angle)
+            turns = whole_turns(n, shaft_hz / fs)
+            tach_1x = fit(v_tach * turns, turns, cos, sin)
         for ch in used:
             c = ch["number"]
             v = block[c - 1].astype(np.float64)
@@ -110,17 +142,12 @@ def main():
             overall.setdefault(c, []).append(o)
             overall[c] = overall[c][-averages:]
             if avg_speed > 0 and s > cut:
-                raw_line = np.sqrt(p[s]) * spectrum_scale(ch, win_kind)
-                if win_kind == 1:
-                    f1 = avg_speed / 60
-                    d = abs(f1 - s * df) / df
-                    xx = d / 0.25
-                    xx = abs(xx - 2) if xx > 1 else xx
-                    yy = xx / 0.5
-                    yy = abs(yy - 2) if yy > 1 else yy
-                    raw_line *= 1 + 0.178 * d / 0.5 - 0.048 * xx - 0.012 * yy
-                amplitude = raw_line / (avg_speed / 60) ** order if order else raw_line
-                angle = np.degrees(np.angle(tach_bin[s]) - np.angle(np.fft.rfft(v)[s]))
+                # The 1x at the block's own shaft frequency: a fit windowed as the spectrum is,
+                # or over whole turns without a window.
+                one_x = fit(v * win, win, cos, sin) if win_kind else fit(v * turns, turns, cos, sin)
+                amplitude = abs(one_x) * spectrum_scale(ch, 0) / np.sqrt(2)
+                amplitude = amplitude / shaft_hz ** order if order else amplitude
+                angle = np.degrees(np.angle(tach_1x) - np.angle(one_x))
                 angle += (180 if level < 0 else 0) + 90 * order
                 angle = angle - 360 if angle > 360 else angle + 360 if angle < 0 else angle
             else:

@@ -1,12 +1,8 @@
 #include "acquisition/block_processor.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
-#include <stdexcept>
 
 #include "acquisition/fft_windows.h"
 #include "acquisition/record_kernels.h"
@@ -15,33 +11,6 @@
 #include "balance/vectors.h"
 
 namespace veltrim {
-namespace {
-
-struct FftwFree {
-    void operator()(void* p) const { fftwf_free(p); }
-};
-
-}  // namespace
-
-// One real-to-complex plan over one pair of aligned buffers, reused for every channel.
-struct BlockProcessor::Fft {
-    explicit Fft(int n)
-        : in(fftwf_alloc_real(std::size_t(n))), out(fftwf_alloc_complex(n / 2 + 1)) {
-        if (!in || !out) throw std::bad_alloc();
-        // Estimating plans in well under a millisecond. Measuring would buy a transform about a
-        // fifth faster (2 us at 8192 samples) for 0.1 to 0.3 s at every start of a process, more
-        // than a whole batch of blocks takes to process.
-        plan = fftwf_plan_dft_r2c_1d(n, in.get(), out.get(), FFTW_ESTIMATE);
-        if (!plan) throw std::runtime_error("FFTW could not plan the block size");
-    }
-    ~Fft() { fftwf_destroy_plan(plan); }
-    Fft(const Fft&) = delete;
-    Fft& operator=(const Fft&) = delete;
-
-    std::unique_ptr<float[], FftwFree> in;
-    std::unique_ptr<fftwf_complex[], FftwFree> out;
-    fftwf_plan plan = nullptr;
-};
 
 BlockProcessor::BlockProcessor(GlobalValues& g) : g_(g) {}
 
@@ -58,21 +27,22 @@ void BlockProcessor::Start() {
     g_.Acq.LineSpacing = float(df_);
 
     timeRecords_.assign(n * kChannels, 0.0f);
-    spectra_.assign(std::size_t(lines_) * kChannels, 0.0f);
     tachVolts_.assign(n, 0.0f);
-    windowedBins_.assign(n_ ? 2 * (std::size_t(lines_) + 1) : 0, 0.0f);
     lineWeights_.assign(std::size_t(lines_) * kChannels, 0.0f);
+    shaft_.Resize(n);
 
     speedRing_.fill(0);
     for (auto* rings : {&overallRing_, &dcRing_, &ampRing_, &phaseRing_}) {
         for (Ring& ring : *rings) ring.fill(0);
     }
     speedLine_ = 0;
+    shaftHz_ = 0;
 
     if (n_) {
-        fft_ = std::make_unique<Fft>(n_);
+        fft_ = std::make_unique<RealFft>(n_, wisdomFolderSet_ ? wisdomFolder_ : g_.DataFolder);
         if (g_.TimeBlock.size() != timeRecords_.size()) g_.TimeBlock.assign(timeRecords_.size(), 0);
-        if (g_.Spectrum.size() != spectra_.size()) g_.Spectrum.assign(spectra_.size(), 0);
+        // The spectra are written where the plots read them; a channel left unused shows none.
+        g_.Spectrum.assign(std::size_t(lines_) * kChannels, 0);
     }
     ComputeSpectralScales();
 }
@@ -87,6 +57,11 @@ void BlockProcessor::ComputeSpectralScales() {
     for (int i = 0; i < kChannels; ++i) {
         scale_[i] = SpectrumScale(c.ChannelType[i], c.Integration[i], c.IntegrationUnits[i],
                                   c.EuPerVolt[i], a.FftWindow);
+        // The 1x is fitted as a sinusoid, so the window's gain is already undone; the scale
+        // turns its peak into the channel's reading (RMS, peak or peak to peak).
+        peakScale_[i] = SpectrumScale(c.ChannelType[i], c.Integration[i], c.IntegrationUnits[i],
+                                      c.EuPerVolt[i], kNoWindow) /
+                        std::numbers::sqrt2;
         cutLine_[i] = LowCutLine(c.Integration[i], c.ChannelType[i], a.BlockSize,
                                  a.AnalysisFrequency, a.LowCutoffSingle, a.LowCutoffDouble);
         const int order = std::clamp<int>(c.Integration[i], 0, 2);
@@ -101,6 +76,9 @@ void BlockProcessor::ComputeSpectralScales() {
     }
     // The scales carry the window's factors, so the window itself must follow an edit too.
     windowTerms_ = CosineTerms(a.FftWindow);
+    const bool windowed = windowTerms_ != CosineTerms(kNoWindow);
+    window_.assign(windowed ? std::size_t(n_) : 0, 0.0f);
+    FillWindow(a.FftWindow, window_);
 }
 
 void BlockProcessor::ReadRingPosition() {
@@ -123,6 +101,9 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     ReadRingPosition();
     BalanceRun& run = Run();
     const auto record = [&](int c) { return block.subspan(std::size_t(c - 1) * n, n); };
+    if (g_.Spectrum.size() != std::size_t(lines_) * kChannels) {
+        g_.Spectrum.assign(std::size_t(lines_) * kChannels, 0);
+    }
 
     const std::span<const float> tachRaw = record(tach);
     const double tachMean = Mean(tachRaw);
@@ -131,59 +112,58 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     run.MeanVolts[tach - 1] = RingMean(dcRing_[tach - 1]);
     const float blockSpeed = MeasureSpeed(tachVolts_);
 
-    // The line nearest this block's own speed, while the 1x amplitude and its integration use
-    // the averaged speed: the plot marks the line the current block puts the shaft on. A speed
-    // above the spectrum marks no line, and so does one that is not a finite number (a tach
-    // scaled past what a double holds), which no integer can hold.
+    // The line nearest this block's own speed: the plot marks it, and the low cut is judged on
+    // it. The 1x itself is read at the block's shaft frequency, wherever it lies between lines.
+    // A speed above the spectrum marks no line, and so does one that is not a finite number (a
+    // tach scaled past what a double holds), which no integer can hold.
     const double line = std::nearbyint(blockSpeed / 60.0 / df_);
     speedLine_ = line >= 0 && line <= lines_ ? int(line) : 0;
+    if (speedLine_ >= 1) shaft_.Tune(shaftHz_ / sampleRate_, windowTerms_);
 
-    // The tach goes first: every other channel's phase is taken against its speed line.
-    ProcessChannel(tach, tachRaw);
+    // The tach goes first: every other channel's phase is taken against its component.
+    ProcessChannel(tach, tachRaw, tachMean);
     for (int c = 1; c <= kChannels; ++c) {
         if (c == tach || g_.Setup.Channels.ChannelType[c - 1] == kUnused) continue;
-        ProcessChannel(c, record(c));
-    }
-    if (g_.Spectrum.size() == spectra_.size()) {
-        std::copy(spectra_.begin(), spectra_.end(), g_.Spectrum.begin());
+        ProcessChannel(c, record(c), Mean(record(c)));
     }
     g_.Acq.TimeSnapshotDue = false;
 }
 
-void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
+void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw, double mean) {
     const int i = channel - 1;
     const std::size_t n = std::size_t(n_);
     const ChannelConfig& cfg = g_.Setup.Channels;
     const AnalyzerConfig& analyzer = g_.Setup.Analyzer;
 
-    const double mean = Mean(raw);
     float* time = timeRecords_.data() + std::size_t(i) * n;
-    CentreRecord(raw.data(), float(mean), float(cfg.EuPerVolt[i]), fft_->in.get(), time, n);
+    float* windowed = fft_->Input();
+    const RecordSums sums =
+        PrepareRecord(raw.data(), float(mean), float(cfg.EuPerVolt[i]),
+                      window_.empty() ? nullptr : window_.data(), windowed, time, n);
     if (g_.Acq.TimeSnapshotDue && g_.TimeBlock.size() == timeRecords_.size()) {
         std::copy(time, time + n, g_.TimeBlock.begin() + std::ptrdiff_t(i * n));
     }
+    // The tach is read without its window: see ShaftComponent::OfWholeTurns.
+    std::complex<double> component;
+    if (speedLine_ >= 1 && channel == g_.TachChannel) {
+        component = shaft_.OfWholeTurns(tachVolts_.data());
+    } else if (speedLine_ >= 1 && speedLine_ > cutLine_[i]) {
+        component = window_.empty() ? shaft_.OfWholeTurns(windowed) : shaft_.Of(windowed);
+    }
 
-    // The record is transformed without its window: the unwindowed bins give the cross
-    // spectrum, and the window is applied to them afterwards.
-    fftwf_execute(fft_->plan);
+    fft_->Execute();
     const std::size_t lines = std::size_t(lines_);
-    const float* bins = &fft_->out[0][0];
-    WindowBins(bins, windowTerms_, windowedBins_.data(), lines + 1);
-    float* spectrum = spectra_.data() + std::size_t(i) * lines;
-    AmplitudesOfBins(windowedBins_.data(), lineWeights_.data() + std::size_t(i) * lines, spectrum,
-                     lines);
+    float* spectrum = g_.Spectrum.data() + std::size_t(i) * lines;
+    const double power = AmplitudesOfBins(
+        fft_->Bins(), lineWeights_.data() + std::size_t(i) * lines, spectrum, lines);
     if (channel == g_.TachChannel) {
-        // The raw tach record's component, which is that of the record about its mean: the mean
-        // falls on line 0 alone.
-        if (speedLine_ >= 1) tachComponent_ = Bin(speedLine_);
+        tachComponent_ = component;
         return;  // the tach's record and spectrum are for the plots only
     }
 
     const std::span<const float> record(time, n);
-    const auto rms = [&] { return std::sqrt(SumOfSquares(record) / double(n)); };
-    const auto spectral = [&] {
-        return std::sqrt(SumOfSquares({spectrum, lines}) / WindowNoiseFactor(analyzer.FftWindow));
-    };
+    const auto rms = [&] { return std::sqrt(sums.sumOfSquares / double(n)); };
+    const auto spectral = [&] { return std::sqrt(power / WindowNoiseFactor(analyzer.FftWindow)); };
     // A velocity channel integrated twice has no physical reading; like every other integrated
     // channel it reads its spectral overall.
     const int16_t integration = cfg.Integration[i];
@@ -196,7 +176,8 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
             overall = integration == kNoIntegration ? std::numbers::sqrt2 * rms() : spectral();
             break;
         default:
-            overall = RunningPeakToPeak(record, cfg.FullScaleVolts[i] * cfg.EuPerVolt[i]);
+            overall =
+                RunningPeakToPeak(record, sums.rest, cfg.FullScaleVolts[i] * cfg.EuPerVolt[i]);
             break;
     }
 
@@ -206,7 +187,7 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw) {
     run.Overall[i] = run.BlockOverall[i] = RingMean(overallRing_[i]);
     run.MeanVolts[i] = RingMean(dcRing_[i]);
     if (run.Speed > 0) {
-        Compute1x(channel);
+        Compute1x(channel, component);
     } else {
         Clear1x(channel);
     }
@@ -226,10 +207,13 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     float speed = 0;
     header.SpeedMax = 0;
     header.SpeedMin = 0;
+    shaftHz_ = 0;
     if (pulsesPerRev > 0 && rates.count > 0) {
         speed = float(rates.sum / rates.count / pulsesPerRev);
         header.SpeedMax = float(rates.fastest / pulsesPerRev);
         header.SpeedMin = float(rates.slowest / pulsesPerRev);
+        const double seconds = (rates.lastCrossing - rates.firstCrossing) / sampleRate_;
+        shaftHz_ = rates.count / seconds / pulsesPerRev;
     }
 
     speedRing_[slot_] = speed;
@@ -242,35 +226,22 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     return speed;
 }
 
-std::complex<double> BlockProcessor::Bin(int line) const {
-    return {fft_->out[line][0], fft_->out[line][1]};
-}
-
-void BlockProcessor::Compute1x(int channel) {
+void BlockProcessor::Compute1x(int channel, std::complex<double> component) {
     const int i = channel - 1;
     const ChannelConfig& cfg = g_.Setup.Channels;
-    const BalanceRun& run = Run();
-    const int sl = speedLine_;
     float amplitude = 0;
     float phase = 0;
-    if (sl > cutLine_[i]) {
-        const std::complex<double> channelComponent = Bin(sl);
-        // An integrated reading divides by the shaft's own frequency rather than the line's, so
-        // the 1x does not carry the line's offset from the shaft into its amplitude.
-        const double shaftHz = run.Speed / 60.0;
-        const std::complex<double> windowed(windowedBins_[2 * std::size_t(sl)],
-                                            windowedBins_[2 * std::size_t(sl) + 1]);
-        const double power = 2.0 * std::norm(windowed) / (double(n_) * double(n_));
-        float a = float(std::sqrt(power) * scale_[i]);
-        if (g_.Setup.Analyzer.FftWindow == kHanningWindow) {
-            a = CorrectScalloping(sl, a, shaftHz, df_);
-        }
+    if (speedLine_ > cutLine_[i] && shaftHz_ > 0) {
+        // Both the reading and its integration use this block's own shaft frequency: the
+        // averaged speed lags a wandering shaft, and between blocks the vector average does the
+        // averaging.
+        double a = std::abs(component) * peakScale_[i];
         const int16_t integration = cfg.Integration[i];
-        if (integration == kSingleIntegration) a = float(a / shaftHz);
-        if (integration == kDoubleIntegration) a = float(a / (shaftHz * shaftHz));
+        if (integration == kSingleIntegration) a /= shaftHz_;
+        if (integration == kDoubleIntegration) a /= shaftHz_ * shaftHz_;
 
         double degrees =
-            (std::arg(tachComponent_) - std::arg(channelComponent)) * 180.0 / std::numbers::pi;
+            (std::arg(tachComponent_) - std::arg(component)) * 180.0 / std::numbers::pi;
         // A negative trigger level means negative-going pulses: their fundamental is inverted.
         if (cfg.TriggerVolts[g_.TachChannel - 1] < 0) degrees += 180;
         if (integration == kSingleIntegration) degrees += 90;
@@ -280,7 +251,7 @@ void BlockProcessor::Compute1x(int channel) {
         } else if (degrees < 0) {
             degrees += 360;
         }
-        amplitude = a;
+        amplitude = float(a);
         phase = float(degrees);
     }
     ampRing_[i][slot_] = amplitude;

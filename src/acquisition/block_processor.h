@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "acquisition/block_processing.h"
+#include "acquisition/fft_plan.h"
 #include "acquisition/fft_windows.h"
+#include "acquisition/shaft_component.h"
 #include "core/global_values.h"
 
 namespace veltrim {
@@ -28,10 +31,16 @@ class BlockProcessor : public BlockProcessing {
 
     // Called at each acquisition start: sizes every work array and makes the FFT plan for the
     // current block size, so nothing is allocated or planned per block afterwards, and computes
-    // the spectral scales. Empties the averaging rings. A block size the analyzer does not offer,
-    // or no analysis frequency, leaves the processor idle. FFTW's planner is not thread-safe: call
-    // it from one thread.
+    // the spectral scales. Empties the averaging rings and the spectra. A block size the analyzer
+    // does not offer, or no analysis frequency, leaves the processor idle. FFTW's planner is not
+    // thread-safe: call it from one thread.
     void Start() override;
+    // The folder whose FFT wisdom the plans are measured with and kept in (see RealFft), in place
+    // of g.DataFolder; empty for quickly estimated plans. Takes effect at the next Start().
+    void KeepFftPlansIn(std::string folder) {
+        wisdomFolder_ = std::move(folder);
+        wisdomFolderSet_ = true;
+    }
     // Spectrum scales, low cut lines and the window, after a configuration edit.
     void ComputeSpectralScales();
 
@@ -41,14 +50,15 @@ class BlockProcessor : public BlockProcessing {
 
     // BlockSize x 8 engineering units, channel after channel, mean removed.
     const std::vector<float>& TimeRecords() const { return timeRecords_; }
-    // SpectrumLines x 8 amplitudes, channel after channel; also copied into g.Spectrum.
-    const std::vector<float>& Spectra() const { return spectra_; }
+    // SpectrumLines x 8 amplitudes, channel after channel: g.Spectrum, written in place.
+    const std::vector<float>& Spectra() const { return g_.Spectrum; }
 
     // The steps of ProcessBlock that stand on their own. Channels are numbered 1..8.
     //
     // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
     // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
-    // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed.
+    // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
+    // shaft frequency for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
     // The ring of 1x vectors of a channel averaged as vectors into the run.
     void Average1x(int channel);
@@ -57,34 +67,39 @@ class BlockProcessor : public BlockProcessing {
     void SubtractRunout(int channel);
 
     int SpeedLine() const { return speedLine_; }
+    // The shaft frequency the block's 1x readings are taken at, in Hz: the number of tach pulse
+    // intervals over the time from the first crossing to the last, per pulse per turn. 0 without
+    // two crossings.
+    double ShaftHz() const { return shaftHz_; }
     int ChannelCutLine(int channel) const { return cutLine_[channel - 1]; }
 
   private:
     using Ring = std::array<float, kRingSlots>;
-    struct Fft;
 
     void ReadRingPosition();
     BalanceRun& Run();
     float RingMean(const Ring& ring) const;
-    void ProcessChannel(int channel, std::span<const float> raw);
-    std::complex<double> Bin(int line) const;  // of the channel just transformed
-    void Compute1x(int channel);
+    void ProcessChannel(int channel, std::span<const float> raw, double mean);
+    void Compute1x(int channel, std::complex<double> component);
 
     GlobalValues& g_;
     int32_t n_ = 0;  // block size; 0 until Start() has seen a valid one
     int lines_ = 0;
     double df_ = 0;
     double sampleRate_ = 0;
-    std::unique_ptr<Fft> fft_;
+    std::string wisdomFolder_;
+    bool wisdomFolderSet_ = false;
+    std::unique_ptr<RealFft> fft_;
+    ShaftComponent shaft_;
 
     std::vector<float> timeRecords_;
-    std::vector<float> spectra_;
-    std::vector<float> tachVolts_;     // the tach record about its mean
-    std::vector<float> windowedBins_;  // the channel's bins 0..lines_ with the window applied
-    std::vector<float> lineWeights_;   // per channel and line: see ComputeSpectralScales
+    std::vector<float> tachVolts_;    // the tach record about its mean
+    std::vector<float> window_;       // the window over a record; empty for none
+    std::vector<float> lineWeights_;  // per channel and line: see ComputeSpectralScales
     WindowTerms windowTerms_{};
 
     PerChannel<double> scale_{};
+    PerChannel<double> peakScale_{};  // a sinusoid's peak volts to the channel's 1x reading
     PerChannel<int> cutLine_{};
 
     Ring speedRing_{};
@@ -94,6 +109,7 @@ class BlockProcessor : public BlockProcessing {
     int slot_ = 0;   // 0-based
     int count_ = 1;  // slots averaged
     int speedLine_ = 0;
+    double shaftHz_ = 0;
     std::complex<double> tachComponent_;
 };
 

@@ -10,9 +10,11 @@ WindowTerms CosineTerms(int16_t window) {
         case kHanningWindow:
             return {0.5, 0.5, 0.0, 0.0};
         case kFlatTopWindow:
-            // The three-term flat top 0.2810639 - 0.5208972 cos x + 0.1980399 cos 2x: coherent
-            // gain 0.28106 (1 / 3.558) and noise bandwidth 2.966 lines, the factors applied for it.
-            return {0.2810639, 0.5208972, 0.1980399, 0.0};
+            // The three-term flat top 0.2810639 - 0.5208972 cos x + 0.1980399 cos 2x, raised by
+            // 0.22 % so that its coherent gain is exactly the 1 / 3.55 its amplitude factor
+            // undoes (as published it is 1 / 3.558, and every line would read 0.22 % low). The
+            // shape, and so the noise bandwidth of 2.966 lines, is unchanged.
+            return {1 / 3.55, 0.5208972 / 3.55 / 0.2810639, 0.1980399 / 3.55 / 0.2810639, 0.0};
         case kBlackmanHarrisWindow:
             // Harris's minimum four-term Blackman-Harris (-92 dB side lobes).
             return {0.35875, 0.48829, 0.14128, 0.01168};

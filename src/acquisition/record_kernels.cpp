@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veltrim {
 namespace {
@@ -21,10 +24,15 @@ T Total(const Lanes<T, N>& lanes) {
     return sum;
 }
 
-struct Extremes {
-    float high = 0;
-    float low = 0;
-};
+template <std::size_t N>
+Extremes Combine(const Lanes<float, N>& high, const Lanes<float, N>& low) {
+    Extremes e{high[0], low[0]};
+    for (std::size_t j = 1; j < N; ++j) {
+        e.high = high[j] > e.high ? high[j] : e.high;
+        e.low = low[j] < e.low ? low[j] : e.low;
+    }
+    return e;
+}
 
 // The highest and lowest values after the first.
 Extremes ExtremesAfterFirst(std::span<const float> x) {
@@ -46,12 +54,7 @@ Extremes ExtremesAfterFirst(std::span<const float> x) {
         high[0] = p[i] > high[0] ? p[i] : high[0];
         low[0] = p[i] < low[0] ? p[i] : low[0];
     }
-    Extremes e{high[0], low[0]};
-    for (std::size_t j = 1; j < kHalfLanes; ++j) {
-        e.high = high[j] > e.high ? high[j] : e.high;
-        e.low = low[j] < e.low ? low[j] : e.low;
-    }
-    return e;
+    return Combine(high, low);
 }
 
 }  // namespace
@@ -70,19 +73,6 @@ double Mean(std::span<const float> x) {
     return n ? sum / double(n) : 0.0;
 }
 
-double SumOfSquares(std::span<const float> x) {
-    const float* p = x.data();
-    const std::size_t n = x.size();
-    Lanes<float> lane{};
-    std::size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        for (std::size_t j = 0; j < kLanes; ++j) lane[j] += p[i + j] * p[i + j];
-    }
-    double sum = Total(lane);
-    for (; i < n; ++i) sum += double(p[i]) * p[i];
-    return sum;
-}
-
 void SubtractMean(const float* __restrict raw, float mean, float* __restrict centred,
                   std::size_t n) {
     std::size_t i = 0;
@@ -92,70 +82,135 @@ void SubtractMean(const float* __restrict raw, float mean, float* __restrict cen
     for (; i < n; ++i) centred[i] = raw[i] - mean;
 }
 
-void CentreRecord(const float* __restrict raw, float mean, float euPerVolt,
-                  float* __restrict centred, float* __restrict time, std::size_t n) {
-    const auto one = [&](std::size_t k) {
-        const float v = raw[k] - mean;
-        centred[k] = v;
-        time[k] = v * euPerVolt;
+RecordSums PrepareRecord(const float* __restrict raw, float mean, float euPerVolt,
+                         const float* __restrict window, float* __restrict windowed,
+                         float* __restrict time, std::size_t n) {
+    if (n == 0) return {};
+    // The first sample stands apart: the running peaks treat it on its own.
+    const float first = raw[0] - mean;
+    time[0] = first * euPerVolt;
+    windowed[0] = window ? first * window[0] : first;
+    double squares = double(time[0]) * time[0];
+    if (n == 1) return {squares, {}};
+
+    const float start = (raw[1] - mean) * euPerVolt;
+    Extremes rest{start, start};
+    std::size_t i = 1;
+#if defined(__SSE2__)
+    // Eight samples a turn, in two sets of accumulators so that no sum waits on the one before.
+    // Written out, each set in variables of its own: the compiler's vectoriser, or an array of
+    // sets, keeps the accumulators in memory, at a store and a reload on every step.
+    const __m128 m = _mm_set1_ps(mean);
+    const __m128 eu = _mm_set1_ps(euPerVolt);
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 sum0 = _mm_setzero_ps(), sum1 = sum0;
+    __m128 high0 = _mm_set1_ps(start), high1 = high0, low0 = high0, low1 = high0;
+    const auto four = [&](std::size_t k, __m128& sum, __m128& high, __m128& low) {
+        const __m128 c = _mm_sub_ps(_mm_loadu_ps(raw + k), m);
+        const __m128 t = _mm_mul_ps(c, eu);
+        _mm_storeu_ps(time + k, t);
+        _mm_storeu_ps(windowed + k, _mm_mul_ps(c, window ? _mm_loadu_ps(window + k) : one));
+        sum = _mm_add_ps(sum, _mm_mul_ps(t, t));
+        high = _mm_max_ps(high, t);
+        low = _mm_min_ps(low, t);
     };
+    for (; i + 8 <= n; i += 8) {
+        four(i, sum0, high0, low0);
+        four(i + 4, sum1, high1, low1);
+    }
+    alignas(16) float lanes[3][4];
+    _mm_store_ps(lanes[0], _mm_add_ps(sum0, sum1));
+    _mm_store_ps(lanes[1], _mm_max_ps(high0, high1));
+    _mm_store_ps(lanes[2], _mm_min_ps(low0, low1));
+    for (int j = 0; j < 4; ++j) {
+        squares += lanes[0][j];
+        rest.high = std::max(rest.high, lanes[1][j]);
+        rest.low = std::min(rest.low, lanes[2][j]);
+    }
+#endif
+    for (; i < n; ++i) {
+        const float c = raw[i] - mean;
+        const float t = c * euPerVolt;
+        time[i] = t;
+        windowed[i] = window ? c * window[i] : c;
+        squares += double(t) * t;
+        rest.high = std::max(rest.high, t);
+        rest.low = std::min(rest.low, t);
+    }
+    return {squares, rest};
+}
+
+DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,
+                    const float* __restrict sine, std::size_t n) {
     std::size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        for (std::size_t j = 0; j < kLanes; ++j) one(i + j);
+    DotPair sums;
+#if defined(__SSE2__)
+    __m128 first0 = _mm_setzero_ps(), first1 = first0, second0 = first0, second1 = first0;
+    const auto four = [&](std::size_t k, __m128& first, __m128& second) {
+        const __m128 v = _mm_loadu_ps(x + k);
+        first = _mm_add_ps(first, _mm_mul_ps(v, _mm_loadu_ps(cosine + k)));
+        second = _mm_add_ps(second, _mm_mul_ps(v, _mm_loadu_ps(sine + k)));
+    };
+    for (; i + 8 <= n; i += 8) {
+        four(i, first0, second0);
+        four(i + 4, first1, second1);
     }
-    for (; i < n; ++i) one(i);
+    alignas(16) float lanes[2][4];
+    _mm_store_ps(lanes[0], _mm_add_ps(first0, first1));
+    _mm_store_ps(lanes[1], _mm_add_ps(second0, second1));
+    for (int j = 0; j < 4; ++j) {
+        sums.first += lanes[0][j];
+        sums.second += lanes[1][j];
+    }
+#endif
+    for (; i < n; ++i) {
+        sums.first += double(x[i]) * cosine[i];
+        sums.second += double(x[i]) * sine[i];
+    }
+    return sums;
 }
 
-void WindowBins(const float* __restrict bins, const WindowTerms& terms, float* __restrict windowed,
-                std::size_t count) {
-    // Y(k) = a0 X(k) - a1/2 (X(k-1) + X(k+1)) + a2/2 (X(k-2) + X(k+2)) - a3/2 (X(k-3) + X(k+3)).
-    const float c0 = float(terms[0]);
-    const float c1 = float(-terms[1] / 2);
-    const float c2 = float(terms[2] / 2);
-    const float c3 = float(-terms[3] / 2);
-    // The first three lines reach below bin 0, into the conjugates.
-    const auto bin = [&](long m, int part) {
-        const float value = bins[2 * std::size_t(std::abs(m)) + std::size_t(part)];
-        return m < 0 && part == 1 ? -value : value;
-    };
-    const std::size_t head = std::min<std::size_t>(3, count);
-    for (std::size_t k = 0; k < head; ++k) {
-        const long m = long(k);
-        for (int part = 0; part < 2; ++part) {
-            windowed[2 * k + std::size_t(part)] = c0 * bin(m, part) +
-                                                  c1 * (bin(m - 1, part) + bin(m + 1, part)) +
-                                                  c2 * (bin(m - 2, part) + bin(m + 2, part)) +
-                                                  c3 * (bin(m - 3, part) + bin(m + 3, part));
-        }
+double AmplitudesOfBins(const float* __restrict bins, const float* __restrict weight,
+                        float* __restrict amplitude, std::size_t n) {
+    std::size_t k = 0;
+    double power = 0;
+#if defined(__SSE2__)
+    // Four lines at a time. The square roots are taken by the instruction itself: std::sqrt
+    // keeps a scalar path for errno, which stops the compiler from vectorising the loop.
+    __m128 lanes = _mm_setzero_ps();
+    for (; k + 4 <= n; k += 4) {
+        const __m128 low = _mm_loadu_ps(bins + 2 * k);       // re0 im0 re1 im1
+        const __m128 high = _mm_loadu_ps(bins + 2 * k + 4);  // re2 im2 re3 im3
+        const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 p = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)),
+                                    _mm_loadu_ps(weight + k));
+        lanes = _mm_add_ps(lanes, p);
+        _mm_storeu_ps(amplitude + k, _mm_sqrt_ps(p));
     }
-    // Beyond them, a stencil over the interleaved floats: a neighbouring bin is two floats away.
-    const auto one = [&](std::size_t j) {
-        windowed[j] = c0 * bins[j] + c1 * (bins[j - 2] + bins[j + 2]) +
-                      c2 * (bins[j - 4] + bins[j + 4]) + c3 * (bins[j - 6] + bins[j + 6]);
-    };
-    const std::size_t end = 2 * count;
-    std::size_t i = 2 * head;
-    for (; i + kLanes <= end; i += kLanes) {
-        for (std::size_t j = 0; j < kLanes; ++j) one(i + j);
-    }
-    for (; i < end; ++i) one(i);
-}
-
-void AmplitudesOfBins(const float* __restrict bins, const float* __restrict weight,
-                      float* __restrict amplitude, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k) {
+    alignas(16) float sums[4];
+    _mm_store_ps(sums, lanes);
+    power = double(sums[0]) + sums[1] + sums[2] + sums[3];
+#endif
+    for (; k < n; ++k) {
         const float re = bins[2 * k];
         const float im = bins[2 * k + 1];
-        amplitude[k] = std::sqrt((re * re + im * im) * weight[k]);
+        const float p = (re * re + im * im) * weight[k];
+        power += p;
+        amplitude[k] = std::sqrt(p);
     }
+    return power;
 }
 
 double RunningPeakToPeak(std::span<const float> t, double fullScale) {
+    return RunningPeakToPeak(t, ExtremesAfterFirst(t), fullScale);
+}
+
+double RunningPeakToPeak(std::span<const float> t, const Extremes& rest, double fullScale) {
     if (t.empty()) return 0;
     // The rule can hide only the first sample from the low (any later lowest sample lies below
     // the first, an earlier high), so the plain extremes serve unless the first sample alone is
     // the lowest; then the peaks are run as the analyzer runs them.
-    const Extremes rest = ExtremesAfterFirst(t);
     const float first = t[0];
     if (t.size() > 1 && (first <= -fullScale || rest.low <= first)) {
         const double high = std::max({-fullScale, double(first), double(rest.high)});

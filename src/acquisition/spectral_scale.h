@@ -2,7 +2,7 @@
 
 // The per-channel constants that turn an FFT of volts into the readings the operator sees: the
 // line spacing, the spectrum scale with its units and integration, the low cut line, and the
-// Hanning window's correction for a shaft frequency that falls between two lines.
+// Hanning window's correction for a frequency that falls between two lines.
 
 #include <cstdint>
 
@@ -34,7 +34,9 @@ int LowCutLine(int integration, int channelType, int32_t blockSize, double analy
                double lowCutoffSingle, double lowCutoffDouble);
 
 // The Hanning-windowed amplitude at `line`, raised by the window's loss for a shaft frequency
-// shaftHz lying off that line.
+// shaftHz lying off that line: a piecewise-linear fit, good to about 0.5 %, and only as good as
+// shaftHz. The 1x readings no longer go through it: they are read at the shaft's own frequency
+// (ShaftComponent), which needs no correction.
 float CorrectScalloping(int line, float amplitudeAtLine, double shaftHz, double lineSpacing);
 
 }  // namespace veltrim

@@ -19,6 +19,11 @@ struct PulseRates {
     double sum = 0;      // of the rates, per minute
     double fastest = 0;  // starts from the caller's floor
     double slowest = 0;  // starts from the caller's ceiling
+    // The first and last crossings, in samples counted from 1 (0 without a crossing): their
+    // spacing over `count` gives the block's mean pulse interval, which averaging the rates
+    // cannot give as closely (the mean of reciprocals leans towards the shorter intervals).
+    double firstCrossing = 0;
+    double lastCrossing = 0;
 };
 
 // Scans a record in volts (mean removed) sampled at sampleRate per second.

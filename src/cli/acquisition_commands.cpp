@@ -5,7 +5,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "acquisition/block_file.h"
 #include "acquisition/block_processor.h"
+#include "acquisition/fft_plan.h"
 #include "acquisition/rotor_file.h"
 #include "acquisition/run_stamp.h"
 #include "acquisition/simulated_analyzer.h"
@@ -120,18 +122,20 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     if (slot) g.Log.CurrentRun = int16_t(*slot);
 
     BlockProcessor& processor = s.job.Processor();
+    // A batch of blocks is where measured plans pay; the tool has no data folder of its own.
+    processor.KeepFftPlansIn(FftWisdomFolder(g.DataFolder));
     processor.Start();
     g.Acq.RestartAverage();
-    std::vector<uint8_t> bytes;
+    BlockFile file(blocksFile);
     std::vector<float> block(blockBytes / sizeof(float));
+    // Processing never looks at an unused channel, so neither does the reading.
+    bool used[kChannels];
+    for (int c = 0; c < kChannels; ++c) used[c] = g.Setup.Channels.ChannelType[c] != kUnused;
     for (int number = 1; number <= count; ++number) {
-        if (FsStatus status =
-                s.fs.ReadRange(blocksFile, (number - 1) * blockBytes, blockBytes, bytes);
-            !status.Ok() || bytes.size() != blockBytes) {
-            err_ << "Unable to read " << blocksFile << ".\n" << status.error << '\n';
+        if (!file.Read(uint64_t(number - 1), block, used)) {
+            err_ << "Unable to read " << blocksFile << ".\n" << file.Error() << '\n';
             return 1;
         }
-        std::memcpy(block.data(), bytes.data(), blockBytes);
         if (int channel = ChannelNotFinite(block, std::size_t(g.Setup.Analyzer.BlockSize))) {
             err_ << "Block " << number << " of " << blocksFile << " is refused: channel " << channel
                  << " holds a sample that is not a finite number.\n";
