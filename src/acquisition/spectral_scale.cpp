@@ -69,17 +69,4 @@ int LowCutLine(int integration, int channelType, int32_t blockSize, double analy
     return int(std::min(line, double(std::numeric_limits<int>::max())));
 }
 
-float CorrectScalloping(int line, float amplitudeAtLine, double shaftHz, double lineSpacing) {
-    // d is the shaft's distance from the line in lines (0 to 0.5). x and y fold d into triangles
-    // (x peaks at a quarter line, y at an eighth and three eighths), so the correction is a
-    // piecewise-linear fit to the window's loss with a corner every eighth of a line.
-    const float d = float(std::abs(shaftHz - line * lineSpacing) / lineSpacing);
-    float x = d / 0.25f;
-    if (x > 1) x = std::abs(x - 2);
-    float y = x / 0.5f;
-    if (y > 1) y = std::abs(y - 2);
-    const float z = d / 0.5f;
-    return (1 + 0.178f * z - 0.048f * x - 0.012f * y) * amplitudeAtLine;
-}
-
 }  // namespace veltrim

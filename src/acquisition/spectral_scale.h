@@ -33,10 +33,4 @@ double SpectrumScale(int16_t channelType, int16_t integration, int16_t integrati
 int LowCutLine(int integration, int channelType, int32_t blockSize, double analysisFrequency,
                double lowCutoffSingle, double lowCutoffDouble);
 
-// The Hanning-windowed amplitude at `line`, raised by the window's loss for a shaft frequency
-// shaftHz lying off that line: a piecewise-linear fit, good to about 0.5 %, and only as good as
-// shaftHz. The 1x readings no longer go through it: they are read at the shaft's own frequency
-// (ShaftComponent), which needs no correction.
-float CorrectScalloping(int line, float amplitudeAtLine, double shaftHz, double lineSpacing);
-
 }  // namespace veltrim

@@ -1,12 +1,11 @@
-// The analysis windows, the low cut line and the Hanning scalloping correction, against the
-// windows' textbook properties and the analyzer's line arithmetic.
+// The analysis windows and the low cut line, against the windows' textbook properties and the
+// analyzer's line arithmetic.
 
 #include "acquisition/spectral_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "acquisition/fft_windows.h"
@@ -61,23 +60,6 @@ TEST(LowCutLine, FollowsIntegrationAndChannelType) {
     for (const Case& c : cases) {
         EXPECT_EQ(LowCutLine(c.integration, c.type, c.blockSize, c.fmax, c.single, c.dbl), c.line)
             << c.integration << " " << c.type << " " << c.blockSize << " " << c.single;
-    }
-}
-
-TEST(CorrectScalloping, UndoesTheHanningLossBetweenLines) {
-    // The Hanning window's response to a sinusoid d lines off a line, relative to on the line.
-    const auto hanning = [](double d) {
-        if (d == 0) return 1.0;
-        return std::sin(std::numbers::pi * d) / (std::numbers::pi * d) / (1 - d * d);
-    };
-    constexpr int line = 24;
-    constexpr double df = 1.25;
-    for (double d : {0.0, 0.1, 0.2, 0.25, 0.375, 0.45, 0.5}) {
-        for (double side : {-1.0, 1.0}) {
-            const double shaftHz = (line + side * d) * df;
-            const float corrected = CorrectScalloping(line, float(hanning(d)), shaftHz, df);
-            EXPECT_NEAR(corrected, 1.0, 0.005) << d << " lines " << (side < 0 ? "below" : "above");
-        }
     }
 }
 
