@@ -183,7 +183,7 @@ void AcquisitionCycle::StepStart() {
             break;
         case Phase::Running:
             if (g_.Acq.AcqOn) return ReadBlock();
-            {
+            if (g_.Acq.WritesRun) {
                 // The working arrays of the run describe live blocks; none come after the stop.
                 BalanceRun& run = g_.Log.Runs[g_.Log.CurrentRun];
                 run.BlockOverall.fill(0);

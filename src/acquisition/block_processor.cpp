@@ -86,8 +86,16 @@ void BlockProcessor::ReadRingPosition() {
     count_ = std::clamp<int32_t>(g_.Acq.AvgCount, 1, kRingSlots);
 }
 
+// A step that takes no run (trial weights, a solution) must never overwrite the run its slot
+// already holds; the readings there are only for the display.
 BalanceRun& BlockProcessor::Run() {
+    if (!g_.Acq.WritesRun) return scratchRun_;
     return g_.Log.Runs[std::clamp<int>(g_.Log.CurrentRun, 0, kRunSlots - 1)];
+}
+
+RunHeader& BlockProcessor::Header() {
+    if (!g_.Acq.WritesRun) return scratchHeader_;
+    return g_.Log.RunHeaders[std::clamp<int>(g_.Log.CurrentRun, 0, kRunSlots - 1)];
 }
 
 float BlockProcessor::RingMean(const Ring& ring) const {
@@ -202,7 +210,7 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     const PulseRates rates =
         ScanPulseRates(tachVolts, trigger, sampleRate_, cfg.MinValue[i], cfg.MaxValue[i]);
 
-    RunHeader& header = g_.Log.RunHeaders[std::clamp<int>(g_.Log.CurrentRun, 0, kRunSlots - 1)];
+    RunHeader& header = Header();
     const float pulsesPerRev = cfg.PulsesPerRev[i];
     float speed = 0;
     header.SpeedMax = 0;

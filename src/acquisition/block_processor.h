@@ -77,12 +77,16 @@ class BlockProcessor : public BlockProcessing {
     using Ring = std::array<float, kRingSlots>;
 
     void ReadRingPosition();
+    // The current run slot and its header, or scratch ones on a step that takes no run.
     BalanceRun& Run();
+    RunHeader& Header();
     float RingMean(const Ring& ring) const;
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
 
     GlobalValues& g_;
+    BalanceRun scratchRun_;
+    RunHeader scratchHeader_;
     int32_t n_ = 0;  // block size; 0 until Start() has seen a valid one
     int lines_ = 0;
     double df_ = 0;

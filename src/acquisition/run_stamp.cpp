@@ -18,6 +18,7 @@ int32_t WholeHertz(double frequency) {
 }  // namespace
 
 void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
+    if (!g.Acq.WritesRun) return;  // a step that takes no run keeps the slot's run as it was
     RunHeader& header = g.Log.RunHeaders[g.Log.CurrentRun];
     header.AcquiredAt = clock.Now();
     header.Milliseconds = clock.Milliseconds();

@@ -23,6 +23,9 @@ struct AcquisitionState {
     float LineSpacing = 0;         // hertz between spectral lines, set when processing starts
     float LiveSpeed = 0;
     bool RunoutOn = false;
+    // The step at the cursor takes a run, so processing writes into the current run slot; on
+    // any other step acquisition only shows what it reads. Set by the step sequence.
+    bool WritesRun = true;
 
     // A new average starts with the next block.
     void RestartAverage() { AvgSlot = AvgCount = 0; }

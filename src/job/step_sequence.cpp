@@ -148,6 +148,10 @@ void StepSequence::InitGrid() {
     SelectStep(g_.CurrentStep);
 }
 
+bool StepSequence::TakesRun(int row) const {
+    return (row % 2 == 1 && row <= 2 * Planes() + 1) || row == TrimRunRow();
+}
+
 void StepSequence::StartAtCurrentRun() {
     g_.CurrentStep = 0;
     InitGrid();
@@ -156,6 +160,7 @@ void StepSequence::StartAtCurrentRun() {
 void StepSequence::SelectStep(int row) {
     const bool changed = row != g_.CurrentStep;
     g_.CurrentStep = static_cast<int16_t>(row);
+    g_.Acq.WritesRun = TakesRun(row);
     view_.HighlightStep(row);
     if (changed && !g_.Acq.AcqOn) {
         g_.Acq.RestartAverage();

@@ -110,6 +110,9 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     std::string StepLabel(int row) const;
     // The run slot a step writes into: round((row - 1.5) / 2), halves to even.
     static int16_t SlotOfStep(int row);
+    // Whether a row takes a run: the initial, trial and trim runs. On the others acquisition
+    // shows what it reads but leaves the slot's run as it is.
+    bool TakesRun(int row) const;
 
     // The control grid was built: shows the current step, starting at the row of CurrentRun's run
     // when no step has been shown yet.

@@ -139,5 +139,49 @@ TEST_F(BalancingJobTest, AProjectOpensOnTheStepOfItsOwnRun) {
     EXPECT_TRUE(view.On(StepCommand::NextStepButton));
 }
 
+// Acquisition goes on between runs (to watch the machine with a weight just mounted, say), but
+// only a run's own step writes its slot: the weights row and the solution row read, show and
+// step on without touching the run before them.
+TEST_F(BalancingJobTest, OnlyARunsOwnStepWritesItsSlot) {
+    g.Log.Planes[0].WeightMag[0] = 2;
+    job.Steps().InitGrid();
+    job.Cycle().SwitchClicked();
+    job.Cycle().StartTimerFired();
+    auto freshAverage = [&] {
+        if (!g.Acq.AcqRunning) job.Cycle().PauseContinue();
+        g.Acq.RestartAverage();
+        return RunUntil([&] { return g.Acq.AvgCount == g.Setup.Analyzer.Averages; });
+    };
+    ASSERT_TRUE(freshAverage());
+    job.Steps().Act(StepAction::NextStep);  // writes the initial run, on to "Add Trial Wts ( 1)"
+    ASSERT_EQ(g.CurrentStep, 2);
+    const BalanceRun initial = g.Log.Runs[0];
+    const RunHeader initialHeader = g.Log.RunHeaders[0];
+    ASSERT_GT(initial.Amp1x[1], 0);
+
+    job.Simulator()->Weights().Mount(1, {5, 90});  // a reading there would differ
+    ASSERT_TRUE(freshAverage());
+    EXPECT_GT(g.Acq.LiveSpeed, 0);          // acquisition still reads and shows
+    job.Steps().Act(StepAction::NextStep);  // on to "Trial Run  1"
+    ASSERT_EQ(g.CurrentStep, 3);
+    EXPECT_EQ(g.Log.Runs[0].Amp1x, initial.Amp1x);
+    EXPECT_EQ(g.Log.Runs[0].Phase1x, initial.Phase1x);
+    EXPECT_EQ(g.Log.RunHeaders[0].LastBlockNumber, initialHeader.LastBlockNumber);
+
+    ASSERT_TRUE(freshAverage());
+    job.Steps().Act(StepAction::NextStep);  // writes the trial run, on to the trial solution
+    ASSERT_EQ(g.CurrentStep, 4);
+    const BalanceRun trial = g.Log.Runs[1];
+    EXPECT_NE(trial.Amp1x[1], initial.Amp1x[1]);
+
+    job.Simulator()->Weights().Mount(1, {9, 200});
+    ASSERT_TRUE(freshAverage());
+    job.Steps().Act(StepAction::NextStep);  // on to the trim run
+    ASSERT_EQ(g.CurrentStep, 5);
+    EXPECT_EQ(g.Log.Runs[1].Amp1x, trial.Amp1x);
+    EXPECT_EQ(g.Log.Runs[1].Phase1x, trial.Phase1x);
+    job.StopAcquisition();
+}
+
 }  // namespace
 }  // namespace veltrim
