@@ -9,6 +9,7 @@
 
 #include "balance/vectors.h"
 #include "balance/weight_geometry.h"
+#include "balance/weight_text.h"
 #include "core/codepage.h"
 #include "core/number_format.h"
 #include "core/report_lines.h"
@@ -18,9 +19,7 @@
 namespace veltrim {
 namespace {
 
-constexpr std::string_view kDegree = "\xB0";  // Windows-1252
-// Stands in for a number the report cannot form, so that one bad value never cuts it short.
-constexpr std::string_view kUnavailable = "n/a";
+constexpr std::string_view kDegree = kDegreeCp1252;
 // An unused comment slot is dated 0; any date up to this day count is taken for an unused slot.
 constexpr DayCount kEarliestCommentDate = 1900;
 
@@ -31,27 +30,12 @@ std::string AllBytes(const FixedText<N>& text) {
     return std::string(text.Bytes().data(), N);
 }
 
-std::string WeightText(const PolarVector& weight) {
-    return FormatValue(weight.magnitude) + " @ " + FormatAngleInText(weight.angle) +
-           std::string(kDegree);
-}
+std::string WeightText(const PolarVector& weight) { return veltrim::WeightText(weight, kDegree); }
 
-std::string UnavailableWeight() {
-    return std::string(kUnavailable) + " @ " + std::string(kUnavailable) + std::string(kDegree);
-}
+std::string UnavailableWeight() { return veltrim::UnavailableWeight(kDegree); }
 
-// The operator reads a coefficient as the weight per unit of reading, hence the reciprocal. It is
-// formed in double from the float32 magnitude so that even the smallest magnitude stays finite.
 std::string CoefficientText(const ComplexValue& coefficient) {
-    PolarVector polar;
-    try {
-        polar = RectToPolar(coefficient);
-    } catch (const ArithmeticFault&) {
-        return UnavailableWeight();
-    }
-    const std::string amount =
-        polar.magnitude == 0 ? std::string(kUnavailable) : FormatValue(1.0 / polar.magnitude);
-    return amount + " @ " + FormatAngleInText(polar.angle) + std::string(kDegree);
+    return veltrim::CoefficientText(coefficient, kDegree);
 }
 
 std::string EffectiveWeightText(const PlaneTrialWeights& weights) {
