@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
 
 #include "app/display_timing.h"
 #include "app/frm_control.h"
@@ -17,6 +19,7 @@
 #include "app/main_window_rules.h"
 #include "core/dates.h"
 #include "toolkit/frm_toolkit.h"
+#include "weights/frm_bweights.h"
 
 namespace veltrim {
 
@@ -53,10 +56,15 @@ frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& mes
     // The cycle advances one driver call or one block per tick, between window events.
     cycleTimer_->setInterval(1);
     connect(cycleTimer_, &QTimer::timeout, this, &frmMain::StepCycle);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::SubWindowActivated);
     ConnectCommands();
 }
 
-frmMain::~frmMain() { delete toolkit_; }  // a top-level dialog of its own, owned here
+// The child windows go first, while the job they show and the lists that track them still exist.
+frmMain::~frmMain() {
+    delete mdiArea_;
+    delete toolkit_;  // a top-level dialog of its own, owned here
+}
 
 void frmMain::StartUp() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -178,7 +186,17 @@ void frmMain::SetStatus(const std::string& status) {
 
 void frmMain::Repaint() { repaint(); }
 
-void frmMain::ReopenWindows() { ShowControlWindow(); }
+// The balance weights windows the layout lists open again, counted afresh as each opens; the
+// control window comes last, so the step cursor stays where the project left it.
+void frmMain::ReopenWindows() {
+    windowsArriving_ = true;
+    const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);
+    g_.Layout.BalanceWindowCount = 0;
+    for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
+    ShowControlWindow();
+    QApplication::processEvents();  // the windows' activations arrive while still reopening
+    windowsArriving_ = false;
+}
 
 void frmMain::RebuildRecentMenu() {
     for (int i = 0; i < kRecentProjects; ++i) {
@@ -229,11 +247,21 @@ void frmMain::ShowSimulatorWindow() {
     mdiArea_->setActiveSubWindow(simulatorWindow_);
 }
 
-void frmMain::SaveFormLocations() { job_.Files().SaveLayout(); }
+void frmMain::setVisible(bool visible) {
+    const bool before = std::exchange(windowsArriving_, true);
+    QMainWindow::setVisible(visible);
+    windowsArriving_ = before;
+}
+
+void frmMain::SaveFormLocations() {
+    for (frmBWeights* window : balanceWindows_) window->SaveLocation();
+    job_.Files().SaveLayout();
+}
 
 void frmMain::CloseChildWindows() {
     g_.ShuttingDown = kTrue;
     // A closed child deletes itself later; from now on it is no longer open.
+    for (frmBWeights* window : std::exchange(balanceWindows_, {})) window->parentWidget()->close();
     if (controlWindow_) controlWindow_->close();
     control_ = nullptr;
     controlWindow_ = nullptr;
@@ -246,6 +274,7 @@ void frmMain::CloseChildWindows() {
 // analyzer's release before it saves.
 void frmMain::closeEvent(QCloseEvent* event) {
     Timer1_->stop();
+    for (frmBWeights* window : balanceWindows_) window->SaveLocation();
     job_.ShutDown();
     cycleTimer_->stop();
     event->accept();

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "app/main_actions.h"
 #include "job/balancing_job.h"
@@ -17,6 +19,7 @@ class MainToolbar;
 class frmControl;
 class frmSimulator;
 class frmToolkit;
+class frmBWeights;
 
 // The main window: holds the child windows, turns menus, toolbar and timers into calls on its
 // balancing job, and shows what the job reports. It computes nothing itself.
@@ -65,6 +68,14 @@ class frmMain : public QMainWindow, public JobView {
     void EnableCommand(StepCommand command, bool enabled) override;
     void SetStepLabel(int row, const std::string& label) override;
     void HighlightStep(int row) override;
+    void RefillBalanceWeights() override;
+    void HideBalanceSolution(bool trialWeightsReady) override;
+    void ShowResults() override;
+
+    // The open balance weights windows, in the order they opened.
+    const std::vector<frmBWeights*>& BalanceWindows() const { return balanceWindows_; }
+
+    void setVisible(bool visible) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +88,12 @@ class frmMain : public QMainWindow, public JobView {
     void ShowControlWindow();
     void ShowSimulatorWindow();
     void ShowToolkit();
+    // Window menu: another balance weights window, up to eight.
+    void AddBalanceWindow();
+    // Toolbar: the first balance weights window, opened when there is none.
+    void ShowBalanceWindow();
+    frmBWeights* OpenBalanceWindow();
+    void SubWindowActivated(QMdiSubWindow* frame);
     void StepCycle();
     void PauseContinue();
     void SaveSnapshotCommand();
@@ -99,6 +116,11 @@ class frmMain : public QMainWindow, public JobView {
     QMdiSubWindow* controlWindow_ = nullptr;
     frmSimulator* simulator_ = nullptr;
     QMdiSubWindow* simulatorWindow_ = nullptr;
+    std::vector<frmBWeights*> balanceWindows_;
+    QPointer<QMdiSubWindow> lastActive_;
+    // Windows that open with a project or appear with the main window do not move the step; only
+    // the operator coming to one does.
+    bool windowsArriving_ = false;
     frmToolkit* toolkit_ = nullptr;  // one dialog, shown again when asked for again
     QImage Picture1_;                // the last captured window image
 };

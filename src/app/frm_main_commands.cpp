@@ -19,6 +19,7 @@
 #include "app/window_capture.h"
 #include "balance/balance_report.h"
 #include "toolkit/frm_toolkit.h"
+#include "weights/frm_bweights.h"
 
 namespace veltrim {
 namespace {
@@ -57,12 +58,13 @@ void frmMain::ConnectCommands() {
     });
 
     // Windows that later parts of the program provide stay visible but disabled until then.
-    for (QAction* later :
-         {a.editTavrix, a.editLoadGraphic, a.editRemoveGraphic, a.windowAddPlot, a.windowAddBalance,
-          a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
+    for (QAction* later : {a.editTavrix, a.editLoadGraphic, a.editRemoveGraphic, a.windowAddPlot,
+                           a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
         later->setEnabled(false);
     }
-    for (int index : {12, 7, 10, 11}) toolbar_->Button(index)->setEnabled(false);
+    for (int index : {12, 10, 11}) toolbar_->Button(index)->setEnabled(false);
+    connect(a.windowAddBalance, &QAction::triggered, this, &frmMain::AddBalanceWindow);
+    connect(toolbar_->Button(7), &QToolButton::clicked, this, &frmMain::ShowBalanceWindow);
     connect(a.editToolkit, &QAction::triggered, this, &frmMain::ShowToolkit);
     connect(toolbar_->Button(6), &QToolButton::clicked, this, &frmMain::ShowToolkit);
     connect(a.editCopyDisplay, &QAction::triggered, this, &frmMain::CopyDisplayCommand);
@@ -124,12 +126,13 @@ void frmMain::ProjectCommand(bool createNew) {
         CloseChildWindows();
         if (g_.Acq.AcqOn) {
             messages_.Show("Data Acquisition Must Be Turned Off Before Creating A Project.");
+            ReopenWindows();  // the project stays open, and so do its windows
             return;
         }
         const QString folder = QFileInfo(QString::fromStdString(g_.ProjectPath)).absolutePath();
         const QString chosen = projectDialog(createNew, folder);
         if (chosen.isEmpty()) {
-            ShowControlWindow();
+            ReopenWindows();  // the project stays, and so do its windows
             return;
         }
         const std::optional<std::string> path = ProjectPathFromChosenName(chosen.toStdString());
@@ -147,6 +150,7 @@ void frmMain::OpenRecent(int index) {
     CloseChildWindows();
     if (g_.Acq.AcqOn) {
         messages_.Show("Data Acquisition Must Be Turned Off Before Opening A Project.");
+        ReopenWindows();
         return;
     }
     const QString caption = actions_.fileRecent[index]->text();
@@ -157,7 +161,8 @@ void frmMain::OpenRecent(int index) {
 void frmMain::ArrangeWindows(int arrangement) {
     QList<QMdiSubWindow*> hidden;
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
-        if (window == controlWindow_ || window == simulatorWindow_) {
+        if (window == controlWindow_ || window == simulatorWindow_ ||
+            qobject_cast<frmBWeights*>(window->widget())) {
             if (window->isVisible()) hidden.append(window);
             window->hide();
         }

@@ -52,6 +52,8 @@ bool BalancingJob::Solve(bool trim) {
     return g_.SolutionValid != kFalse;
 }
 
+void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
+
 bool BalancingJob::DisplayTick() {
     const bool newData = g_.Acq.NewData;
     if ((g_.Acq.AcqOn && g_.Acq.AcqRunning) || newData) steps_.UpdateStepControls();

@@ -55,6 +55,9 @@ class BalancingJob {
 
     // The trial or the trim solution of the stored runs; true when it is valid.
     bool Solve(bool trim);
+    // The shown solution again, trial or trim as before, after the operator changed a plane's
+    // Keep/Remove choice or the plane a window shows.
+    void RecomputeSolution();
 
     // One tick of the display timer: the step commands follow new data, and the next block keeps
     // its time data. True when a block was processed since the last tick.

@@ -12,39 +12,12 @@
 #include <QtTest>
 
 #include "app/main_toolbar.h"
+#include "app/main_window_rig.h"
 #include "core/record_codec.h"
 #include "core/test_support.h"
 
 using namespace veltrim;
-
-namespace {
-
-// One main window on a scratch data folder with the simulated analyzer on a virtual clock.
-struct MainWindowRig {
-    MainWindowRig()
-        : window(std::make_unique<frmMain>(folder.Path(), fs, messages, clock, AnalyzerSetup{},
-                                           simulationClock)),
-          g(window->Job().Globals()) {}
-    QString Status() const { return window->findChild<QLabel*>("lblStatus")->text(); }
-    // Lets the program run while the simulated analyzer's clock moves on, until `done`.
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            simulationClock.Advance(0.02);
-            QTest::qWait(1);
-        }
-        return done();
-    }
-
-    test::ScratchFolder folder;
-    test::RecordingMessages messages;
-    test::FixedClock clock;
-    PosixFileSystem fs;
-    VirtualClock simulationClock;
-    std::unique_ptr<frmMain> window;
-    GlobalValues& g;
-};
-
-}  // namespace
+using test::MainWindowRig;
 
 class FrmMainTest : public QObject {
     Q_OBJECT

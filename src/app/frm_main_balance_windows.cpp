@@ -1,0 +1,71 @@
+// The main window's balance weights windows: opening them up to the limit, reaching every open
+// one for the step sequence, and their places in the layout.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/child_window_limits.h"
+#include "app/frm_main.h"
+#include "weights/frm_bweights.h"
+
+namespace veltrim {
+
+frmBWeights* frmMain::OpenBalanceWindow() {
+    auto* window = new frmBWeights(job_);
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(
+        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    frame->setObjectName(QString("balanceWindow_%1").arg(window->WindowNumber()));
+    frame->adjustSize();
+    window->RestoreLocation();
+    balanceWindows_.push_back(window);
+    connect(window, &QObject::destroyed, this,
+            [this, window] { std::erase(balanceWindows_, window); });
+    frame->show();
+    return window;
+}
+
+// Coming to a balance weights window puts the step on its plane's weights; leaving one keeps its
+// place.
+void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
+    if (auto* left = qobject_cast<frmBWeights*>(lastActive_ ? lastActive_->widget() : nullptr)) {
+        left->SaveLocation();
+    }
+    lastActive_ = frame;
+    auto* entered = qobject_cast<frmBWeights*>(frame ? frame->widget() : nullptr);
+    if (entered && !windowsArriving_) entered->Activated();
+}
+
+void frmMain::AddBalanceWindow() {
+    const std::string refused = BalanceWindowLimitMessage(g_.Layout.BalanceWindowCount);
+    if (!refused.empty()) {
+        messages_.Show(refused);
+        return;
+    }
+    OpenBalanceWindow();
+}
+
+void frmMain::ShowBalanceWindow() {
+    frmBWeights* window = balanceWindows_.empty() ? nullptr : balanceWindows_.front();
+    if (!window) {
+        AddBalanceWindow();
+        return;
+    }
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    frame->show();
+    mdiArea_->setActiveSubWindow(frame);
+}
+
+void frmMain::RefillBalanceWeights() {
+    for (frmBWeights* window : balanceWindows_) window->fillGridBPlane();
+}
+
+void frmMain::HideBalanceSolution(bool trialWeightsReady) {
+    for (frmBWeights* window : balanceWindows_) window->HideBalanceSolution(trialWeightsReady);
+}
+
+void frmMain::ShowResults() {
+    for (frmBWeights* window : balanceWindows_) window->ShowResults();
+}
+
+}  // namespace veltrim

@@ -1,0 +1,135 @@
+#include "app/grid_cell_editor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace veltrim {
+namespace {
+
+constexpr int kCaretAtEnd = 1000;  // clipped by the box to its text's end
+
+}  // namespace
+
+GridCellEditor::GridCellEditor(QTableWidget* grid, QLineEdit* editor, GridExtent extent,
+                               bool enterWrapsRows)
+    : QObject(grid),
+      grid_(grid),
+      editor_(editor),
+      extent_(extent),
+      enterWrapsRows_(enterWrapsRows) {
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    editor_->setParent(grid_->viewport());
+    editor_->setFrame(false);
+    editor_->hide();
+    grid_->installEventFilter(this);
+    editor_->installEventFilter(this);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenCellEditor(0); });
+    // Scrolling would leave the editor over another cell.
+    connect(grid_->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { Commit(); });
+}
+
+bool GridCellEditor::Editing() const { return editor_->isVisible(); }
+
+void GridCellEditor::OpenCellEditor(int code) {
+    const int row = grid_->currentRow();
+    const int column = grid_->currentColumn();
+    if (row < extent_.firstRow || row > extent_.lastRow || column < extent_.firstColumn ||
+        column > extent_.lastColumn) {
+        grid_->setFocus();
+        return;
+    }
+    editing_ = {row, column};
+    const QTableWidgetItem* item = grid_->item(row, column);
+    if (code >= 0 && code <= 32) {
+        editor_->setText(item ? item->text() : QString());
+        editor_->setCursorPosition(kCaretAtEnd);
+    } else {
+        editor_->setText(QString(QChar(code)));
+        editor_->setCursorPosition(1);
+    }
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, column));
+    editor_->setGeometry(cell.adjusted(1, 1, -1, -1));
+    editor_->show();
+    editor_->setFocus();
+}
+
+void GridCellEditor::Commit() {
+    if (!editor_->isVisible()) return;
+    editor_->hide();
+    const QString typed = editor_->text();
+    if (!grid_->item(editing_.row, editing_.column)) {
+        grid_->setItem(editing_.row, editing_.column, new QTableWidgetItem);
+    }
+    grid_->item(editing_.row, editing_.column)->setText(typed);
+    if (cellEdited) cellEdited(editing_.row, editing_.column, typed);
+}
+
+void GridCellEditor::MoveTo(GridCell cell) { grid_->setCurrentCell(cell.row, cell.column); }
+
+bool GridCellEditor::EditorKey(int key, Qt::KeyboardModifiers modifiers) {
+    const GridCell from = editing_;
+    switch (key) {
+        case Qt::Key_Escape:
+            editor_->hide();  // before the focus moves, so nothing is stored
+            grid_->setFocus();
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            Commit();
+            grid_->setFocus();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            Commit();
+            grid_->setFocus();
+            const bool backwards = (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier;
+            MoveTo(CellAfterEnter(from, extent_, backwards, enterWrapsRows_));
+            return true;
+        }
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            Commit();
+            grid_->setFocus();
+            QApplication::processEvents();
+            MoveTo(CellAfterArrow(from, extent_, key == Qt::Key_Up));
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            return EditorKey(key->key(), key->modifiers());
+        }
+        // Tab would otherwise move the focus past the grid before the key press is seen.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) {
+                event->accept();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusOut) Commit();
+        return false;
+    }
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.at(0).unicode() >= 32 &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_F2) {
+            OpenCellEditor(typed ? text.at(0).unicode() : 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace veltrim

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "core/grid_moves.h"
+
+class QLineEdit;
+class QTableWidget;
+
+namespace veltrim {
+
+// The in-cell text editor of a grid, with the keys every editable grid of the program shares:
+// typing on the grid or double-clicking a cell opens the editor over the cell; Enter and Tab store
+// the edit and give the focus back to the grid; Esc leaves the cell as it was; Up and Down store it
+// and move one row. After Enter the current cell moves on (CellAfterEnter). An editor that loses
+// the focus otherwise stores its edit too, so no typed value is left pending out of sight.
+//
+// Rows and columns are the QTableWidget's own (0-based); `extent` names the editable cells.
+class GridCellEditor : public QObject {
+    Q_OBJECT
+
+  public:
+    GridCellEditor(QTableWidget* grid, QLineEdit* editor, GridExtent extent, bool enterWrapsRows);
+
+    void SetExtent(const GridExtent& extent) { extent_ = extent; }
+    // Opens the editor on the current cell: with the cell's text and the caret at its end for a
+    // code of 0..32 (a double click is 0), else with that one character typed.
+    void OpenCellEditor(int code);
+    // Stores a pending edit (the editor's text into the cell it was opened on) and hides the
+    // editor; nothing when it is hidden.
+    void Commit();
+    bool Editing() const;
+
+    // Called after an edit reached its cell, with the cell and the typed text; it writes the cell's
+    // text as stored.
+    std::function<void(int row, int column, const QString& typed)> cellEdited;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool EditorKey(int key, Qt::KeyboardModifiers modifiers);
+    void MoveTo(GridCell cell);
+
+    QTableWidget* grid_;
+    QLineEdit* editor_;
+    GridExtent extent_;
+    bool enterWrapsRows_;
+    GridCell editing_;
+};
+
+}  // namespace veltrim

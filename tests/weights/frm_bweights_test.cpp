@@ -1,0 +1,329 @@
+// The balance weights window in the main window: opening up to the limit, typing weights with the
+// keyboard, Any/Fixed location, clearing, and whole balancing jobs on the simulated analyzer worked
+// through the control window and the balance weights windows alone.
+
+#include "weights/frm_bweights.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+
+#include "acquisition/rotor_model.h"
+#include "app/main_window_rig.h"
+#include "weights/balance_dial.h"
+
+using namespace veltrim;
+using test::MainWindowRig;
+
+namespace {
+
+QString Degrees(const char* digits) { return QString(digits) + QChar(0xB0); }
+
+struct WeightsRig : MainWindowRig {
+    WeightsRig() {
+        window->show();
+        window->StartUp();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // The window the new project's layout opened at start-up.
+    frmBWeights* FirstWindow() const { return window->BalanceWindows().front(); }
+    frmBWeights* AddWindow() {
+        window->findChild<QAction*>("mnuWindowAddBalance")->trigger();
+        return window->BalanceWindows().empty() ? nullptr : window->BalanceWindows().back();
+    }
+    template <typename T>
+    static T* Control(frmBWeights* w, const char* name) {
+        return w->findChild<T*>(name);
+    }
+    // Types `text` into a cell as an operator would: the first key on the grid opens the editor,
+    // the rest goes into it, Enter stores the edit.
+    static void TypeInCell(frmBWeights* w, int row, int column, const QString& text) {
+        auto* grid = Control<QTableWidget>(w, "gridBplane");
+        auto* editor = Control<QLineEdit>(w, "txtBplane");
+        grid->setFocus();
+        grid->setCurrentCell(row, column);
+        QTest::keyClicks(grid, text.left(1));
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
+    void Click(const char* name) {
+        QToolButton* button = Button(name);
+        QVERIFY2(button->isEnabled(), name);
+        button->click();
+    }
+    // Continues acquisition with what is mounted now and lets fresh blocks arrive, until an
+    // average is complete.
+    void ContinueUntilAveraged() {
+        if (!g.Acq.AcqRunning) Click("cmdTB_0");
+        RunFor(4 * 0.8);  // four blocks of 2048 samples at 2560 per second
+        QVERIFY(RunUntil([&] { return Button("cmdTB_4")->isEnabled(); }));
+    }
+    // On a run's row: the run is taken and written, then the next step.
+    void TakeRunAndStepOn() {
+        ContinueUntilAveraged();
+        QVERIFY(RunUntil([&] { return Button("cmdTB_3")->isEnabled(); }));
+        Click("cmdTB_3");
+        Click("cmdTB_4");
+    }
+    // On a weights or solution row: the next step, once the machine has been watched a while.
+    void StepOn() {
+        ContinueUntilAveraged();
+        Click("cmdTB_4");
+    }
+    double RmsAmplitude(int slot) const {
+        double sum = 0;
+        for (int16_t channel : g.ResponseChannels) {
+            sum += std::pow(g.Log.Runs[slot].Amp1x[channel - 1], 2);
+        }
+        return std::sqrt(sum / double(g.ResponseChannels.size()));
+    }
+};
+
+}  // namespace
+
+class FrmBWeightsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void opensUpToEightWindowsNumberedByTheCountOpen() {
+        WeightsRig rig;
+        // A new project's layout lists one window; it opens without moving the step.
+        QCOMPARE(rig.window->BalanceWindows().size(), std::size_t(1));
+        QCOMPARE(rig.g.CurrentStep, int16_t(1));
+        frmBWeights* first = rig.window->BalanceWindows().front();
+        QCOMPARE(first->windowTitle(), QString("Balance Weights"));
+        QCOMPARE(first->WindowNumber(), 1);
+        QVERIFY(rig.Button("cmdTB_7")->isEnabled());
+        for (int k = 2; k <= 8; ++k) QCOMPARE(rig.AddWindow()->WindowNumber(), k);
+        QCOMPARE(rig.g.CurrentStep, int16_t(2));  // a window opened shows its plane's weights
+        rig.AddWindow();
+        QCOMPARE(rig.window->BalanceWindows().size(), std::size_t(8));
+        QCOMPARE(rig.messages.texts,
+                 std::vector<std::string>{"Unable to create an additional Balance Window.\n"
+                                          "(MAX:  8 Balance Windows)"});
+        // Closing the first lets a new one open, numbered by the count again.
+        rig.window->BalanceWindows().front()->parentWidget()->close();
+        QTest::qWait(1);
+        QCOMPARE(rig.g.Layout.BalanceWindowCount, int16_t(7));
+        QCOMPARE(rig.AddWindow()->WindowNumber(), 8);
+        // The plane buttons: one plane in a new project.
+        auto* plane2 = WeightsRig::Control<QToolButton>(first, "cmdPlane_1");
+        QCOMPARE(plane2->toolTip(), QString("Balance Plane  2"));
+        QCOMPARE(plane2->accessibleName(), QString("Balance Plane 2"));
+        QVERIFY(!plane2->isEnabled());
+        QVERIFY(WeightsRig::Control<QToolButton>(first, "cmdPlane_0")->isEnabled());
+    }
+
+    void typesWeightsWithTheKeyboardAndShowsThemOnTheDial() {
+        WeightsRig rig;
+        frmBWeights* w = rig.FirstWindow();
+        auto* grid = WeightsRig::Control<QTableWidget>(w, "gridBplane");
+        auto* editor = WeightsRig::Control<QLineEdit>(w, "txtBplane");
+        QCOMPARE(grid->rowCount(), 10);
+        grid->setFocus();
+        grid->setCurrentCell(0, 1);
+        QTest::keyClicks(grid, "1");
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, ".23456");
+        QTest::keyClick(editor, Qt::Key_Return);  // stores the weight, moves right
+        QCOMPARE(grid->currentColumn(), 2);
+        QTest::keyClicks(grid, "4");
+        QTest::keyClicks(editor, "5.6");
+        QTest::keyClick(editor, Qt::Key_Return);  // stores the angle, moves to the next row
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 1);
+        QCOMPARE(grid->item(0, 1)->text(), QString("1.235"));
+        QCOMPARE(grid->item(0, 2)->text(), QString("  046"));
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 1.235f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightAngle[0], 46.0f);
+        QCOMPARE(WeightsRig::Control<QLabel>(w, "lblEffWt")->text(),
+                 QString("1.235   @   ") + Degrees("046") + " ");
+        auto* dial = WeightsRig::Control<BalanceDial>(w, "CWKnob1");
+        QVERIFY(dial->PointerVisible(1));
+        QCOMPARE(dial->PointerValue(1), 46.0);
+        QVERIFY(!dial->PointerVisible(2));
+        QVERIFY(dial->PointerVisible(11));
+        // The step shows the plane's weights as entered.
+        auto* control = rig.window->findChild<QTableWidget*>("gridControl");
+        QCOMPARE(control->item(2, 0)->text(), QString(" 2*"));
+
+        // Esc leaves the cell as it was; Shift+Enter goes back one column.
+        grid->setCurrentCell(0, 1);
+        QTest::keyClicks(grid, "9");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(grid->item(0, 1)->text(), QString("1.235"));
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 1.235f);
+        grid->setCurrentCell(0, 2);
+        QTest::keyClick(grid, Qt::Key_Return);  // opens the editor on the cell's text
+        QCOMPARE(editor->text(), QString("  046"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(grid->currentColumn(), 1);
+
+        // Clearing takes every weight of the plane off, with its pointers.
+        rig.Button("cmdTB_7");  // the toolbar's window is this one
+        WeightsRig::Control<QToolButton>(w, "cmdClearWts")->click();
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 0.0f);
+        QCOMPARE(grid->item(0, 1)->text(), QString(" 0.00"));
+        QVERIFY(!dial->PointerVisible(1));
+        QCOMPARE(control->item(2, 0)->text(), QString(" 2"));
+    }
+
+    void fixedLocationsTakeWeightsOnlyOnTheirPositions() {
+        WeightsRig rig;
+        frmBWeights* w = rig.FirstWindow();
+        auto* grid = WeightsRig::Control<QTableWidget>(w, "gridBplane");
+        WeightsRig::TypeInCell(w, 0, 1, "2");
+        WeightsRig::TypeInCell(w, 0, 2, "45");
+        WeightsRig::TypeInCell(w, 1, 1, "3");
+        WeightsRig::TypeInCell(w, 1, 2, "72");
+        auto* startAngle = WeightsRig::Control<QLineEdit>(w, "txtBAngle_0");
+        auto* count = WeightsRig::Control<QLineEdit>(w, "txtBAngle_1");
+        QVERIFY(!count->isEnabled());
+
+        WeightsRig::Control<QRadioButton>(w, "optBalLoc_1")->click();
+        QVERIFY(count->isEnabled() && startAngle->isEnabled());
+        QCOMPARE(grid->rowCount(), 10);  // ten positions, 36 degrees apart
+        QCOMPARE(grid->item(2, 2)->text(), QString("  072"));
+        QCOMPARE(grid->item(2, 1)->text(), QString("3.000"));  // 72 is a position, 45 is not
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 0.0f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[1], 3.0f);
+
+        // 36 positions from 0: 72 is none of them; a weight typed on row 4 (30 degrees) becomes
+        // the first entry.
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, "36");
+        QTest::keyClick(count, Qt::Key_Return);
+        QCOMPARE(grid->rowCount(), 36);
+        WeightsRig::TypeInCell(w, 3, 1, "1.5");
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 1.5f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightAngle[0], 30.0f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[1], 0.0f);
+
+        // A start angle beyond 360 / 36 is refused and the box gets its value back.
+        startAngle->setFocus();
+        startAngle->selectAll();
+        QTest::keyClicks(startAngle, "40");
+        QTest::keyClick(startAngle, Qt::Key_Return);
+        QCOMPARE(rig.messages.texts.back(),
+                 std::string("Invalid Value Entered.\n0. < Starting Angle <   010"));
+        QCOMPARE(startAngle->text(), QString("  000"));
+        QCOMPARE(rig.g.Setup.Planes.StartAngle[0], 0.0f);
+    }
+
+    void aSinglePlaneJobThroughTheWindowsTrimsToATenthOfTheInitialRun() {
+        WeightsRig rig;
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
+        rig.TakeRunAndStepOn();  // the initial run
+        frmBWeights* w = rig.FirstWindow();
+        const double weight = SuggestedTrialWeight(BuiltInRotor(), 1);
+        WeightsRig::TypeInCell(w, 0, 1, QString::number(weight, 'f', 2));
+        WeightsRig::TypeInCell(w, 0, 2, "0");
+        rig.StepOn();            // to the trial run
+        rig.TakeRunAndStepOn();  // the trial run, then the trial solution
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+        auto* solution = WeightsRig::Control<QGroupBox>(w, "Frame3");
+        QVERIFY(!solution->isHidden());
+        QCOMPARE(solution->title(), QString("Trial Balance Solution"));
+        auto* results = WeightsRig::Control<QLabel>(w, "lblResults");
+        QVERIFY(results->text().startsWith("BAL WTS , ANGLE  \n  "));
+        QVERIFY(WeightsRig::Control<QLabel>(w, "lblInfCoeff")
+                    ->text()
+                    .startsWith("Influence Coefficients:  \n    (Wt/EU , Angle)      \n"));
+        QVERIFY(WeightsRig::Control<BalanceDial>(w, "CWKnob1")->PointerVisible(12));
+
+        // Remove and Keep recompute the shown solution at once.
+        const QString kept = results->text();
+        WeightsRig::Control<QRadioButton>(w, "optWT_0")->click();
+        QCOMPARE(rig.g.Log.Planes[0].KeepTrialWeights, kFalse);
+        QVERIFY(results->text() != kept);
+        WeightsRig::Control<QRadioButton>(w, "optWT_1")->click();
+        QCOMPARE(results->text(), kept);
+
+        rig.StepOn();            // to the trim run, the correction mounted
+        rig.TakeRunAndStepOn();  // the trim run, then the trim solution
+        QCOMPARE(solution->title(), QString("Trim Balance Solution"));
+        QVERIFY2(rig.RmsAmplitude(2) <= 0.1 * rig.RmsAmplitude(0),
+                 qPrintable(QString("%1 of %2").arg(rig.RmsAmplitude(2)).arg(rig.RmsAmplitude(0))));
+    }
+
+    void aTwoPlaneJobWithFixedLocationsThroughTheWindows() {
+        WeightsRig rig;
+        // Two accelerometers and two planes, as the configuration would set them.
+        rig.g.SetChannelType(3, kAccelerometer);
+        rig.g.Log.PlaneCount = 2;
+        rig.g.Log.ResponseCount = 2;
+        rig.g.RecomputeDerived();
+        rig.g.ResizeBuffers(rig.messages);
+        rig.window->RebuildStepGrid();
+        rig.window->Steps().MarkCompletedSteps();
+
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
+        rig.TakeRunAndStepOn();
+        const double weight = SuggestedTrialWeight(BuiltInRotor(), 2);
+        frmBWeights* first = rig.FirstWindow();
+        WeightsRig::TypeInCell(first, 0, 1, QString::number(weight, 'f', 2));
+        WeightsRig::TypeInCell(first, 0, 2, "0");
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trial run 1, then plane 2's weights
+        QCOMPARE(rig.g.CurrentStep, int16_t(4));
+        frmBWeights* second = rig.AddWindow();
+        WeightsRig::Control<QToolButton>(second, "cmdPlane_1")->click();
+        QCOMPARE(second->Plane(), 2);
+        // Plane 2 takes weights on 36 positions only.
+        WeightsRig::Control<QRadioButton>(second, "optBalLoc_1")->click();
+        auto* count = WeightsRig::Control<QLineEdit>(second, "txtBAngle_1");
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, "36");
+        QTest::keyClick(count, Qt::Key_Tab);
+        WeightsRig::TypeInCell(second, 9, 1, QString::number(weight, 'f', 2));  // at 90
+        QCOMPARE(rig.g.Log.Planes[1].WeightAngle[0], 90.0f);
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+        auto* split = WeightsRig::Control<QLabel>(second, "lblResults");
+        QCOMPARE(split->text().count('\n'), 2);  // two weights on neighbouring positions
+        QVERIFY(WeightsRig::Control<BalanceDial>(second, "CWKnob1")->PointerVisible(13));
+
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trim run, then the trim solution
+        QVERIFY2(rig.RmsAmplitude(3) <= 0.1 * rig.RmsAmplitude(0),
+                 qPrintable(QString("%1 of %2").arg(rig.RmsAmplitude(3)).arg(rig.RmsAmplitude(0))));
+    }
+
+    void windowsReopenWithTheProjectWhereTheyWere() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        rig.window->show();
+        frmBWeights* w = rig.window->BalanceWindows().front();
+        w->parentWidget()->setGeometry(30, 40, 400, 500);
+        rig.window->close();
+        QCOMPARE(rig.g.Layout.BalanceTop[0], 40 * 15);
+        QCOMPARE(rig.g.Layout.BalanceWidth[0], 400 * 15);
+
+        frmMain again(rig.folder.Path(), rig.fs, rig.messages, rig.clock, AnalyzerSetup{},
+                      rig.simulationClock);
+        again.StartUp();
+        QCOMPARE(again.BalanceWindows().size(), std::size_t(1));
+        QCOMPARE(again.BalanceWindows().front()->parentWidget()->geometry(),
+                 QRect(30, 40, 400, 500));
+        QCOMPARE(again.Job().Globals().CurrentStep,
+                 int16_t(1));  // reopening does not move the step
+    }
+};
+
+QTEST_MAIN(FrmBWeightsTest)
+#include "frm_bweights_test.moc"
