@@ -194,7 +194,6 @@ void frmMain::ReopenWindows() {
     g_.Layout.BalanceWindowCount = 0;
     for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
     ShowControlWindow();
-    QApplication::processEvents();  // the windows' activations arrive while still reopening
     windowsArriving_ = false;
 }
 
@@ -245,12 +244,6 @@ void frmMain::ShowSimulatorWindow() {
     }
     simulatorWindow_->show();
     mdiArea_->setActiveSubWindow(simulatorWindow_);
-}
-
-void frmMain::setVisible(bool visible) {
-    const bool before = std::exchange(windowsArriving_, true);
-    QMainWindow::setVisible(visible);
-    windowsArriving_ = before;
 }
 
 void frmMain::SaveFormLocations() {

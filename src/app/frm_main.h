@@ -75,8 +75,6 @@ class frmMain : public QMainWindow, public JobView {
     // The open balance weights windows, in the order they opened.
     const std::vector<frmBWeights*>& BalanceWindows() const { return balanceWindows_; }
 
-    void setVisible(bool visible) override;
-
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -118,8 +116,8 @@ class frmMain : public QMainWindow, public JobView {
     QMdiSubWindow* simulatorWindow_ = nullptr;
     std::vector<frmBWeights*> balanceWindows_;
     QPointer<QMdiSubWindow> lastActive_;
-    // Windows that open with a project or appear with the main window do not move the step; only
-    // the operator coming to one does.
+    // Windows that open with a project do not move the step; only the operator coming to one
+    // does.
     bool windowsArriving_ = false;
     frmToolkit* toolkit_ = nullptr;  // one dialog, shown again when asked for again
     QImage Picture1_;                // the last captured window image

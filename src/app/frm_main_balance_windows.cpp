@@ -1,6 +1,7 @@
 // The main window's balance weights windows: opening them up to the limit, reaching every open
 // one for the step sequence, and their places in the layout.
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -25,6 +26,17 @@ frmBWeights* frmMain::OpenBalanceWindow() {
     return window;
 }
 
+namespace {
+
+// The main window regaining the focus re-activates a child by itself; only a click or Ctrl+Tab
+// is the operator coming to it.
+bool OperatorIsActing() {
+    return QGuiApplication::mouseButtons() != Qt::NoButton ||
+           QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+}  // namespace
+
 // Coming to a balance weights window puts the step on its plane's weights; leaving one keeps its
 // place.
 void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
@@ -33,7 +45,7 @@ void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
     }
     lastActive_ = frame;
     auto* entered = qobject_cast<frmBWeights*>(frame ? frame->widget() : nullptr);
-    if (entered && !windowsArriving_) entered->Activated();
+    if (entered && !windowsArriving_ && OperatorIsActing()) entered->Activated();
 }
 
 void frmMain::AddBalanceWindow() {
@@ -42,7 +54,7 @@ void frmMain::AddBalanceWindow() {
         messages_.Show(refused);
         return;
     }
-    OpenBalanceWindow();
+    OpenBalanceWindow()->Activated();
 }
 
 void frmMain::ShowBalanceWindow() {
@@ -54,6 +66,7 @@ void frmMain::ShowBalanceWindow() {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     frame->show();
     mdiArea_->setActiveSubWindow(frame);
+    window->Activated();
 }
 
 void frmMain::RefillBalanceWeights() {

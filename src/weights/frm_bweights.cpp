@@ -254,6 +254,9 @@ void frmBWeights::ShowResults() {
     if (shown.solution) ShowPointer(12, *shown.solution);
     if (shown.secondSolution) ShowPointer(13, *shown.secondSolution);
     Frame3_->show();
+    // The window grows to hold the solution rather than squeezing the dial.
+    QWidget* frame = Frame();
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
 void frmBWeights::HideBalanceSolution(bool trialWeightsReady) {
@@ -280,6 +283,7 @@ void frmBWeights::RestoreLocation() {
     if (stored.left) r.moveLeft(*stored.left / kTwipsPerPixel);
     if (stored.height) r.setHeight(*stored.height / kTwipsPerPixel);
     if (stored.width) r.setWidth(*stored.width / kTwipsPerPixel);
+    r.setSize(r.size().expandedTo(Frame()->minimumSizeHint()));  // every control stays readable
     Frame()->setGeometry(r);
 }
 

@@ -164,6 +164,9 @@ void frmBWeights::BuildControls() {
         gridBplane_->setColumnWidth(c, Pixels(widths[c]));
         gridWidth += Pixels(widths[c]);
     }
+    gridBplane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridBplane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    gridBplane_->verticalHeader()->setDefaultSectionSize(Pixels(300));
     gridBplane_->setFixedWidth(gridWidth + gridBplane_->verticalScrollBar()->sizeHint().width() +
                                2 * gridBplane_->frameWidth());
     txtBplane_ = new QLineEdit(this);
@@ -183,7 +186,7 @@ void frmBWeights::BuildControls() {
     Frame1_->setObjectName("Frame1");
     optWT_ = {Option("optWT_0", "Remove", Frame1_), Option("optWT_1", "Keep", Frame1_)};
     auto* keepGroup = new QButtonGroup(this);
-    auto* keepRow = new QHBoxLayout(Frame1_);
+    auto* keepRow = new QVBoxLayout(Frame1_);
     for (int i = 0; i < 2; ++i) {
         keepGroup->addButton(optWT_[std::size_t(i)], i);
         keepRow->addWidget(optWT_[std::size_t(i)]);
@@ -230,11 +233,13 @@ void frmBWeights::BuildControls() {
     auto* effective = new QHBoxLayout;
     effective->addWidget(Label1);
     effective->addWidget(lblEffWt_, 1);
-    effective->addWidget(cmdClearWts_);
+    auto* keep = new QHBoxLayout;
+    keep->addWidget(Frame1_, 1);
+    keep->addWidget(cmdClearWts_, 0, Qt::AlignBottom);
     auto* right = new QVBoxLayout;
     right->addWidget(CWKnob1_, 1);
     right->addLayout(effective);
-    right->addWidget(Frame1_);
+    right->addLayout(keep);
     auto* middle = new QHBoxLayout;
     middle->addWidget(gridBplane_);
     middle->addLayout(right, 1);
