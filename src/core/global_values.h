@@ -51,6 +51,8 @@ struct GlobalValues {
     int16_t TrimMode = kFalse;
     int16_t SolutionValid = kFalse;
     int16_t ShuttingDown = kFalse;
+    int16_t ConfigChanged = kFalse;  // a saved configuration no longer fits the stored runs
+    int16_t ConfigStartTab = 0;      // 0 "Acquisition", 1 "Input Channels"
     int16_t TachChannel = 0;
     int16_t TachCount = 0;
     std::vector<int16_t> ResponseChannels;  // channel numbers 1..8
