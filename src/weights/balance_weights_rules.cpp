@@ -185,10 +185,12 @@ SolutionTexts ShowResults(const GlobalValues& g, BalanceCalcs& calcs, int plane,
         const PositionPair pair = NeighbourPositions(positions, correction.angle);
         SplitResult split;
         SplitCorrection(pair.lower, pair.upper, correction.angle, correction.magnitude, split);
-        calcs.SplitWeightsLow[p] = {split.lowerMagnitude, pair.lower};
-        calcs.SplitWeightsHigh[p] = {split.upperMagnitude, pair.upper};
-        shown.solution = DialPointer{pair.lower, true};
-        shown.secondSolution = DialPointer{pair.upper, true};
+        // The split's own angles, as the report and the mounted weights have them: a position
+        // listed at 360 is 0.
+        calcs.SplitWeightsLow[p] = {split.lowerMagnitude, split.lowerAngle};
+        calcs.SplitWeightsHigh[p] = {split.upperMagnitude, split.upperAngle};
+        shown.solution = DialPointer{split.lowerAngle, true};
+        shown.secondSolution = DialPointer{split.upperAngle, true};
         shown.results += WeightText(calcs.SplitWeightsLow[p], kDegreeUtf8) +
                          std::string(kLineBreak) + "  " +
                          WeightText(calcs.SplitWeightsHigh[p], kDegreeUtf8);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/pixel_count.h"
+
 using namespace veltrim;
 
 namespace {
@@ -18,15 +20,7 @@ QImage Render(QWidget& sketch) {
     return sketch.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-int CountPixels(const QImage& image, const std::function<bool(QRgb)>& wanted) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (wanted(image.pixel(x, y))) ++count;
-        }
-    }
-    return count;
-}
+using test::CountPixels;
 
 }  // namespace
 

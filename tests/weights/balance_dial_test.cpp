@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+#include "app/pixel_count.h"
+
 using namespace veltrim;
 
 namespace {
@@ -26,15 +28,7 @@ bool IsRed(QRgb pixel) { return qRed(pixel) - std::max(qGreen(pixel), qBlue(pixe
 bool IsGreen(QRgb pixel) { return qGreen(pixel) - std::max(qRed(pixel), qBlue(pixel)) > 60; }
 bool IsBlue(QRgb pixel) { return qBlue(pixel) - std::max(qRed(pixel), qGreen(pixel)) > 60; }
 
-int CountPixels(const QImage& image, const std::function<bool(QRgb)>& wanted) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (wanted(image.pixel(x, y))) ++count;
-        }
-    }
-    return count;
-}
+using test::CountPixels;
 
 // The pixel at a screen angle (degrees clockwise from 12 o'clock) and distance from the centre.
 QPoint PixelAt(const QImage& image, double screenAngle, double radius) {
