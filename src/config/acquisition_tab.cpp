@@ -241,33 +241,30 @@ void AcquisitionTab::Commit() {
     ApplyTypedPlanes();
 }
 
-bool AcquisitionTab::Apply(QWidget* box, const std::function<SetupEntry()>& entry,
-                           const std::function<void()>& reshow) {
+SetupEntry AcquisitionTab::Apply(QWidget* box, const std::function<SetupEntry()>& entry,
+                                 const std::function<void()>& reshow) {
     const QScopedValueRollback guard(applying_, true);
-    bool accepted = false;
-    std::string refusal;
+    SetupEntry result;
     try {
-        const SetupEntry result = entry();
-        accepted = result.accepted;
-        refusal = result.message;
+        result = entry();
     } catch (const std::exception& fault) {
-        refusal = FaultText(fault);
+        result = {false, FaultText(fault), {}};
     }
-    if (!accepted) {
-        messages_.Show(refusal);
+    if (!result.accepted) {
+        messages_.Show(result.message);
         reshow();
         box->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
         if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
             list->lineEdit()->selectAll();
     }
-    return accepted;
+    return result;
 }
 
 void AcquisitionTab::OnListChosen(int box, int position) {
     QComboBox* list = combo2_[box];
     const std::string text = list->itemText(position).toStdString();
-    const bool accepted = Apply(
+    const SetupEntry entry = Apply(
         list,
         [&]() -> SetupEntry {
             switch (box) {
@@ -286,7 +283,7 @@ void AcquisitionTab::OnListChosen(int box, int position) {
             if (box == 1) ShowFrequencyList();
             if (box == 2) ShowAverages();
         });
-    if (accepted) ShowNote();
+    if (entry.accepted) ShowNote();
 }
 
 void AcquisitionTab::OnModuleClicked(int module) {
@@ -300,9 +297,10 @@ void AcquisitionTab::OnModuleClicked(int module) {
 void AcquisitionTab::ApplyTypedAverages() {
     const QString typed = combo2_[2]->currentText();
     if (typed == Q(PlainNumberText(copy_.Analyzer.Averages))) return;
-    if (Apply(
-            combo2_[2], [&] { return ApplyAverages(copy_, typed.toStdString()); },
-            [this] { ShowAverages(); })) {
+    const SetupEntry entry = Apply(
+        combo2_[2], [&] { return ApplyAverages(copy_, typed.toStdString()); },
+        [this] { ShowAverages(); });
+    if (entry.accepted) {
         ShowAverages();
         ShowNote();
     }
@@ -311,26 +309,21 @@ void AcquisitionTab::ApplyTypedAverages() {
 void AcquisitionTab::ApplyTypedPlanes() {
     const QString typed = cmbNPlanes_->currentText();
     if (typed == planesShown_) return;
-    if (Apply(
-            cmbNPlanes_, [&] { return ApplyPlaneText(copy_, typed.toStdString()); },
-            [this] { ShowInEditable(cmbNPlanes_, planesShown_); })) {
+    const SetupEntry entry = Apply(
+        cmbNPlanes_, [&] { return ApplyPlaneText(copy_, typed.toStdString()); },
+        [this] { ShowInEditable(cmbNPlanes_, planesShown_); });
+    if (entry.accepted) {
         ShowPlanes();
     }
 }
 
 void AcquisitionTab::LeaveCutoff(int box) {
     QLineEdit* edit = txtLowFreq_[box];
-    std::string shown;
-    Apply(
-        edit,
-        [&] {
-            SetupEntry entry = ApplyCutoff(copy_, box, edit->text().toStdString());
-            shown = entry.shownText;
-            return entry;
-        },
+    const SetupEntry entry = Apply(
+        edit, [&] { return ApplyCutoff(copy_, box, edit->text().toStdString()); },
         [&] { edit->setText(cutoffShown_[box]); });
-    if (!shown.empty()) {
-        cutoffShown_[box] = Q(shown);
+    if (entry.accepted) {
+        cutoffShown_[box] = Q(entry.shownText);
         edit->setText(cutoffShown_[box]);
     }
 }
@@ -347,11 +340,12 @@ bool AcquisitionTab::eventFilter(QObject* watched, QEvent* event) {
         if (cutoff >= 0) LeaveCutoff(cutoff);
     };
     if (IsEnter(event)) {
-        // In a cutoff box Enter moves on as Tab does, which leaves the box and so checks it.
-        if (cutoff >= 0)
+        if (cutoff >= 0) {
+            // Enter moves on as Tab does, which leaves the box and so checks it.
             focusNextChild();
-        else
+        } else {
             applyTyped();
+        }
         return true;
     }
     if (IsLeaving(event)) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "config/analyzer_setup.h"
 #include "config/config_working_copy.h"
 #include "core/global_values.h"
 #include "core/messages.h"
@@ -15,8 +16,6 @@ class QLineEdit;
 class QRadioButton;
 
 namespace veltrim {
-
-struct SetupEntry;
 
 // The configuration dialog's "Acquisition" tab: shows the working copy's analyzer setup and
 // plane count, hands every entry to the analyzer-setup rules and shows what they decide.
@@ -53,9 +52,9 @@ class AcquisitionTab : public QWidget {
     void ApplyTypedPlanes();
     void LeaveCutoff(int box);
     // Runs one entry; a refusal is shown, `reshow` puts the stored value back and the box takes
-    // the focus again. Returns whether the entry was accepted.
-    bool Apply(QWidget* box, const std::function<SetupEntry()>& entry,
-               const std::function<void()>& reshow);
+    // the focus again.
+    SetupEntry Apply(QWidget* box, const std::function<SetupEntry()>& entry,
+                     const std::function<void()>& reshow);
 
     ConfigWorkingCopy& copy_;
     const GlobalValues& g_;
