@@ -34,6 +34,7 @@ GridCellEditor::GridCellEditor(QTableWidget* grid, QLineEdit* editor, GridExtent
 bool GridCellEditor::Editing() const { return editor_->isVisible(); }
 
 void GridCellEditor::OpenCellEditor(int code) {
+    if (cellOpening && cellOpening(code)) return;
     const int row = grid_->currentRow();
     const int column = grid_->currentColumn();
     if (row < extent_.firstRow || row > extent_.lastRow || column < extent_.firstColumn ||
@@ -56,9 +57,18 @@ void GridCellEditor::OpenCellEditor(int code) {
     editor_->setFocus();
 }
 
+void GridCellEditor::Hide() {
+    // A focused editor that is hidden passes the focus on, and the grid takes that as Tab and
+    // moves its current cell; so the grid takes the focus first, without that storing anything.
+    hiding_ = true;
+    if (editor_->hasFocus()) grid_->setFocus();
+    editor_->hide();
+    hiding_ = false;
+}
+
 void GridCellEditor::Commit() {
     if (!editor_->isVisible()) return;
-    editor_->hide();
+    Hide();
     const QString typed = editor_->text();
     if (!grid_->item(editing_.row, editing_.column)) {
         grid_->setItem(editing_.row, editing_.column, new QTableWidgetItem);
@@ -73,7 +83,7 @@ bool GridCellEditor::EditorKey(int key, Qt::KeyboardModifiers modifiers) {
     const GridCell from = editing_;
     switch (key) {
         case Qt::Key_Escape:
-            editor_->hide();  // before the focus moves, so nothing is stored
+            Hide();  // stores nothing
             grid_->setFocus();
             return true;
         case Qt::Key_Tab:
@@ -115,7 +125,7 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        if (event->type() == QEvent::FocusOut) Commit();
+        if (event->type() == QEvent::FocusOut && !hiding_) Commit();
         return false;
     }
     if (watched == grid_ && event->type() == QEvent::KeyPress) {

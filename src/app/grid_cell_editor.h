@@ -32,6 +32,11 @@ class GridCellEditor : public QObject {
     void Commit();
     bool Editing() const;
 
+    // Asked first whenever a cell is to open (with the code above); returning true means the
+    // owner opened the cell itself (a list, say) or left it closed, so the text editor stays
+    // hidden.
+    std::function<bool(int code)> cellOpening;
+
     // Called after an edit reached its cell, with the cell and the typed text; it writes the cell's
     // text as stored.
     std::function<void(int row, int column, const QString& typed)> cellEdited;
@@ -42,12 +47,14 @@ class GridCellEditor : public QObject {
   private:
     bool EditorKey(int key, Qt::KeyboardModifiers modifiers);
     void MoveTo(GridCell cell);
+    void Hide();
 
     QTableWidget* grid_;
     QLineEdit* editor_;
     GridExtent extent_;
     bool enterWrapsRows_;
     GridCell editing_;
+    bool hiding_ = false;
 };
 
 }  // namespace veltrim

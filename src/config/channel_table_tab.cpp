@@ -1,0 +1,300 @@
+#include "config/channel_table_tab.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/grid_cell_editor.h"
+
+namespace veltrim {
+namespace {
+
+// Sizes as designed, in twips at 15 to the pixel.
+int Pixels(int twips) { return (twips + 7) / 15; }
+
+int ColumnTwips(int column) {
+    if (column == kColNumber) return 400;
+    if (column == kColType || column == kColName || column == kColIntUnits) return 1300;
+    return 900;
+}
+
+Qt::Alignment ColumnAlignment(int column) {
+    switch (column) {
+        case kColNumber:
+        case kColType:
+        case kColName:
+        case kColUnits:
+        case kColIntegration:
+        case kColIntUnits:
+            return Qt::AlignCenter;
+        default:
+            return Qt::AlignRight | Qt::AlignVCenter;
+    }
+}
+
+struct ListEditorName {
+    int column;
+    const char* objectName;
+};
+constexpr ListEditorName kListEditors[] = {
+    {kColType, "cmbIType"},       {kColUnits, "cmbUnits"},
+    {kColFsv, "cmbFSV"},          {kColIntegration, "cmbIntegration"},
+    {kColIntUnits, "cmbIntUnts"}, {kColRotation, "cmbRotation"},
+    {kColTrigDir, "cmbTrigDir"},
+};
+
+QString Header(int column) {
+    return QString::fromUtf8(ChannelHeaders[column].data(), int(ChannelHeaders[column].size()));
+}
+
+}  // namespace
+
+ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages, QWidget* parent)
+    : QWidget(parent), table_(copy.Channels, messages) {
+    setObjectName("ChannelTableTab");
+    BuildGrid();
+    BuildListEditors();
+    ShowTable();
+    gridCHNL_->setCurrentCell(0, kColType);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gridCHNL_);
+}
+
+void ChannelTableTab::BuildGrid() {
+    gridCHNL_ = new QTableWidget(kChannels, kChannelColumns, this);
+    gridCHNL_->setObjectName("gridCHNL");
+    gridCHNL_->setAccessibleName("Input channels");
+    gridCHNL_->verticalHeader()->hide();
+    gridCHNL_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette palette = gridCHNL_->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    gridCHNL_->setPalette(palette);
+    auto* header = gridCHNL_->horizontalHeader();
+    header->setFixedHeight(Pixels(600));
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    gridCHNL_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < kChannelColumns; ++column) {
+        gridCHNL_->setHorizontalHeaderItem(column, new QTableWidgetItem(Header(column)));
+        gridCHNL_->setColumnWidth(column, Pixels(ColumnTwips(column)));
+        for (int row = 0; row < kChannels; ++row) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(ColumnAlignment(column));
+            // The channel numbers stand as the grid's fixed column.
+            if (column == kColNumber) item->setFlags(Qt::ItemIsEnabled);
+            gridCHNL_->setItem(row, column, item);
+        }
+    }
+    for (int row = 0; row < kChannels; ++row) gridCHNL_->setRowHeight(row, Pixels(345));
+
+    txtEdit_ = new QLineEdit(this);
+    txtEdit_->setObjectName("txtEdit");
+    txtEdit_->setAccessibleName("Cell editor");
+    cellEditor_ = new GridCellEditor(gridCHNL_, txtEdit_,
+                                     {0, kChannels - 1, kColType, kChannelColumns - 1}, false);
+    cellEditor_->cellOpening = [this](int code) { return OpenEditor(code, false); };
+    cellEditor_->cellEdited = [this](int row, int column, const QString& typed) {
+        AfterTextEdit(row, column, typed);
+    };
+
+    connect(gridCHNL_, &QTableWidget::cellClicked, this, [this] { OpenEditor(0, true); });
+    connect(gridCHNL_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        CommitCell();
+        table_.SetCurrentCell(Channel(row), column);
+    });
+    // A list left open would stay over a cell that scrolled away.
+    connect(gridCHNL_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this] { CommitCell(); });
+    connect(gridCHNL_->verticalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this] { CommitCell(); });
+}
+
+void ChannelTableTab::BuildListEditors() {
+    for (const ListEditorName& name : kListEditors) {
+        auto* list = new QComboBox(gridCHNL_->viewport());
+        list->setObjectName(name.objectName);
+        list->setAccessibleName(Header(name.column).trimmed());
+        list->hide();
+        list->installEventFilter(this);
+        lists_[name.column] = list;
+    }
+}
+
+void ChannelTableTab::ShowTable() {
+    for (int row = 0; row < kChannels; ++row) {
+        for (int column = 0; column < kChannelColumns; ++column) {
+            gridCHNL_->item(row, column)
+                ->setText(QString::fromStdString(table_.CellText(Channel(row), column)));
+        }
+    }
+}
+
+bool ChannelTableTab::OpenEditor(int /*code*/, bool byClick) {
+    const int row = gridCHNL_->currentRow();
+    const int column = gridCHNL_->currentColumn();
+    if (row < 0 || column < 0) return true;
+    table_.SetCurrentCell(Channel(row), column);
+    const CellEditorKind kind = EditorKindOf(column);
+    // A single click opens only the lists; typing or a double click opens any editor.
+    if (byClick && kind != CellEditorKind::List) return true;
+    if (!CellEditable(table_.Channels(), Channel(row), column)) return true;
+    if (kind == CellEditorKind::List) {
+        OpenListEditor(column);
+        return true;
+    }
+    return false;  // the shared text editor opens
+}
+
+void ChannelTableTab::OpenListEditor(int column) {
+    CommitCell();
+    QComboBox* list = lists_[column];
+    const int ch = table_.CurrentRow();
+    list->clear();
+    for (const std::string& entry : ListEntries(table_.Channels(), ch, column)) {
+        list->addItem(QString::fromStdString(entry));
+    }
+    list->setCurrentIndex(ListPosition(table_.Channels(), ch, column));
+    const QRect cell = gridCHNL_->visualRect(gridCHNL_->model()->index(ch - 1, column));
+    list->setGeometry(cell.left(), cell.top(), cell.width(), list->sizeHint().height());
+    listRow_ = ch;
+    listColumn_ = column;
+    openList_ = list;
+    list->show();
+    list->setFocus();
+}
+
+void ChannelTableTab::CommitList() {
+    if (!openList_) return;
+    QComboBox* list = openList_;
+    openList_ = nullptr;  // the focus leaving the list would commit a second time
+    // A focused editor that is hidden passes the focus on, which the grid takes as Tab.
+    if (list->hasFocus()) gridCHNL_->setFocus();
+    list->hide();
+    const int16_t typeBefore = table_.Channels().ChannelType[std::size_t(listRow_ - 1)];
+    table_.CommitList(listRow_, listColumn_, list->currentIndex());
+    ShowTable();
+    if (table_.Channels().ChannelType[std::size_t(listRow_ - 1)] != typeBefore) {
+        emit channelTypesChanged();
+    }
+}
+
+void ChannelTableTab::HideListEditor() {
+    if (!openList_) return;
+    QComboBox* list = openList_;
+    openList_ = nullptr;
+    gridCHNL_->setFocus();
+    list->hide();
+}
+
+void ChannelTableTab::ListKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Escape) {
+        HideListEditor();
+        return;
+    }
+    const int row = listRow_ - 1;
+    const bool backwards =
+        key == Qt::Key_Backtab || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier;
+    const int column = ColumnAfterListKey(listColumn_, backwards);
+    CommitList();
+    gridCHNL_->setFocus();
+    gridCHNL_->setCurrentCell(row, column);
+}
+
+void ChannelTableTab::AfterTextEdit(int row, int column, const QString& typed) {
+    table_.CommitText(Channel(row), column, typed.toStdString());
+    ShowTable();  // a refused value leaves the cell as it was
+}
+
+void ChannelTableTab::CommitCell() {
+    cellEditor_->Commit();
+    CommitList();
+}
+
+void ChannelTableTab::SetDefaults() {
+    CommitCell();
+    table_.SetDefaults();
+    ShowTable();
+}
+
+void ChannelTableTab::CopyChannel() {
+    CommitCell();
+    table_.CopyChannel();
+    if (!pasteAvailable_) {
+        pasteAvailable_ = true;
+        emit pasteAvailableChanged(true);
+    }
+}
+
+void ChannelTableTab::PasteChannel() {
+    if (!pasteAvailable_) return;
+    CommitCell();
+    const ChannelConfig before = table_.Channels();
+    table_.PasteChannel();
+    ShowTable();
+    if (table_.Channels().ChannelType != before.ChannelType) emit channelTypesChanged();
+}
+
+void ChannelTableTab::FillDown() {
+    CommitCell();
+    const auto typesBefore = table_.Channels().ChannelType;
+    table_.FillDown();
+    ShowTable();
+    if (table_.Channels().ChannelType != typesBefore) emit channelTypesChanged();
+}
+
+void ChannelTableTab::FillUp() {
+    CommitCell();
+    const auto typesBefore = table_.Channels().ChannelType;
+    table_.FillUp();
+    ShowTable();
+    if (table_.Channels().ChannelType != typesBefore) emit channelTypesChanged();
+}
+
+void ChannelTableTab::WithdrawPaste() {
+    if (!pasteAvailable_) return;
+    pasteAvailable_ = false;
+    emit pasteAvailableChanged(false);
+}
+
+bool ChannelTableTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != openList_) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            // Tab and Esc belong to the list here, not to the dialog.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) {
+                event->accept();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_Tab:
+                case Qt::Key_Backtab:
+                case Qt::Key_Escape:
+                    ListKey(key->key(), key->modifiers());
+                    return true;
+                default:
+                    break;
+            }
+            break;
+        }
+        case QEvent::FocusOut:
+            // Opening the drop-down takes the focus for a moment without leaving the cell.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) CommitList();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace veltrim
