@@ -118,7 +118,7 @@ void frmMain::EnableStartTimer(bool enabled) {
 }
 
 void frmMain::EnableProjectCommands(bool enabled) {
-    actions_.editTavrix->setEnabled(false);  // the configuration dialog is not built yet
+    actions_.editTavrix->setEnabled(enabled);
     actions_.fileNew->setEnabled(enabled);
     actions_.fileOpen->setEnabled(enabled);
     for (QAction* recent : actions_.fileRecent)
@@ -186,8 +186,8 @@ void frmMain::SetStatus(const std::string& status) {
 
 void frmMain::Repaint() { repaint(); }
 
-// The balance weights windows the layout lists open again, counted afresh as each opens; the
-// control window comes last, so the step cursor stays where the project left it.
+// The balance weights windows the layout lists open again, counted afresh as each opens, without
+// moving the step cursor from where the project left it.
 void frmMain::ReopenWindows() {
     windowsArriving_ = true;
     const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);

@@ -86,6 +86,9 @@ class frmMain : public QMainWindow, public JobView {
     void ShowControlWindow();
     void ShowSimulatorWindow();
     void ShowToolkit();
+    // Edit "&Tavrix...": the configuration dialog; a change that no longer fits the stored runs
+    // rebuilds the control and balance weights windows.
+    void ShowConfiguration();
     // Window menu: another balance weights window, up to eight.
     void AddBalanceWindow();
     // Toolbar: the first balance weights window, opened when there is none.

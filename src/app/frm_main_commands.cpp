@@ -18,6 +18,7 @@
 #include "app/text_viewer.h"
 #include "app/window_capture.h"
 #include "balance/balance_report.h"
+#include "config/frm_config.h"
 #include "toolkit/frm_toolkit.h"
 #include "weights/frm_bweights.h"
 
@@ -58,13 +59,14 @@ void frmMain::ConnectCommands() {
     });
 
     // Windows that later parts of the program provide stay visible but disabled until then.
-    for (QAction* later : {a.editTavrix, a.editLoadGraphic, a.editRemoveGraphic, a.windowAddPlot,
+    for (QAction* later : {a.editLoadGraphic, a.editRemoveGraphic, a.windowAddPlot,
                            a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
         later->setEnabled(false);
     }
     for (int index : {12, 10, 11}) toolbar_->Button(index)->setEnabled(false);
     connect(a.windowAddBalance, &QAction::triggered, this, &frmMain::AddBalanceWindow);
     connect(toolbar_->Button(7), &QToolButton::clicked, this, &frmMain::ShowBalanceWindow);
+    connect(a.editTavrix, &QAction::triggered, this, &frmMain::ShowConfiguration);
     connect(a.editToolkit, &QAction::triggered, this, &frmMain::ShowToolkit);
     connect(toolbar_->Button(6), &QToolButton::clicked, this, &frmMain::ShowToolkit);
     connect(a.editCopyDisplay, &QAction::triggered, this, &frmMain::CopyDisplayCommand);
@@ -195,6 +197,21 @@ void frmMain::ShowToolkit() {
     toolkit_->show();
     toolkit_->raise();
     toolkit_->activateWindow();
+}
+
+void frmMain::ShowConfiguration() {
+    if (g_.Acq.AcqOn) return;  // the item is disabled then; a shortcut must not slip through
+    g_.ConfigStartTab = 0;
+    g_.ConfigChanged = kFalse;
+    frmConfig dialog(g_, job_.Files(), messages_, this);
+    dialog.exec();
+    if (g_.ConfigChanged == kFalse) return;
+    job_.ConfigurationSaved();
+    if (control_) control_->initGridControl();
+    for (frmBWeights* window : balanceWindows_) {
+        window->SetupBWeights();
+        window->SetupBPlane();
+    }
 }
 
 // ---- reports, snapshots, runout, capture

@@ -46,6 +46,8 @@ ConfigSaveResult SaveConfiguration(GlobalValues& g, ConfigWorkingCopy& copy, Pro
         copy.Log.ResponseCount = int16_t(responses);
         changed = true;
     }
+    // A project of no planes could not be read again.
+    if (copy.Log.PlaneCount < 1) copy.Log.PlaneCount = 1;
     if (copy.Log.PlaneCount > responses) {
         copy.Log.PlaneCount = int16_t(responses);
         changed = true;

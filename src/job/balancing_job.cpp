@@ -52,6 +52,14 @@ bool BalancingJob::Solve(bool trim) {
     return g_.SolutionValid != kFalse;
 }
 
+void BalancingJob::ConfigurationSaved() {
+    if (g_.ConfigChanged == kFalse) return;
+    ResumeCurrentRun(g_);
+    steps_.StartAtCurrentRun();
+    steps_.UpdateStepControls();
+    steps_.MarkCompletedSteps();
+}
+
 void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
 
 bool BalancingJob::DisplayTick() {

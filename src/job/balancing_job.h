@@ -53,6 +53,11 @@ class BalancingJob {
     // that cannot be opened leaves the one that was open; then the result is false.
     bool OpenProject(const std::string& path, bool createNew);
 
+    // After the configuration dialog saved: when the change no longer fits the stored runs
+    // (ConfigChanged), the step list is rebuilt for the plane count and the cursor goes to the run
+    // the stored readings resume at, so cursor and slot agree.
+    void ConfigurationSaved();
+
     // The trial or the trim solution of the stored runs; true when it is valid.
     bool Solve(bool trim);
     // The shown solution again, trial or trim as before, after the operator changed a plane's

@@ -78,6 +78,11 @@ TEST_F(WorkingCopyTest, FewerResponseChannelsClipThePlaneCount) {
     EXPECT_EQ(g.Log.PlaneCount, 1);
     EXPECT_EQ(g.ConfigChanged, kTrue);
     EXPECT_EQ(g.ResponseChannels, std::vector<int16_t>{2});  // the derived lists follow
+
+    copy = MakeWorkingCopy(g);
+    copy.Log.PlaneCount = 0;  // a project of no planes could not be opened again
+    ASSERT_TRUE(Save().saved);
+    EXPECT_EQ(g.Log.PlaneCount, 1);
 }
 
 TEST_F(WorkingCopyTest, OnlyChangesThatInvalidateRunsSetConfigChanged) {
@@ -93,7 +98,7 @@ TEST_F(WorkingCopyTest, OnlyChangesThatInvalidateRunsSetConfigChanged) {
         {"response angle", [](ConfigWorkingCopy& c) { c.Channels.MountAngle[1] += 90; }, true},
         {"tach angle", [](ConfigWorkingCopy& c) { c.Channels.MountAngle[0] += 45; }, true},
         {"tach rotation", [](ConfigWorkingCopy& c) { c.Channels.Rotation[0] ^= 1; }, true},
-        {"planes", [](ConfigWorkingCopy& c) { c.Log.PlaneCount = 0; }, true},
+        {"no planes", [](ConfigWorkingCopy& c) { c.Log.PlaneCount = 0; }, false},  // back to 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

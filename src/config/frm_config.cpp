@@ -1,0 +1,140 @@
+#include "config/frm_config.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "config/acquisition_tab.h"
+#include "config/channel_table_tab.h"
+
+namespace veltrim {
+namespace {
+
+constexpr int kAcquisitionTab = 0;
+constexpr int kChannelsTab = 1;
+
+}  // namespace
+
+frmConfig::frmConfig(GlobalValues& g, ProjectFiles& files, MessageSink& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      g_(g),
+      files_(files),
+      messages_(messages),
+      copy_(MakeWorkingCopy(g)),
+      SSTab1_(new QTabWidget(this)),
+      cmdOK_(new QPushButton("&Save", this)),
+      cmdCancel_(new QPushButton("&Cancel", this)) {
+    setObjectName("frmConfig");
+    setWindowTitle("Balance Configuration");
+    setModal(true);
+    SSTab1_->setObjectName("SSTab1");
+    acquisition_ = new AcquisitionTab(copy_, g_, messages_, SSTab1_);
+    channels_ = new ChannelTableTab(copy_, messages_, SSTab1_);
+    SSTab1_->addTab(acquisition_, "Acquisition");
+    SSTab1_->addTab(channels_, "Input Channels");
+
+    cmdOK_->setObjectName("cmdOK");
+    cmdCancel_->setObjectName("cmdCancel");
+    cmdOK_->setAutoDefault(false);
+    cmdCancel_->setAutoDefault(false);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmConfig::SaveClicked);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmConfig::reject);
+
+    auto* menuBar = new QMenuBar(this);
+    BuildEditMenu(menuBar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(SSTab1_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(SSTab1_, &QTabWidget::currentChanged, this, &frmConfig::TabChanged);
+    // The plane list offers one plane per response channel.
+    connect(channels_, &ChannelTableTab::channelTypesChanged, acquisition_,
+            &AcquisitionTab::ShowFromCopy);
+    SSTab1_->setCurrentIndex(g_.ConfigStartTab == kChannelsTab ? kChannelsTab : kAcquisitionTab);
+    TabChanged(SSTab1_->currentIndex());
+}
+
+void frmConfig::BuildEditMenu(QWidget* menuHolder) {
+    auto* bar = static_cast<QMenuBar*>(menuHolder);
+    QMenu* edit = bar->addMenu("Edit..");
+    edit->setObjectName("mnuEdit");
+    mnuEdit_ = edit->menuAction();
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* keys;
+        void (ChannelTableTab::*action)();
+    };
+    const Item items[] = {
+        {"mnuSetDefaults", "Set Defaults", "", &ChannelTableTab::SetDefaults},
+        {"mnuCopyChannel", "Copy Channel", "Ctrl+C", &ChannelTableTab::CopyChannel},
+        {"mnuPasteChannel", "Paste Channel", "Ctrl+V", &ChannelTableTab::PasteChannel},
+        {"mnuFillDown", "Fill Down", "Ctrl+D", &ChannelTableTab::FillDown},
+        {"mnuFillUp", "Fill Up", "Ctrl+U", &ChannelTableTab::FillUp},
+    };
+    for (const Item& item : items) {
+        QAction* action = edit->addAction(item.caption);
+        action->setObjectName(item.name);
+        if (*item.keys) action->setShortcut(QKeySequence(item.keys));
+        // The dialog's own shortcuts, not the main window's behind it.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, method = item.action] {
+            try {
+                (channels_->*method)();
+            } catch (const std::exception& fault) {
+                messages_.Show(fault.what());
+            }
+        });
+        if (item.action == &ChannelTableTab::PasteChannel) mnuPasteChannel_ = action;
+    }
+    mnuPasteChannel_->setEnabled(false);
+    connect(channels_, &ChannelTableTab::pasteAvailableChanged, mnuPasteChannel_,
+            &QAction::setEnabled);
+}
+
+// The Edit.. menu belongs to the channel table; the analyzer setup shows the plane list and note
+// of the channels as they now are.
+void frmConfig::TabChanged(int index) {
+    const bool channels = index == kChannelsTab;
+    mnuEdit_->setEnabled(channels);
+    for (QAction* action : mnuEdit_->menu()->actions()) action->setEnabled(channels);
+    mnuPasteChannel_->setEnabled(false);
+    if (channels) {
+        channels_->WithdrawPaste();
+        acquisition_->Commit();
+    } else {
+        channels_->CommitCell();
+        acquisition_->ShowFromCopy();
+    }
+}
+
+void frmConfig::SaveClicked() {
+    cmdOK_->setFocus();
+    channels_->CommitCell();
+    acquisition_->Commit();
+    const ConfigSaveResult result = SaveConfiguration(g_, copy_, files_);
+    if (!result.saved) {
+        messages_.Show(result.message);
+        return;
+    }
+    accept();
+}
+
+void frmConfig::reject() {
+    g_.ConfigChanged = kFalse;
+    QDialog::reject();
+}
+
+}  // namespace veltrim

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+#include "config/config_working_copy.h"
+#include "core/messages.h"
+#include "core/project_files.h"
+
+class QAction;
+class QPushButton;
+class QTabWidget;
+
+namespace veltrim {
+
+class AcquisitionTab;
+class ChannelTableTab;
+
+// The configuration dialog ("Balance Configuration"): the analyzer setup and the channel table
+// edit a working copy of the project's configuration; Save checks it and makes it the project's,
+// Cancel leaves the project as it was. Built anew for each opening.
+class frmConfig : public QDialog {
+    Q_OBJECT
+
+  public:
+    frmConfig(GlobalValues& g, ProjectFiles& files, MessageSink& messages,
+              QWidget* parent = nullptr);
+
+    ChannelTableTab* ChannelTable() const { return channels_; }
+    AcquisitionTab* Acquisition() const { return acquisition_; }
+
+    // Cancel, Esc and the close box: the project keeps its configuration.
+    void reject() override;
+
+  private:
+    void BuildEditMenu(QWidget* menuHolder);
+    void TabChanged(int index);
+    void SaveClicked();
+
+    GlobalValues& g_;
+    ProjectFiles& files_;
+    MessageSink& messages_;
+    ConfigWorkingCopy copy_;
+    QTabWidget* SSTab1_;
+    AcquisitionTab* acquisition_;
+    ChannelTableTab* channels_;
+    QAction* mnuEdit_ = nullptr;
+    QAction* mnuPasteChannel_ = nullptr;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+};
+
+}  // namespace veltrim
