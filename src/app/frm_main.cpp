@@ -207,8 +207,11 @@ void frmMain::RebuildRecentMenu() {
     }
 }
 
+// The control window fits its new list of steps.
 void frmMain::RebuildStepGrid() {
-    if (control_) control_->initGridControl();
+    if (!control_) return;
+    control_->initGridControl();
+    controlWindow_->adjustSize();
 }
 
 // ---- child windows

@@ -207,7 +207,7 @@ void frmMain::ShowConfiguration() {
     dialog.exec();
     if (g_.ConfigChanged == kFalse) return;
     job_.ConfigurationSaved();
-    if (control_) control_->initGridControl();
+    RebuildStepGrid();
     for (frmBWeights* window : balanceWindows_) {
         window->SetupBWeights();
         window->SetupBPlane();
