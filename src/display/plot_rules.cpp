@@ -37,6 +37,23 @@ AxisLimits ScaledLimits(ScaleMode mode, const AxisLimits& instrument, const Axis
 
 }  // namespace
 
+int16_t NextPlotForm(int16_t form) { return IsForm(form) ? form % 3 + 1 : kPolarPlot; }
+
+int16_t NextScaleMode(int16_t mode) {
+    return mode >= kInstrumentScale && mode <= kUserScale ? mode % 3 + 1 : kInstrumentScale;
+}
+
+std::string PlotCaption(int16_t form) {
+    switch (form) {
+        case kTimePlot:
+            return "Time Display";
+        case kSpectrumPlot:
+            return "Spectrum Display";
+        default:
+            return "Polar Display";
+    }
+}
+
 void UserLimits::Store(int form, const AxisLimits& shown) {
     if (!IsForm(form)) return;
     const int i = form - 1;

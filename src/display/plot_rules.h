@@ -18,6 +18,13 @@ namespace veltrim {
 enum PlotForm : int16_t { kPolarPlot = 1, kTimePlot = 2, kSpectrumPlot = 3 };
 enum ScaleMode : int16_t { kInstrumentScale = 1, kAutoScale = 2, kUserScale = 3 };
 
+// The plot-form and scale buttons step through their values in a ring: 1 -> 2 -> 3 -> 1.
+int16_t NextPlotForm(int16_t form);
+int16_t NextScaleMode(int16_t mode);
+
+// The window's caption for a plot form: "Polar Display", "Time Display", "Spectrum Display".
+std::string PlotCaption(int16_t form);
+
 // Horizontal axis first, vertical second, as the graph holds them.
 struct AxisLimits {
     double XMin = 0;

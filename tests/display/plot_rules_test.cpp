@@ -203,6 +203,19 @@ TEST(PolarPlotTest, EdgesMeetAtTheCorners) {
     EXPECT_EQ(DivisionLabelPosition(graph, 12), (LabelPosition{12, 78}));
 }
 
+TEST(PlotButtonsTest, FormAndScaleStepInARing) {
+    EXPECT_EQ(NextPlotForm(kPolarPlot), kTimePlot);
+    EXPECT_EQ(NextPlotForm(kTimePlot), kSpectrumPlot);
+    EXPECT_EQ(NextPlotForm(kSpectrumPlot), kPolarPlot);
+    EXPECT_EQ(NextPlotForm(0), kPolarPlot);  // a damaged layout value starts the ring again
+    EXPECT_EQ(NextScaleMode(kInstrumentScale), kAutoScale);
+    EXPECT_EQ(NextScaleMode(kAutoScale), kUserScale);
+    EXPECT_EQ(NextScaleMode(kUserScale), kInstrumentScale);
+    EXPECT_EQ(PlotCaption(kPolarPlot), "Polar Display");
+    EXPECT_EQ(PlotCaption(kTimePlot), "Time Display");
+    EXPECT_EQ(PlotCaption(kSpectrumPlot), "Spectrum Display");
+}
+
 // ---- User limits -------------------------------------------------------------------------------
 
 TEST(UserLimitsTest, ZoomIsKeptForItsFormOnly) {
