@@ -58,6 +58,22 @@ PlaneSettings SetupBPlane(GlobalValues& g, int windowNumber) {
     return shown;
 }
 
+LocationBoxResult ApplyLocationEntry(PlaneLocationConfig& locations, int plane, int box,
+                                     std::string_view typed) {
+    const std::size_t p = Index(plane);
+    int32_t& count = locations.LocationCount[p];
+    float& start = locations.StartAngle[p];
+    if (box == 1) {
+        const LocationEntry entry = CheckLocationCount(typed);
+        if (entry.message.empty()) count = int32_t(entry.value);
+        return {entry.message, Str(count)};
+    }
+    if (count < kMinFixedPositions) count = 10;
+    const LocationEntry entry = CheckStartAngle(typed, count);
+    if (entry.message.empty()) start = float(entry.value);
+    return {entry.message, FormatAngle(start)};
+}
+
 int WeightGridRows(const PlaneLocationConfig& locations, int plane, int currentRows) {
     switch (locations.LocationMode[Index(plane)]) {
         case 0:

@@ -40,6 +40,16 @@ struct PlaneSettings {
 // start angle to 0.
 PlaneSettings SetupBPlane(GlobalValues& g, int windowNumber);
 
+// A typed location setting of `plane`: box 0 the start angle, box 1 the number of positions.
+// An accepted entry is stored; either way `shownText` is what the box shows afterwards (the stored
+// value), and `message` is the refusal to show, empty when accepted.
+struct LocationBoxResult {
+    std::string message;
+    std::string shownText;
+};
+LocationBoxResult ApplyLocationEntry(PlaneLocationConfig& locations, int plane, int box,
+                                     std::string_view typed);
+
 // Rows of the weights grid with its header: ten entries in "Any Loc.", one per position in
 // "Fixed Loc."; any other mode keeps `currentRows`.
 int WeightGridRows(const PlaneLocationConfig& locations, int plane, int currentRows);

@@ -11,8 +11,6 @@
 #include <exception>
 
 #include "app/grid_cell_editor.h"
-#include "balance/weight_geometry.h"
-#include "core/number_format.h"
 #include "weights/balance_dial.h"
 
 namespace veltrim {
@@ -204,34 +202,16 @@ void frmBWeights::CheckLocationBox(int index) {
     QLineEdit* box = txtBAngle_[std::size_t(index)];
     if (loading_ || !box->isModified()) return;  // passing through the box changes nothing
     box->setModified(false);
-    const std::size_t p = std::size_t(plane_ - 1);
-    PlaneLocationConfig& locations = g_.Setup.Planes;
-    const std::string typed = box->text().toStdString();
-    if (index == 1) {
-        const LocationEntry entry = CheckLocationCount(typed);
-        if (!entry.message.empty()) {
-            job_.Messages().Show(entry.message);
-            box->setText(QString::fromStdString(Str(locations.LocationCount[p])));
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-        locations.LocationCount[p] = int32_t(entry.value);
-        box->setText(QString::fromStdString(Str(locations.LocationCount[p])));
-        SetupWeightGrid();
-    } else {
-        if (locations.LocationCount[p] < kMinFixedPositions) locations.LocationCount[p] = 10;
-        const LocationEntry entry = CheckStartAngle(typed, locations.LocationCount[p]);
-        if (!entry.message.empty()) {
-            job_.Messages().Show(entry.message);
-            box->setText(QString::fromStdString(FormatAngle(locations.StartAngle[p])));
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-        locations.StartAngle[p] = float(entry.value);
-        box->setText(QString::fromStdString(FormatAngle(locations.StartAngle[p])));
+    const LocationBoxResult result =
+        ApplyLocationEntry(g_.Setup.Planes, plane_, index, box->text().toStdString());
+    box->setText(QString::fromStdString(result.shownText));
+    if (!result.message.empty()) {
+        job_.Messages().Show(result.message);
+        box->setFocus();
+        box->selectAll();
+        return;
     }
+    if (index == 1) SetupWeightGrid();
     fillGridBPlane();
     job_.Steps().MarkCompletedSteps();
 }

@@ -79,6 +79,24 @@ TEST_F(WeightsFixture, LocationSettingsOutOfRangeAreReset) {
     EXPECT_FALSE(SetupBPlane(g, 1).locationBoxesEnabled);
 }
 
+TEST_F(WeightsFixture, LocationEntriesAreStoredOrRefusedWithThePreviousValueShown) {
+    SetFixed(1, 10, 0);
+    LocationBoxResult shown = ApplyLocationEntry(g.Setup.Planes, 1, 0, "40");
+    EXPECT_EQ(shown.message, "Invalid Value Entered.\n0. < Starting Angle <   036");  // 360 / 10
+    EXPECT_EQ(shown.shownText, "  000");
+    EXPECT_EQ(g.Setup.Planes.StartAngle[0], 0);
+    shown = ApplyLocationEntry(g.Setup.Planes, 1, 1, "36.4");
+    EXPECT_EQ(shown.message, "");
+    EXPECT_EQ(shown.shownText, " 36");
+    EXPECT_EQ(g.Setup.Planes.LocationCount[0], 36);
+    EXPECT_EQ(ApplyLocationEntry(g.Setup.Planes, 1, 1, "361").shownText, " 36");  // kept
+    g.Setup.Planes.LocationCount[0] = 1;  // below two: ten positions before the angle is checked
+    shown = ApplyLocationEntry(g.Setup.Planes, 1, 0, "36");
+    EXPECT_EQ(shown.message, "");
+    EXPECT_EQ(g.Setup.Planes.LocationCount[0], 10);
+    EXPECT_EQ(shown.shownText, "  036");
+}
+
 TEST_F(WeightsFixture, TheGridHasTenEntriesInAnyModeAndOneRowPerPositionInFixedMode) {
     EXPECT_EQ(WeightGridRows(g.Setup.Planes, 1, 5), 11);
     SetFixed(1, 36, 0);
