@@ -237,14 +237,10 @@ void SaveBalanceWindowRect(WindowLayout& layout, int windowNumber, const WindowR
 }
 
 StoredRect BalanceWindowRect(const WindowLayout& layout, int windowNumber) {
-    StoredRect stored;
-    if (!ValidWindow(windowNumber)) return stored;
+    if (!ValidWindow(windowNumber)) return {};
     const std::size_t w = Index(windowNumber);
-    if (layout.BalanceTop[w] >= 0) stored.top = layout.BalanceTop[w];
-    if (layout.BalanceLeft[w] >= 0) stored.left = layout.BalanceLeft[w];
-    if (layout.BalanceWidth[w] > 0) stored.width = layout.BalanceWidth[w];
-    if (layout.BalanceHeight[w] > 0) stored.height = layout.BalanceHeight[w];
-    return stored;
+    return UsableParts({layout.BalanceTop[w], layout.BalanceLeft[w], layout.BalanceWidth[w],
+                        layout.BalanceHeight[w]});
 }
 
 }  // namespace veltrim

@@ -12,6 +12,7 @@
 
 #include "balance/balance_calcs.h"
 #include "core/global_values.h"
+#include "core/window_rect.h"
 
 namespace veltrim {
 
@@ -107,20 +108,12 @@ struct SolutionTexts {
 SolutionTexts ShowResults(const GlobalValues& g, BalanceCalcs& calcs, int plane, bool fixedMode,
                           const std::vector<std::string>& positionTexts);
 
-// A window's place in the layout, in twips.
-struct WindowRect {
-    int32_t top = 0, left = 0, width = 0, height = 0;
-};
 // The number of a window that opens: the count of open balance weights windows with it.
 int OpenBalanceWindow(WindowLayout& layout);
 void CloseBalanceWindow(WindowLayout& layout);
 // Windows numbered outside 1..8 store nothing.
 void SaveBalanceWindowRect(WindowLayout& layout, int windowNumber, const WindowRect& rect);
-// The stored parts of window `windowNumber`'s rectangle: top and left when not negative, width
-// and height when above 0.
-struct StoredRect {
-    std::optional<int32_t> top, left, width, height;
-};
+// The stored parts of window `windowNumber`'s rectangle (none for a number outside 1..8).
 StoredRect BalanceWindowRect(const WindowLayout& layout, int windowNumber);
 
 }  // namespace veltrim
