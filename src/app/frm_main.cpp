@@ -18,6 +18,7 @@
 #include "app/main_toolbar.h"
 #include "app/main_window_rules.h"
 #include "core/dates.h"
+#include "display/frm_display.h"
 #include "toolkit/frm_toolkit.h"
 #include "weights/frm_bweights.h"
 
@@ -57,6 +58,7 @@ frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& mes
     cycleTimer_->setInterval(1);
     connect(cycleTimer_, &QTimer::timeout, this, &frmMain::StepCycle);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::SubWindowActivated);
+    BuildGraphMenu();
     ConnectCommands();
 }
 
@@ -82,6 +84,7 @@ void frmMain::StartUp() {
 
 void frmMain::Timer1_Timer() {
     toolbar_->DateTime()->setText(QString::fromStdString(FormatReportDate(job_.Time().Now())));
+    RefreshPlotWindows();
     job_.DisplayTick();
     if (control_) control_->UpdateRPM();
     if (simulator_) simulator_->Refresh();
@@ -186,10 +189,13 @@ void frmMain::SetStatus(const std::string& status) {
 
 void frmMain::Repaint() { repaint(); }
 
-// The balance weights windows the layout lists open again, counted afresh as each opens, without
-// moving the step cursor from where the project left it.
+// The plot and balance weights windows the layout lists open again, counted afresh as each opens,
+// without moving the step cursor from where the project left it.
 void frmMain::ReopenWindows() {
     windowsArriving_ = true;
+    const int plotWindows = std::clamp<int>(g_.Layout.PlotWindowCount, 0, kMaxPlotWindows);
+    g_.Layout.PlotWindowCount = 0;
+    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow();
     const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);
     g_.Layout.BalanceWindowCount = 0;
     for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
@@ -250,6 +256,7 @@ void frmMain::ShowSimulatorWindow() {
 }
 
 void frmMain::SaveFormLocations() {
+    for (frmDisplay* window : plotWindows_) window->SaveLocation();
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
     job_.Files().SaveLayout();
 }
@@ -257,6 +264,7 @@ void frmMain::SaveFormLocations() {
 void frmMain::CloseChildWindows() {
     g_.ShuttingDown = kTrue;
     // A closed child deletes itself later; from now on it is no longer open.
+    for (frmDisplay* window : std::exchange(plotWindows_, {})) window->parentWidget()->close();
     for (frmBWeights* window : std::exchange(balanceWindows_, {})) window->parentWidget()->close();
     if (controlWindow_) controlWindow_->close();
     control_ = nullptr;
@@ -270,6 +278,7 @@ void frmMain::CloseChildWindows() {
 // analyzer's release before it saves.
 void frmMain::closeEvent(QCloseEvent* event) {
     Timer1_->stop();
+    for (frmDisplay* window : plotWindows_) window->SaveLocation();
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
     job_.ShutDown();
     cycleTimer_->stop();

@@ -20,6 +20,7 @@ class frmControl;
 class frmSimulator;
 class frmToolkit;
 class frmBWeights;
+class frmDisplay;
 
 // The main window: holds the child windows, turns menus, toolbar and timers into calls on its
 // balancing job, and shows what the job reports. It computes nothing itself.
@@ -71,6 +72,12 @@ class frmMain : public QMainWindow, public JobView {
     void RefillBalanceWeights() override;
     void HideBalanceSolution(bool trialWeightsReady) override;
     void ShowResults() override;
+    void RedrawPlots() override;
+
+    // The open plot windows, in the order they opened.
+    const std::vector<frmDisplay*>& PlotWindows() const { return plotWindows_; }
+    // The plot menu a right click on a graph opens, with the window it acts on.
+    QMenu* GraphMenu() const { return mnuPUgraph_; }
 
     // The open balance weights windows, in the order they opened.
     const std::vector<frmBWeights*>& BalanceWindows() const { return balanceWindows_; }
@@ -94,6 +101,13 @@ class frmMain : public QMainWindow, public JobView {
     // Toolbar: the first balance weights window, opened when there is none.
     void ShowBalanceWindow();
     frmBWeights* OpenBalanceWindow();
+    // Window menu and toolbar: another plot window, up to eight.
+    void AddPlotWindow();
+    frmDisplay* OpenPlotWindow();
+    void BuildGraphMenu();
+    void ShowGraphMenu(frmDisplay* window, const QPoint& globalPosition);
+    // The display timer's share: the plot windows redraw after a processed block or an edit.
+    void RefreshPlotWindows();
     void SubWindowActivated(QMdiSubWindow* frame);
     void StepCycle();
     void PauseContinue();
@@ -118,6 +132,9 @@ class frmMain : public QMainWindow, public JobView {
     frmSimulator* simulator_ = nullptr;
     QMdiSubWindow* simulatorWindow_ = nullptr;
     std::vector<frmBWeights*> balanceWindows_;
+    std::vector<frmDisplay*> plotWindows_;
+    QMenu* mnuPUgraph_ = nullptr;
+    QPointer<frmDisplay> graphMenuWindow_;  // the window whose graph asked for the menu
     QPointer<QMdiSubWindow> lastActive_;
     // Windows that open with a project do not move the step; only the operator coming to one
     // does.

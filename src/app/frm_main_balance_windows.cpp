@@ -7,6 +7,7 @@
 
 #include "app/child_window_limits.h"
 #include "app/frm_main.h"
+#include "display/frm_display.h"
 #include "weights/frm_bweights.h"
 
 namespace veltrim {
@@ -37,15 +38,17 @@ bool OperatorIsActing() {
 
 }  // namespace
 
-// Coming to a balance weights window puts the step on its plane's weights; leaving one keeps its
-// place.
+// Coming to a balance weights window puts the step on its plane's weights, coming to a plot window
+// on the run of its grid's current column; leaving either keeps its place.
 void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
-    if (auto* left = qobject_cast<frmBWeights*>(lastActive_ ? lastActive_->widget() : nullptr)) {
-        left->SaveLocation();
-    }
+    QWidget* left = lastActive_ ? lastActive_->widget() : nullptr;
+    if (auto* weights = qobject_cast<frmBWeights*>(left)) weights->SaveLocation();
+    if (auto* plot = qobject_cast<frmDisplay*>(left)) plot->SaveLocation();
     lastActive_ = frame;
-    auto* entered = qobject_cast<frmBWeights*>(frame ? frame->widget() : nullptr);
-    if (entered && !windowsArriving_ && OperatorIsActing()) entered->Activated();
+    if (windowsArriving_ || !OperatorIsActing()) return;
+    QWidget* entered = frame ? frame->widget() : nullptr;
+    if (auto* weights = qobject_cast<frmBWeights*>(entered)) weights->Activated();
+    if (auto* plot = qobject_cast<frmDisplay*>(entered)) plot->Activated();
 }
 
 void frmMain::AddBalanceWindow() {

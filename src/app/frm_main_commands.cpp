@@ -19,6 +19,7 @@
 #include "app/window_capture.h"
 #include "balance/balance_report.h"
 #include "config/frm_config.h"
+#include "display/frm_display.h"
 #include "toolkit/frm_toolkit.h"
 #include "weights/frm_bweights.h"
 
@@ -59,11 +60,13 @@ void frmMain::ConnectCommands() {
     });
 
     // Windows that later parts of the program provide stay visible but disabled until then.
-    for (QAction* later : {a.editLoadGraphic, a.editRemoveGraphic, a.windowAddPlot,
-                           a.windowShowGraphic, a.windowShowComments, a.helpAbout}) {
+    for (QAction* later : {a.editLoadGraphic, a.editRemoveGraphic, a.windowShowGraphic,
+                           a.windowShowComments, a.helpAbout}) {
         later->setEnabled(false);
     }
-    for (int index : {12, 10, 11}) toolbar_->Button(index)->setEnabled(false);
+    for (int index : {10, 11}) toolbar_->Button(index)->setEnabled(false);
+    connect(a.windowAddPlot, &QAction::triggered, this, &frmMain::AddPlotWindow);
+    connect(toolbar_->Button(12), &QToolButton::clicked, this, &frmMain::AddPlotWindow);
     connect(a.windowAddBalance, &QAction::triggered, this, &frmMain::AddBalanceWindow);
     connect(toolbar_->Button(7), &QToolButton::clicked, this, &frmMain::ShowBalanceWindow);
     connect(a.editTavrix, &QAction::triggered, this, &frmMain::ShowConfiguration);
@@ -208,6 +211,10 @@ void frmMain::ShowConfiguration() {
     if (g_.ConfigChanged == kFalse) return;
     job_.ConfigurationSaved();
     RebuildStepGrid();
+    for (frmDisplay* window : plotWindows_) {
+        window->SetupDisplay();
+        window->SetupGridData();
+    }
     for (frmBWeights* window : balanceWindows_) {
         window->SetupBWeights();
         window->SetupBPlane();

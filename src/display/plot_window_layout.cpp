@@ -54,8 +54,8 @@ void SavePlotWindowRect(WindowLayout& layout, int slot, const WindowRect& rect) 
 StoredRect PlotWindowRect(const WindowLayout& layout, int slot) {
     if (!ValidSlot(slot)) return {};
     const std::size_t w = Index(slot);
-    return UsableParts({layout.PlotTop[w], layout.PlotLeft[w], layout.PlotWidth[w],
-                        layout.PlotHeight[w]});
+    return UsableParts(
+        {layout.PlotTop[w], layout.PlotLeft[w], layout.PlotWidth[w], layout.PlotHeight[w]});
 }
 
 std::array<ChannelButton, kChannels> ChannelButtons(const ChannelConfig& channels) {
