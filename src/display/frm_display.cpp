@@ -193,7 +193,8 @@ void frmDisplay::GraphZoomed(const AxisLimits& shown) {
 // ---- place and life
 
 void frmDisplay::SaveLocation() {
-    if (loading_) return;
+    // Before the window sits in its frame it has no place of its own to keep.
+    if (loading_ || !qobject_cast<QMdiSubWindow*>(parentWidget())) return;
     const QRect r = Frame()->geometry();
     SavePlotWindowRect(g_.Layout, windowSlot_,
                        {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,

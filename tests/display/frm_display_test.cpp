@@ -1,0 +1,301 @@
+// The plot window in the main window: opening up to the limit, the form, scale, lin/log and
+// channel buttons, the operator's zoom kept per form, the plot menu, reopening with the project,
+// and the live plots on the simulated analyzer.
+
+#include "display/frm_display.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+
+#include "app/main_window_rig.h"
+#include "display/graph_view.h"
+
+using namespace veltrim;
+using test::MainWindowRig;
+
+namespace {
+
+constexpr int kAccelerometerChannel = 2;  // a new project's one response channel
+
+struct PlotRig : MainWindowRig {
+    PlotRig() {
+        window->show();
+        window->StartUp();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // The window the new project's layout opened at start-up.
+    frmDisplay* Plot() const { return window->PlotWindows().front(); }
+    QToolButton* Button(const char* name) const { return Plot()->findChild<QToolButton*>(name); }
+    // The one button of a group that shows.
+    QString VisibleOf(const char* prefix, int first, int last) const {
+        QString shown;
+        for (int k = first; k <= last; ++k) {
+            const QString name = QString("%1_%2").arg(prefix).arg(k);
+            if (Plot()->findChild<QToolButton*>(name)->isVisibleTo(Plot())) shown += name;
+        }
+        return shown;
+    }
+    double MaxValue(int channel) const { return g.Setup.Channels.MaxValue[channel - 1]; }
+};
+
+QCPCurve* PolarPoints(frmDisplay* plot) {
+    return qobject_cast<QCPCurve*>(plot->Graph(kPolarPlot)->plottable(0));
+}
+
+class FrmDisplayTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void OpensWithItsSlotsFormAndChannelUpToTheLimit() {
+        PlotRig rig;
+        QCOMPARE(rig.window->PlotWindows().size(), std::size_t(1));
+        frmDisplay* plot = rig.Plot();
+        QCOMPARE(plot->windowTitle(), QString("Polar Display"));
+        QCOMPARE(plot->WindowSlot(), 1);
+        QCOMPARE(plot->SelectedChannel(), kAccelerometerChannel);
+        QVERIFY(!rig.Button("cmdChnl_0")->isEnabled());  // the tach
+        QVERIFY(rig.Button("cmdChnl_1")->isEnabled());
+        QVERIFY(rig.Plot()->findChild<QLabel*>("lblDEG_0")->isVisible());
+
+        for (int n = 2; n <= 8; ++n) {
+            rig.window->findChild<QToolButton*>("cmdTB_12")->click();
+            QCOMPARE(rig.window->PlotWindows().back()->WindowSlot(), n);
+        }
+        QVERIFY(rig.messages.texts.empty());
+        rig.window->findChild<QAction*>("mnuWindowAddPlot")->trigger();
+        QCOMPARE(rig.window->PlotWindows().size(), std::size_t(8));
+        QCOMPARE(
+            rig.messages.texts.back(),
+            std::string("Unable to create an additional Plot Window.\n(MAX:  8 Plot Windows)"));
+
+        // Closing one frees its count, so the next one opens again.
+        rig.window->PlotWindows().back()->parentWidget()->close();
+        QTRY_COMPARE(rig.window->PlotWindows().size(), std::size_t(7));
+        QCOMPARE(rig.g.Layout.PlotWindowCount, 7);
+    }
+
+    void FormScaleAndLinLogButtonsStepThroughTheirRings() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        QCOMPARE(rig.VisibleOf("cmdPlotType", 1, 3), QString("cmdPlotType_1"));
+        QCOMPARE(rig.VisibleOf("cmdScale", 1, 3), QString("cmdScale_1"));
+        // Outside the spectrum the "Linear Scale" button shows, disabled.
+        QCOMPARE(rig.VisibleOf("cmdLinLog", 0, 1), QString("cmdLinLog_0"));
+        QVERIFY(!rig.Button("cmdLinLog_0")->isEnabled());
+
+        rig.Button("cmdPlotType_1")->click();
+        QCOMPARE(plot->windowTitle(), QString("Time Display"));
+        QVERIFY(plot->Graph(kTimePlot)->isVisible());
+        QVERIFY(!plot->Graph(kPolarPlot)->isVisible());
+        QVERIFY(!plot->findChild<QLabel*>("lblDIV")->isVisible());
+        QCOMPARE(rig.g.Layout.PlotType[0], kTimePlot);
+        QCOMPARE(rig.VisibleOf("cmdLinLog", 0, 1), QString("cmdLinLog_0"));
+        QVERIFY(!rig.Button("cmdLinLog_0")->isEnabled());
+
+        rig.Button("cmdPlotType_2")->click();
+        QCOMPARE(plot->windowTitle(), QString("Spectrum Display"));
+        // A linear spectrum offers the log axis.
+        QCOMPARE(rig.VisibleOf("cmdLinLog", 0, 1), QString("cmdLinLog_1"));
+        rig.Button("cmdLinLog_1")->click();
+        QVERIFY(plot->LogAxis());
+        QCOMPARE(plot->Graph(kSpectrumPlot)->yAxis->scaleType(), QCPAxis::stLogarithmic);
+        QCOMPARE(rig.VisibleOf("cmdLinLog", 0, 1), QString("cmdLinLog_0"));
+        QVERIFY(rig.Button("cmdLinLog_0")->isEnabled());
+
+        rig.Button("cmdPlotType_3")->click();  // back to polar: "Linear Scale", disabled
+        QCOMPARE(plot->windowTitle(), QString("Polar Display"));
+        QVERIFY(!rig.Button("cmdLinLog_0")->isEnabled());
+        // ...and to the spectrum again, still logarithmic: "Linear Scale", enabled.
+        rig.Button("cmdPlotType_1")->click();
+        rig.Button("cmdPlotType_2")->click();
+        QCOMPARE(rig.VisibleOf("cmdLinLog", 0, 1), QString("cmdLinLog_0"));
+        QVERIFY(rig.Button("cmdLinLog_0")->isEnabled());
+
+        for (int expected : {kAutoScale, kUserScale, kInstrumentScale}) {
+            rig.VisibleOf("cmdScale", 1, 3);
+            plot->findChild<QToolButton*>(QString("cmdScale_%1").arg(plot->Scale()))->click();
+            QCOMPARE(int(plot->Scale()), expected);
+            QCOMPARE(rig.VisibleOf("cmdScale", 1, 3), QString("cmdScale_%1").arg(expected));
+        }
+    }
+
+    void PolarScalesFollowTheChannelWhileNoRunIsStored() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        const double maxValue = rig.MaxValue(kAccelerometerChannel);  // 2 g
+        auto span = [&] { return plot->Graph(kPolarPlot)->xAxis->range().upper; };
+        QCOMPARE(span(), maxValue);  // instrument scale: +-MaxValue
+        rig.Button("cmdScale_1")->click();
+        QCOMPARE(span(), 1.1 * maxValue);  // auto scale of empty runs: +-1.1 MaxValue
+        // R = 2.2 * sqrt(2) = 3.11; 3.11 / 6 = 0.52 -> 5.2 * 10^-1 -> 5: step 0.5
+        QVERIFY(plot->findChild<QLabel*>("lblDIV")->text().startsWith(".5000 "));
+        QVERIFY(plot->findChild<QLabel*>("lblDIV")->text().endsWith("/div"));
+    }
+
+    void ChannelButtonsChooseTheChannelAndRememberIt() {
+        PlotRig rig;
+        rig.g.SetChannelType(3, kVelocity);
+        rig.Plot()->SetupDisplay();  // as after a configuration change
+        rig.Plot()->SetupGridData();
+        QVERIFY(rig.Button("cmdChnl_2")->isEnabled());
+        rig.Button("cmdChnl_2")->click();
+        QCOMPARE(rig.Plot()->SelectedChannel(), 3);
+        QCOMPARE(rig.g.Layout.PlotChannel[0], 3);
+        QVERIFY(rig.Button("cmdChnl_2")->styleSheet().contains("0, 0, 255"));
+        QVERIFY(rig.Button("cmdChnl_1")->styleSheet().isEmpty());
+
+        // Channel 3 becomes the tach's neighbour no more: unused, so the window falls back.
+        rig.g.SetChannelType(3, kUnused);
+        rig.Plot()->SetupDisplay();
+        QCOMPARE(rig.Plot()->SelectedChannel(), kAccelerometerChannel);
+    }
+
+    void AZoomIsKeptAsThatFormsUserScaleOnly() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        plot->parentWidget()->resize(420, 640);
+        GraphView* polar = plot->Graph(kPolarPlot);
+        QTest::qWait(20);
+        const QRect area = polar->axisRect()->rect();
+        const QPoint from = area.center() - QPoint(60, 60);
+        const QPoint to = area.center() + QPoint(20, 20);
+        QTest::mousePress(polar, Qt::LeftButton, Qt::ControlModifier, from);
+        QCOMPARE(polar->Mode(), GraphView::kZoomRectangle);
+        QTest::mouseMove(polar, to);
+        QTest::mouseRelease(polar, Qt::LeftButton, Qt::ControlModifier, to);
+        QCOMPARE(polar->Mode(), GraphView::kNoTracking);
+
+        // The dragged rectangle, in the diagram's units: instrument scale spans +-2 over the
+        // square, so a pixel is 4 / side.
+        const double perPixel = 4.0 / area.width();
+        const UserLimits& user = plot->User();
+        QVERIFY(std::abs(user.UserXMin[0] - (from.x() - area.left()) * perPixel + 2) <
+                2 * perPixel);
+        QVERIFY(std::abs(user.UserXMax[0] - (to.x() - area.left()) * perPixel + 2) < 2 * perPixel);
+        QVERIFY(user.UserYMax[0] > user.UserYMin[0]);
+        for (std::size_t other : {1u, 2u}) {
+            QCOMPARE(user.UserXMin[other], 0.0);
+            QCOMPARE(user.UserYMax[other], 0.0f);
+        }
+
+        // Instrument scale draws +-MaxValue again; user scale brings the zoom back.
+        plot->PlotTheData(0);
+        QCOMPARE(polar->xAxis->range().upper, 2.0);
+        rig.Button("cmdScale_1")->click();
+        rig.Button("cmdScale_2")->click();
+        QCOMPARE(polar->xAxis->range().lower, user.UserXMin[0]);
+        QCOMPARE(polar->xAxis->range().upper, user.UserXMax[0]);
+
+        // A press with Shift reads values and stores nothing.
+        const UserLimits before = plot->User();
+        QTest::mousePress(polar, Qt::LeftButton, Qt::ShiftModifier, from);
+        QCOMPARE(polar->Mode(), GraphView::kReadValues);
+        QTest::mouseRelease(polar, Qt::LeftButton, Qt::ShiftModifier, to);
+        QCOMPARE(plot->User().UserXMax, before.UserXMax);
+    }
+
+    void TheGraphMenuChangesTheFormAndCopiesTheWindow() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        GraphView* polar = plot->Graph(kPolarPlot);
+        QTest::mouseClick(polar, Qt::RightButton, Qt::NoModifier,
+                          polar->axisRect()->rect().center());
+        QMenu* menu = rig.window->GraphMenu();
+        QTRY_VERIFY(menu->isVisible());
+        rig.window->findChild<QAction*>("mnuPUformat_3")->trigger();
+        menu->hide();
+        QCOMPARE(plot->PlotType(), int16_t(kSpectrumPlot));
+        QCOMPARE(plot->windowTitle(), QString("Spectrum Display"));
+        QCOMPARE(rig.VisibleOf("cmdPlotType", 1, 3), QString("cmdPlotType_3"));
+
+        QGuiApplication::clipboard()->clear();
+        rig.window->findChild<QAction*>("mnuPUcopyPlot")->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QVERIFY(!copied.isNull());
+        QVERIFY(copied.width() >= plot->width());
+    }
+
+    void ReopensWithTheProjectInItsFormChannelAndPlace() {
+        PlotRig rig;
+        rig.Button("cmdPlotType_1")->click();
+        rig.Button("cmdPlotType_2")->click();
+        auto* frame = qobject_cast<QMdiSubWindow*>(rig.Plot()->parentWidget());
+        frame->setGeometry(40, 30, 460, 620);
+        rig.window->SaveFormLocations();
+        rig.window->CloseChildWindows();
+        QCOMPARE(rig.g.Layout.PlotLeft[0], 40 * 15);
+        QCOMPARE(rig.g.Layout.PlotWidth[0], 460 * 15);
+
+        rig.window->ReopenWindows();
+        QCOMPARE(rig.window->PlotWindows().size(), std::size_t(1));
+        QCOMPARE(rig.Plot()->PlotType(), int16_t(kSpectrumPlot));
+        QCOMPARE(rig.Plot()->Scale(), kInstrumentScale);  // every window opens in instrument scale
+        QCOMPARE(rig.Plot()->parentWidget()->geometry(), QRect(40, 30, 460, 620));
+    }
+
+    void LivePlotsFollowTheSimulatedMachine() {
+        PlotRig rig;
+        frmDisplay* polarWindow = rig.Plot();
+        rig.window->findChild<QAction*>("mnuWindowAddPlot")->trigger();
+        frmDisplay* spectrumWindow = rig.window->PlotWindows().back();
+        spectrumWindow->ChangePlotType(kSpectrumPlot);
+        QCOMPARE(PolarPoints(polarWindow)->data()->at(0)->value, 0.0);
+
+        rig.window->findChild<QToolButton*>("CWButton1")->click();  // acquisition on
+        QVERIFY(rig.RunUntil([&] { return rig.g.Log.Runs[0].Amp1x[1] > 0; }));
+        rig.RunFor(4 * 0.8);
+        rig.window->findChild<QToolButton*>("CWButton1")->click();  // off: the last block shows
+        rig.RunFor(1.6);
+
+        // The live point of the initial run lies at its 1x amplitude from the centre.
+        const QCPCurveData live = *PolarPoints(polarWindow)->data()->at(0);
+        const double amplitude = rig.g.Log.Runs[0].Amp1x[1];
+        QVERIFY(std::abs(std::hypot(live.key, live.value) - amplitude) < 1e-3 * amplitude);
+
+        // The spectrum's tallest line lies at the shaft speed.
+        QCPGraph* lines = spectrumWindow->Graph(kSpectrumPlot)->graph(0);
+        QVERIFY(lines->data()->size() > 100);
+        auto tallest = lines->data()->constBegin();
+        for (auto it = lines->data()->constBegin(); it != lines->data()->constEnd(); ++it) {
+            if (it->value > tallest->value) tallest = it;
+        }
+        const double lineSpacing = (lines->data()->constBegin() + 1)->key;
+        const double shaftHertz = rig.g.Acq.LiveSpeed / 60.0;
+        QVERIFY2(std::abs(tallest->key - shaftHertz) <= 1.5 * lineSpacing,
+                 qPrintable(QString("peak %1 Hz, shaft %2 Hz").arg(tallest->key).arg(shaftHertz)));
+    }
+
+    void AWindowThatCannotBeSeenCatchesUpWhenShown() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        plot->ChangePlotType(kSpectrumPlot);
+        QCPGraph* lines = plot->Graph(kSpectrumPlot)->graph(0);
+        auto* frame = qobject_cast<QMdiSubWindow*>(plot->parentWidget());
+        frame->showMinimized();
+        const double before = lines->data()->isEmpty() ? 0 : lines->data()->at(40)->value;
+
+        rig.window->findChild<QToolButton*>("CWButton1")->click();
+        QVERIFY(rig.RunUntil([&] { return rig.g.Log.Runs[0].Amp1x[1] > 0; }));
+        rig.RunFor(2 * 0.8);
+        const double hidden = lines->data()->isEmpty() ? 0 : lines->data()->at(40)->value;
+        QCOMPARE(hidden, before);
+
+        frame->showNormal();
+        QTRY_VERIFY(!lines->data()->isEmpty() && lines->data()->at(40)->value != before);
+        rig.window->findChild<QToolButton*>("CWButton1")->click();
+        rig.RunFor(1);
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(FrmDisplayTest)
+#include "frm_display_test.moc"
