@@ -112,6 +112,9 @@ void RunDataGrid::BuildRunGrid() {
     verticalHeader()->setDefaultSectionSize(rowHeight);
     verticalHeader()->setMinimumSectionSize(1);
     for (int r = 0; r < kRunGridRows; ++r) setRowHeight(r, rowHeight);
+    // Room for the sideways scroll bar that many planes bring, so it never hides the phase row.
+    setFixedHeight(kRunGridRows * rowHeight + 2 * frameWidth() +
+                   horizontalScrollBar()->sizeHint().height());
 
     for (int r = 0; r < kRunGridRows; ++r) {
         for (int c = 0; c < columns; ++c) {

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -123,6 +124,15 @@ class RunDataGridTest : public QObject {
         for (int c = 0; c < headers.size(); ++c) QCOMPARE(rig.Cell(0, c), headers[c]);
         const QStringList labels{"Speed", "Overall", "1x Amp", "1x Phase"};
         for (int r = 1; r <= 4; ++r) QCOMPARE(rig.Cell(r, 0), labels[r - 1]);
+    }
+
+    void EightPlanesScrollSidewaysWithEveryRowInView() {
+        GridRig rig(8);
+        rig.grid->resize(300, rig.grid->height());  // far less than eleven columns need
+        QTest::qWait(1);
+        QVERIFY(rig.grid->horizontalScrollBar()->isVisible());
+        const QRect phase = rig.grid->visualItemRect(rig.grid->item(4, 1));
+        QVERIFY(rig.grid->viewport()->rect().contains(phase));
     }
 
     void CellsShowTheRecordsOfTheChannel() {
