@@ -195,6 +195,21 @@ class RunDataGridTest : public QObject {
         QCOMPARE(int(rig.g.CurrentRun()), 0);
     }
 
+    void TheOperatorComingToTheGridSelectsTheStep() {
+        GridRig rig;
+        rig.grid->setCurrentCell(1, 2);
+        rig.grid->clearFocus();
+        rig.view.highlighted = -1;
+        rig.grid->setFocus(Qt::TabFocusReason);
+        QCOMPARE(rig.view.highlighted, 3);  // trial run 1's row
+        // The focus coming back from the grid's own editor is no arrival.
+        rig.view.highlighted = -1;
+        rig.Type(1, 2, "5");
+        QTest::keyClick(rig.editor, Qt::Key_Escape);
+        QVERIFY(rig.grid->hasFocus());
+        QCOMPARE(rig.view.highlighted, -1);
+    }
+
     void TheCurrentColumnFollowsCurrentRun() {
         GridRig rig;
         rig.g.CurrentRun() = 2;  // chosen in the step control
@@ -304,25 +319,46 @@ class RunDataGridTest : public QObject {
         QCOMPARE(rig.grid->currentRow(), 4);
     }
 
-    void EnterMovesWithinTheColumn_data() {
+    void KeysMoveWithinTheColumn_data() {
         QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shift");
         QTest::addColumn<int>("to");
-        QTest::newRow("down") << 2 << false << 3;
-        QTest::newRow("last row wraps to the first") << 4 << false << 1;
-        QTest::newRow("Shift moves up") << 3 << true << 2;
-        QTest::newRow("Shift on the first row wraps to the last") << 1 << true << 4;
+        const int enter = Qt::Key_Return;
+        QTest::newRow("Enter moves down") << 2 << enter << false << 3;
+        QTest::newRow("Enter on the last row wraps to the first") << 4 << enter << false << 1;
+        QTest::newRow("Shift+Enter moves up") << 3 << enter << true << 2;
+        QTest::newRow("Shift+Enter on the first row wraps to the last") << 1 << enter << true << 4;
+        QTest::newRow("Up") << 3 << int(Qt::Key_Up) << false << 2;
+        QTest::newRow("Up stays below the headers") << 1 << int(Qt::Key_Up) << false << 1;
+        QTest::newRow("Down stops at the last row") << 4 << int(Qt::Key_Down) << false << 4;
     }
-    void EnterMovesWithinTheColumn() {
+    void KeysMoveWithinTheColumn() {
         QFETCH(int, from);
+        QFETCH(int, key);
         QFETCH(bool, shift);
         QFETCH(int, to);
         GridRig rig;
         rig.Type(from, 2, "5");
-        QTest::keyClick(rig.editor, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(rig.editor, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(rig.grid->currentRow(), to);
         QCOMPARE(rig.grid->currentColumn(), 2);
         QVERIFY(rig.grid->hasFocus());
+        QVERIFY(!rig.grid->Editing());
+        // The value went into slot 1 on the way: "5" in "0.000" (speed "0.000" too, below 10).
+        QCOMPARE(rig.Cell(from, 2), from == 4 ? QString("  005") : QString("5.000"));
+    }
+
+    void ADoubleClickOpensWithTheCellsText() {
+        GridRig rig;
+        rig.g.Log.Runs[1].Overall[1] = 3;
+        rig.grid->UpdateGridData(0);
+        const QRect cell = rig.grid->visualItemRect(rig.grid->item(2, 2));
+        QTest::mouseClick(rig.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(rig.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(rig.grid->Editing());
+        QCOMPARE(rig.editor->text(), QString("3.000"));
+        QCOMPARE(rig.editor->cursorPosition(), 5);  // the caret after the text's end
     }
 
     void EscLeavesRecordAndCell() {
@@ -346,6 +382,20 @@ class RunDataGridTest : public QObject {
         QCOMPARE(rig.Cell(1, 1), QString("900.0"));
         QCOMPARE(rig.editor->text(), QString("12"));
         QVERIFY(rig.grid->Editing());
+        rig.grid->HideEditor();
+        QVERIFY(!rig.grid->Editing());
+        QCOMPARE(rig.g.Log.Runs[0].Speed, 900.f);
+    }
+
+    // The typed text belongs to the layout it was typed in; the rebuilt grid drops it.
+    void ARebuildDropsAPendingEdit() {
+        GridRig rig;
+        rig.g.Log.Runs[0].Amp1x[1] = 2;
+        rig.Type(3, 1, "9");
+        rig.grid->SetChannel(3);
+        QVERIFY(!rig.grid->Editing());
+        QCOMPARE(rig.g.Log.Runs[0].Amp1x[1], 2.f);
+        QCOMPARE(rig.g.Log.Runs[0].Amp1x[2], 0.f);
     }
 
     void ZeroingTheInitialRunsAmplitudeRemovesItsMark() {
