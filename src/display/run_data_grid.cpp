@@ -101,40 +101,44 @@ void RunDataGrid::BuildRunGrid() {
     setRowCount(kRunGridRows);
     setColumnCount(columns);
     cellEditor_->SetExtent({kSpeedRow, kPhase1xRow, 1, columns - 1});
+    SizeCells();
+    for (int r = 0; r < kRunGridRows; ++r) {
+        for (int c = 0; c < columns; ++c) setItem(r, c, NewCell(r, c));
+    }
+    ShowFixedTexts();
+    // On the run acquisition writes into, so that coming to the grid selects its step.
+    setCurrentCell(kSpeedRow, std::clamp(g_.CurrentRun() + 1, 1, columns - 1));
+    UpdateGridData(0);
+}
 
+void RunDataGrid::SizeCells() {
     // The run columns keep their width unless the font needs more for the widest value.
     const int runWidth =
         std::max(Pixels(kRunColumnTwips), fontMetrics().horizontalAdvance(kWidestValue) + 8);
     setColumnWidth(0, Pixels(kLabelColumnTwips));
-    for (int c = 1; c < columns; ++c) setColumnWidth(c, runWidth);
+    for (int c = 1; c < columnCount(); ++c) setColumnWidth(c, runWidth);
+    // Five rows and the frame in the grid's height, unless the font needs taller rows.
     const int rowHeight =
         std::max(Pixels(kGridHeightTwips) / kRunGridRows - 1, fontMetrics().height() + 4);
-    verticalHeader()->setDefaultSectionSize(rowHeight);
     verticalHeader()->setMinimumSectionSize(1);
     for (int r = 0; r < kRunGridRows; ++r) setRowHeight(r, rowHeight);
     // Room for the sideways scroll bar that many planes bring, so it never hides the phase row.
     setFixedHeight(kRunGridRows * rowHeight + 2 * frameWidth() +
                    horizontalScrollBar()->sizeHint().height());
+}
 
-    for (int r = 0; r < kRunGridRows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-            if (r == 0 || c == 0) {
-                // Labels: not a cell the operator can land on, drawn like a header.
-                item->setFlags(Qt::NoItemFlags);
-                item->setBackground(palette().button());
-                item->setForeground(palette().buttonText());
-            } else {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            }
-            setItem(r, c, item);
-        }
+QTableWidgetItem* RunDataGrid::NewCell(int row, int column) const {
+    auto* cell = new QTableWidgetItem;
+    cell->setTextAlignment(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+    if (row == 0 || column == 0) {
+        // Labels: not a cell the operator can land on, drawn like a header.
+        cell->setFlags(Qt::NoItemFlags);
+        cell->setBackground(palette().button());
+        cell->setForeground(palette().buttonText());
+    } else {
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }
-    ShowFixedTexts();
-    const int row = std::clamp(currentRow(), int(kSpeedRow), int(kPhase1xRow));
-    setCurrentCell(row, std::clamp(g_.CurrentRun() + 1, 1, columns - 1));
-    UpdateGridData(0);
+    return cell;
 }
 
 void RunDataGrid::ShowFixedTexts() {

@@ -44,6 +44,8 @@ class RunDataGrid : public QTableWidget {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    void SizeCells();
+    QTableWidgetItem* NewCell(int row, int column) const;
     void ShowFixedTexts();
     void ShowColumn(int column);
     void SetCellText(int row, int column, const QString& text);
