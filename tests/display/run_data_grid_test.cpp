@@ -218,6 +218,10 @@ class RunDataGridTest : public QObject {
         rig.grid->SelectStepOfCurrentColumn();
         QCOMPARE(rig.view.highlighted, 5);  // trial run 2's row, the run acquisition writes into
         QCOMPARE(int(rig.g.CurrentRun()), 2);
+        rig.g.CurrentRun() = 3;   // the trim run
+        rig.grid->SetChannel(3);  // a rebuilt grid starts there too
+        QCOMPARE(rig.grid->currentColumn(), 4);
+        QCOMPARE(int(rig.g.CurrentRun()), 3);
     }
 
     void OpeningTheEditor_data() {
