@@ -24,12 +24,12 @@ constexpr const char* kWidestValue = "8.888E+05";
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Sets `flag` for the life of the guard, back to what it was afterwards.
-class Building {
+class QuietCursor {
   public:
-    explicit Building(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Building() { flag_ = before_; }
-    Building(const Building&) = delete;
-    Building& operator=(const Building&) = delete;
+    explicit QuietCursor(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~QuietCursor() { flag_ = before_; }
+    QuietCursor(const QuietCursor&) = delete;
+    QuietCursor& operator=(const QuietCursor&) = delete;
 
   private:
     bool& flag_;
@@ -66,7 +66,7 @@ RunDataGrid::RunDataGrid(BalancingJob& job, QWidget* parent)
     connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, cellEditor_,
             [this] { cellEditor_->Commit(); });
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int column) {
-        if (!building_) Guarded([&] { EnterCell(column); });
+        if (!quietCursor_) Guarded([&] { EnterCell(column); });
     });
     BuildRunGrid();
 }
@@ -94,7 +94,7 @@ void RunDataGrid::BuildRunGrid() {
     // A half-typed value belongs to the layout it was typed in; after a new plane count or
     // channel its cell means something else.
     cellEditor_->Drop();
-    Building building(building_);
+    QuietCursor quiet(quietCursor_);
     const int columns = RunGridColumnCount(PlaneCount());
     setRowCount(0);
     setColumnCount(0);
@@ -174,7 +174,7 @@ void RunDataGrid::SetCellText(int row, int column, const QString& text) {
 void RunDataGrid::KeepCurrentColumnOnCurrentRun() {
     const int column = g_.CurrentRun() + 1;
     if (column < 1 || column >= columnCount() || column == currentColumn()) return;
-    Building building(building_);
+    QuietCursor quiet(quietCursor_);
     setCurrentCell(std::clamp(currentRow(), int(kSpeedRow), int(kPhase1xRow)), column);
 }
 

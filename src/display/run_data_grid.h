@@ -58,7 +58,7 @@ class RunDataGrid : public QTableWidget {
     BalancingJob& job_;
     GlobalValues& g_;
     int channel_ = 0;
-    bool building_ = false;
+    bool quietCursor_ = false;  // the grid moves its own cursor: no run is chosen
     QLineEdit* txtData_;
     GridCellEditor* cellEditor_;
 };
