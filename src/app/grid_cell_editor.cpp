@@ -66,15 +66,24 @@ void GridCellEditor::Hide() {
     hiding_ = false;
 }
 
-void GridCellEditor::Commit() {
-    if (!editor_->isVisible()) return;
+void GridCellEditor::Drop() { Hide(); }
+
+bool GridCellEditor::Commit() {
+    if (!editor_->isVisible()) return true;
     Hide();
     const QString typed = editor_->text();
     if (!grid_->item(editing_.row, editing_.column)) {
         grid_->setItem(editing_.row, editing_.column, new QTableWidgetItem);
     }
     grid_->item(editing_.row, editing_.column)->setText(typed);
+    refused_ = false;
     if (cellEdited) cellEdited(editing_.row, editing_.column, typed);
+    if (!refused_) return true;
+    refused_ = false;
+    editor_->show();
+    editor_->setFocus();
+    editor_->selectAll();
+    return false;
 }
 
 void GridCellEditor::MoveTo(GridCell cell) { grid_->setCurrentCell(cell.row, cell.column); }
@@ -88,20 +97,20 @@ bool GridCellEditor::EditorKey(int key, Qt::KeyboardModifiers modifiers) {
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            Commit();
-            grid_->setFocus();
+            if (Commit()) grid_->setFocus();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            Commit();
+            if (!Commit()) return true;
             grid_->setFocus();
             const bool backwards = (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier;
-            MoveTo(CellAfterEnter(from, extent_, backwards, enterWrapsRows_));
+            MoveTo(cellAfterEnter ? cellAfterEnter(from, backwards)
+                                  : CellAfterEnter(from, extent_, backwards, enterWrapsRows_));
             return true;
         }
         case Qt::Key_Up:
         case Qt::Key_Down:
-            Commit();
+            if (!Commit()) return true;
             grid_->setFocus();
             QApplication::processEvents();
             MoveTo(CellAfterArrow(from, extent_, key == Qt::Key_Up));

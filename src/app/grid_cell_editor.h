@@ -28,9 +28,14 @@ class GridCellEditor : public QObject {
     // code of 0..32 (a double click is 0), else with that one character typed.
     void OpenCellEditor(int code);
     // Stores a pending edit (the editor's text into the cell it was opened on) and hides the
-    // editor; nothing when it is hidden.
-    void Commit();
+    // editor; nothing when it is hidden. False when the owner refused the text (RefuseEdit).
+    bool Commit();
     bool Editing() const;
+    // Hides the editor and stores nothing.
+    void Drop();
+    // For cellEdited: the typed text is no value the cell takes. The editor opens again over its
+    // cell with the text selected for retyping, and the key that stored it does not move on.
+    void RefuseEdit() { refused_ = true; }
 
     // Asked first whenever a cell is to open (with the code above); returning true means the
     // owner opened the cell itself (a list, say) or left it closed, so the text editor stays
@@ -40,6 +45,9 @@ class GridCellEditor : public QObject {
     // Called after an edit reached its cell, with the cell and the typed text; it writes the cell's
     // text as stored.
     std::function<void(int row, int column, const QString& typed)> cellEdited;
+
+    // Where Enter moves the current cell when a grid moves its own way; CellAfterEnter otherwise.
+    std::function<GridCell(GridCell from, bool backwards)> cellAfterEnter;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +63,7 @@ class GridCellEditor : public QObject {
     bool enterWrapsRows_;
     GridCell editing_;
     bool hiding_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace veltrim

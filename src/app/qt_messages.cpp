@@ -11,8 +11,9 @@ void QtMessages::Show(const std::string& text, const std::string& title, Message
                                                                         : QMessageBox::Warning;
     // Over the window the operator works in (the toolkit, say), else over the main window.
     QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : parent_;
-    QMessageBox box(qtIcon, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok, over);
+    // The engine's texts break lines with CR LF; a box wants LF alone.
+    const QString shown = QString::fromStdString(text).replace("\r\n", "\n");
+    QMessageBox box(qtIcon, QString::fromStdString(title), shown, QMessageBox::Ok, over);
     box.exec();
 }
 
