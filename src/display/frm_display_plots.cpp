@@ -14,7 +14,7 @@ namespace veltrim {
 namespace {
 
 constexpr int kGap = 2;          // 30 twips
-constexpr int kGridHeight = 90;  // 1355 twips
+constexpr int kGridHeight = 90;  // 1355 twips; more when the font needs it
 
 // Writes `values` into `graph` as points 0, step, 2 step, ...; while the count and the spacing
 // stay, the graph's storage is rewritten in place, so a redraw allocates nothing.
@@ -205,14 +205,15 @@ void frmDisplay::PlacePolarLabels() {
 void frmDisplay::LayoutWindow() {
     if (loading_ || height() < 34) return;  // 500 twips
     const int toolbarHeight = Toolbar1_->sizeHint().height();
+    const int gridHeight = std::max(kGridHeight, gridData_->minimumHeight());
     Toolbar1_->setGeometry(0, 0, width(), toolbarHeight);
-    gridData_->setGeometry(0, toolbarHeight + kGap, width(), kGridHeight);
+    gridData_->setGeometry(0, toolbarHeight + kGap, width(), gridHeight);
 
     const int least = FrameScale_->sizeHint().width() + FrameChnl_->sizeHint().width();
     if (plotType_ == kPolarPlot) {
-        setMinimumSize(least, least + toolbarHeight + kGridHeight + kGap);
+        setMinimumSize(least, least + toolbarHeight + gridHeight + kGap);
     } else {
-        setMinimumSize(least, toolbarHeight + kGridHeight + 4 * kGap + 60);
+        setMinimumSize(least, toolbarHeight + gridHeight + 4 * kGap + 60);
     }
     LayoutGraph();
     SaveLocation();

@@ -112,10 +112,11 @@ void RunDataGrid::BuildRunGrid() {
 }
 
 void RunDataGrid::SizeCells() {
-    // The run columns keep their width unless the font needs more for the widest value.
+    // The columns keep their widths unless the font needs more for the widest label or value.
     const int runWidth =
         std::max(Pixels(kRunColumnTwips), fontMetrics().horizontalAdvance(kWidestValue) + 8);
-    setColumnWidth(0, Pixels(kLabelColumnTwips));
+    setColumnWidth(0, std::max(Pixels(kLabelColumnTwips),
+                               fontMetrics().horizontalAdvance("Balance Run") + 8));
     for (int c = 1; c < columnCount(); ++c) setColumnWidth(c, runWidth);
     // Five rows and the frame in the grid's height, unless the font needs taller rows.
     const int rowHeight =

@@ -94,7 +94,9 @@ class RunDataGridTest : public QObject {
         QVERIFY(!rig.grid->horizontalHeader()->isVisible());
         QVERIFY(!rig.grid->verticalHeader()->isVisible());
         QCOMPARE(rig.grid->rowCount(), 5);
-        QCOMPARE(rig.grid->columnWidth(0), 80);  // 1200 twips at 15 per pixel
+        // 1200 twips is 80 pixels, widened where the font needs more for "Balance Run".
+        QVERIFY(rig.grid->columnWidth(0) >= 80);
+        QVERIFY(rig.grid->columnWidth(0) > rig.grid->fontMetrics().horizontalAdvance("Balance Run"));
         // 800 twips is 53 pixels, widened where the font needs more for "8.888E+05".
         const int widest = rig.grid->fontMetrics().horizontalAdvance("8.888E+05");
         QVERIFY(rig.grid->columnWidth(1) >= 53);
