@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolButton>
@@ -138,6 +140,12 @@ class FrmDisplayTest : public QObject {
         // R = 2.2 * sqrt(2) = 3.11; 3.11 / 6 = 0.52 -> 5.2 * 10^-1 -> 5: step 0.5
         QVERIFY(plot->findChild<QLabel*>("lblDIV")->text().startsWith(".5000 "));
         QVERIFY(plot->findChild<QLabel*>("lblDIV")->text().endsWith("/div"));
+
+        // A tach at 0 degrees puts "0" on the top edge, in the middle.
+        const QRect square = plot->Graph(kPolarPlot)->geometry();
+        const QRect zero = plot->findChild<QLabel*>("lblDEG_0")->geometry();
+        QCOMPARE(zero.top(), square.top());
+        QVERIFY(std::abs(zero.center().x() - square.center().x()) <= 1);
     }
 
     void ChannelButtonsChooseTheChannelAndRememberIt() {
@@ -271,6 +279,30 @@ class FrmDisplayTest : public QObject {
         const double shaftHertz = rig.g.Acq.LiveSpeed / 60.0;
         QVERIFY2(std::abs(tallest->key - shaftHertz) <= 1.5 * lineSpacing,
                  qPrintable(QString("peak %1 Hz, shaft %2 Hz").arg(tallest->key).arg(shaftHertz)));
+    }
+
+    void AValueTypedIntoTheRunGridIsDrawnOnTheNextTick() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        auto* grid = plot->findChild<QTableWidget*>("gridData");
+        auto* editor = plot->findChild<QLineEdit*>("txtData");
+        grid->setFocus();
+        grid->setCurrentCell(3, 1);  // the initial run's 1x amplitude
+        QTest::keyClicks(grid, "1");
+        QTest::keyClicks(editor, ".5");
+        QTest::keyClick(editor, Qt::Key_Return);  // stored; on to the phase below
+        QCOMPARE(grid->currentRow(), 4);
+        QTest::keyClicks(grid, "0");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(rig.g.Log.Runs[0].Amp1x[1], 1.5f);
+        QCOMPARE(grid->item(4, 1)->text(), QString("  000"));
+
+        rig.window->Timer1_Timer();
+        // Phase 0 lies at the tach's place, at the top for a tach mounted at 0 degrees:
+        // (0, 1.5).
+        const QCPCurveData point = *PolarPoints(plot)->data()->at(0);
+        QVERIFY(std::abs(point.key) < 1e-9);
+        QCOMPARE(point.value, 1.5);
     }
 
     void AWindowThatCannotBeSeenCatchesUpWhenShown() {
