@@ -18,6 +18,7 @@ namespace veltrim {
 class MainToolbar;
 class frmControl;
 class frmSimulator;
+class frmAbout;
 class frmToolkit;
 class frmBWeights;
 class frmDisplay;
@@ -93,6 +94,7 @@ class frmMain : public QMainWindow, public JobView {
     void ShowControlWindow();
     void ShowSimulatorWindow();
     void ShowToolkit();
+    void ShowAbout();
     // Edit "&Tavrix...": the configuration dialog; a change that no longer fits the stored runs
     // rebuilds the control and balance weights windows.
     void ShowConfiguration();
@@ -140,7 +142,8 @@ class frmMain : public QMainWindow, public JobView {
     // does.
     bool windowsArriving_ = false;
     frmToolkit* toolkit_ = nullptr;  // one dialog, shown again when asked for again
-    QImage Picture1_;                // the last captured window image
+    QPointer<frmAbout> about_;
+    QImage Picture1_;  // the last captured window image
 };
 
 }  // namespace veltrim

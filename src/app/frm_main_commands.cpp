@@ -9,6 +9,7 @@
 #include <QWhatsThis>
 
 #include "app/config_report.h"
+#include "app/frm_about.h"
 #include "app/frm_control.h"
 #include "app/frm_main.h"
 #include "app/help_window.h"
@@ -60,8 +61,8 @@ void frmMain::ConnectCommands() {
     });
 
     // Windows that later parts of the program provide stay visible but disabled until then.
-    for (QAction* later : {a.editLoadGraphic, a.editRemoveGraphic, a.windowShowGraphic,
-                           a.windowShowComments, a.helpAbout}) {
+    for (QAction* later :
+         {a.editLoadGraphic, a.editRemoveGraphic, a.windowShowGraphic, a.windowShowComments}) {
         later->setEnabled(false);
     }
     for (int index : {10, 11}) toolbar_->Button(index)->setEnabled(false);
@@ -119,6 +120,7 @@ void frmMain::ConnectCommands() {
         help->setAttribute(Qt::WA_DeleteOnClose);
         help->show();
     });
+    connect(a.helpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
     connect(a.helpWhatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
@@ -200,6 +202,13 @@ void frmMain::ShowToolkit() {
     toolkit_->show();
     toolkit_->raise();
     toolkit_->activateWindow();
+}
+
+void frmMain::ShowAbout() {
+    if (!about_) about_ = new frmAbout(messages_, this);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
 }
 
 void frmMain::ShowConfiguration() {

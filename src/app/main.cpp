@@ -9,12 +9,14 @@
 #include "acquisition/rotor_file.h"
 #include "app/data_folder.h"
 #include "app/frm_main.h"
+#include "app/program_icon.h"
 #include "app/qt_messages.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veltrim");
     QApplication::setOrganizationName("Veltrim");
+    QApplication::setWindowIcon(veltrim::ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Single- and multi-plane field balancing");
