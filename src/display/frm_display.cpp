@@ -5,7 +5,9 @@
 #include <QToolButton>
 #include <exception>
 
+#include "app/child_window_place.h"
 #include "app/window_capture.h"
+#include "core/scoped_flag.h"
 #include "display/graph_view.h"
 #include "display/plot_window_layout.h"
 #include "display/run_data_grid.h"
@@ -14,19 +16,6 @@ namespace veltrim {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-
-// Sets `flag` for the life of the guard, back to what it was afterwards.
-class Loading {
-  public:
-    explicit Loading(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Loading() { flag_ = before_; }
-    Loading(const Loading&) = delete;
-    Loading& operator=(const Loading&) = delete;
-
-  private:
-    bool& flag_;
-    bool before_;
-};
 
 }  // namespace
 
@@ -37,7 +26,7 @@ frmDisplay::frmDisplay(BalancingJob& job, QWidget* parent)
     BuildControls();
     if (g_.ShuttingDown != kFalse) return;
     {
-        Loading loading(loading_);
+        ScopedFlag loading(loading_);
         windowSlot_ = OpenPlotWindow(g_.Layout);
         scaleMode_ = kInstrumentScale;
         plotType_ = StoredPlotForm(g_.Layout, windowSlot_);
@@ -51,10 +40,7 @@ frmDisplay::frmDisplay(BalancingJob& job, QWidget* parent)
     LayoutWindow();
 }
 
-QWidget* frmDisplay::Frame() const {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return frame ? static_cast<QWidget*>(frame) : const_cast<frmDisplay*>(this);
-}
+QWidget* frmDisplay::Frame() const { return FrameOf(const_cast<frmDisplay*>(this)); }
 
 void frmDisplay::Guarded(const std::function<void()>& action) {
     try {
@@ -194,22 +180,12 @@ void frmDisplay::GraphZoomed(const AxisLimits& shown) {
 
 void frmDisplay::SaveLocation() {
     // Before the window sits in its frame it has no place of its own to keep.
-    if (loading_ || !qobject_cast<QMdiSubWindow*>(parentWidget())) return;
-    const QRect r = Frame()->geometry();
-    SavePlotWindowRect(g_.Layout, windowSlot_,
-                       {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,
-                        r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel});
+    if (loading_ || !HasFrame(this)) return;
+    SavePlotWindowRect(g_.Layout, windowSlot_, TwipsRectOf(Frame()));
 }
 
 void frmDisplay::RestoreLocation() {
-    const StoredRect stored = PlotWindowRect(g_.Layout, windowSlot_);
-    QRect r = Frame()->geometry();
-    if (stored.top) r.moveTop(*stored.top / kTwipsPerPixel);
-    if (stored.left) r.moveLeft(*stored.left / kTwipsPerPixel);
-    if (stored.height) r.setHeight(*stored.height / kTwipsPerPixel);
-    if (stored.width) r.setWidth(*stored.width / kTwipsPerPixel);
-    r.setSize(r.size().expandedTo(Frame()->minimumSizeHint()));
-    Frame()->setGeometry(r);
+    PlaceFrame(Frame(), PlotWindowRect(g_.Layout, windowSlot_));
 }
 
 void frmDisplay::Activated() {

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/grid_cell_editor.h"
+#include "core/scoped_flag.h"
 #include "display/run_grid_rules.h"
 
 namespace veltrim {
@@ -22,19 +23,6 @@ constexpr int kGridHeightTwips = 1355;
 constexpr const char* kWidestValue = "8.888E+05";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Sets `flag` for the life of the guard, back to what it was afterwards.
-class QuietCursor {
-  public:
-    explicit QuietCursor(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~QuietCursor() { flag_ = before_; }
-    QuietCursor(const QuietCursor&) = delete;
-    QuietCursor& operator=(const QuietCursor&) = delete;
-
-  private:
-    bool& flag_;
-    bool before_;
-};
 
 }  // namespace
 
@@ -94,7 +82,7 @@ void RunDataGrid::BuildRunGrid() {
     // A half-typed value belongs to the layout it was typed in; after a new plane count or
     // channel its cell means something else.
     cellEditor_->Drop();
-    QuietCursor quiet(quietCursor_);
+    ScopedFlag quiet(quietCursor_);
     const int columns = RunGridColumnCount(PlaneCount());
     setRowCount(0);
     setColumnCount(0);
@@ -175,7 +163,7 @@ void RunDataGrid::SetCellText(int row, int column, const QString& text) {
 void RunDataGrid::KeepCurrentColumnOnCurrentRun() {
     const int column = g_.CurrentRun() + 1;
     if (column < 1 || column >= columnCount() || column == currentColumn()) return;
-    QuietCursor quiet(quietCursor_);
+    ScopedFlag quiet(quietCursor_);
     setCurrentCell(std::clamp(currentRow(), int(kSpeedRow), int(kPhase1xRow)), column);
 }
 

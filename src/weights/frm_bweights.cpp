@@ -10,31 +10,18 @@
 #include <QToolButton>
 #include <exception>
 
+#include "app/child_window_place.h"
 #include "app/grid_cell_editor.h"
+#include "core/scoped_flag.h"
 #include "weights/balance_dial.h"
 
 namespace veltrim {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 // The engine's texts break lines with CR LF; a label wants LF alone.
 QString LabelText(const std::string& text) {
     return QString::fromStdString(text).replace("\r\n", "\n");
 }
-
-// Sets `flag` for the life of the guard, back to what it was afterwards.
-class Loading {
-  public:
-    explicit Loading(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Loading() { flag_ = before_; }
-    Loading(const Loading&) = delete;
-    Loading& operator=(const Loading&) = delete;
-
-  private:
-    bool& flag_;
-    bool before_;
-};
 
 }  // namespace
 
@@ -45,16 +32,13 @@ frmBWeights::frmBWeights(BalancingJob& job, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     if (g_.ShuttingDown != kFalse) return;
-    Loading loading(loading_);
+    ScopedFlag loading(loading_);
     windowNumber_ = OpenBalanceWindow(g_.Layout);
     SetupBWeights();
     optWT_[g_.Log.Planes[plane_ - 1].KeepTrialWeights != 0 ? 1 : 0]->setChecked(true);
 }
 
-QWidget* frmBWeights::Frame() const {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return frame ? static_cast<QWidget*>(frame) : const_cast<frmBWeights*>(this);
-}
+QWidget* frmBWeights::Frame() const { return FrameOf(const_cast<frmBWeights*>(this)); }
 
 void frmBWeights::Guarded(const std::function<void()>& action) {
     try {
@@ -75,7 +59,7 @@ void frmBWeights::SetupBWeights() {
 }
 
 void frmBWeights::SetupBPlane() {
-    Loading loading(loading_);
+    ScopedFlag loading(loading_);
     const PlaneSettings shown = veltrim::SetupBPlane(g_, windowNumber_);
     plane_ = shown.plane;
     for (int k = 0; k < kMaxPlanes; ++k) {
@@ -167,7 +151,7 @@ void frmBWeights::PlaneClicked(int index) {
     SetupBPlane();
     SetupWeightGrid();
     {
-        Loading loading(loading_);
+        ScopedFlag loading(loading_);
         optWT_[g_.Log.Planes[plane_ - 1].KeepTrialWeights != 0 ? 1 : 0]->setChecked(true);
     }
     if (!Frame3_->isHidden()) RecomputeShownSolution();
@@ -250,21 +234,11 @@ void frmBWeights::HideBalanceSolution(bool trialWeightsReady) {
 // ---- place and lifecycle
 
 void frmBWeights::SaveLocation() {
-    const QRect r = Frame()->geometry();
-    SaveBalanceWindowRect(g_.Layout, windowNumber_,
-                          {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,
-                           r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel});
+    SaveBalanceWindowRect(g_.Layout, windowNumber_, TwipsRectOf(Frame()));
 }
 
 void frmBWeights::RestoreLocation() {
-    const StoredRect stored = BalanceWindowRect(g_.Layout, windowNumber_);
-    QRect r = Frame()->geometry();
-    if (stored.top) r.moveTop(*stored.top / kTwipsPerPixel);
-    if (stored.left) r.moveLeft(*stored.left / kTwipsPerPixel);
-    if (stored.height) r.setHeight(*stored.height / kTwipsPerPixel);
-    if (stored.width) r.setWidth(*stored.width / kTwipsPerPixel);
-    r.setSize(r.size().expandedTo(Frame()->minimumSizeHint()));  // every control stays readable
-    Frame()->setGeometry(r);
+    PlaceFrame(Frame(), BalanceWindowRect(g_.Layout, windowNumber_));
 }
 
 void frmBWeights::Activated() {
