@@ -56,6 +56,7 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
     pressedAt_ = event->position();
     pressedX_ = xAxis->range();
     pressedY_ = yAxis->range();
+    pressedPoint_ = {xAxis->pixelToCoord(pressedAt_.x()), yAxis->pixelToCoord(pressedAt_.y())};
     QCustomPlot::mousePressEvent(event);
 }
 
@@ -65,12 +66,10 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
     if (mode_ == kZoomAboutPoint) {
         // Twenty pixels up halve the shown span.
         const double factor = std::pow(2.0, (event->position().y() - pressedAt_.y()) / 20.0);
-        const double x = xAxis->pixelToCoord(pressedAt_.x());
-        const double y = yAxis->pixelToCoord(pressedAt_.y());
         xAxis->setRange(pressedX_);
         yAxis->setRange(pressedY_);
-        xAxis->scaleRange(factor, x);
-        yAxis->scaleRange(factor, y);
+        xAxis->scaleRange(factor, pressedPoint_.x());
+        yAxis->scaleRange(factor, pressedPoint_.y());
         replot(rpQueuedReplot);
     } else if (mode_ == kReadValues) {
         const QString values =

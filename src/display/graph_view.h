@@ -49,7 +49,8 @@ class GraphView : public QCustomPlot {
     void UseMode(TrackMode mode);
 
     TrackMode mode_ = kNoTracking;
-    QPointF pressedAt_;
+    QPointF pressedAt_;     // in pixels
+    QPointF pressedPoint_;  // the same place in the graph's units
     QCPRange pressedX_, pressedY_;
 };
 

@@ -210,6 +210,43 @@ class FrmDisplayTest : public QObject {
         QCOMPARE(plot->User().UserXMax, before.UserXMax);
     }
 
+    void ZoomAboutAPointAndPanAreKeptAsUserScalesToo() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        plot->parentWidget()->resize(420, 640);
+        plot->ChangePlotType(kTimePlot);
+        GraphView* time = plot->Graph(kTimePlot);
+        QTest::qWait(20);
+        // Instrument scale: 0 .. 2048 / 2560 = 0.8 s across, +-2 g up and down.
+        QCOMPARE(time->xAxis->range().upper, 0.8);
+        const QPoint centre = time->axisRect()->rect().center();
+        QTest::mousePress(time, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, centre);
+        QCOMPARE(time->Mode(), GraphView::kZoomAboutPoint);
+        QTest::mouseMove(time, centre - QPoint(0, 20));  // twenty pixels up: half the span
+        QTest::mouseRelease(time, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier,
+                            centre - QPoint(0, 20));
+        const UserLimits& user = plot->User();
+        QVERIFY(std::abs((user.UserXMax[1] - user.UserXMin[1]) - 0.4) < 1e-9);
+        QVERIFY(std::abs((user.UserYMax[1] - user.UserYMin[1]) - 2.0f) < 1e-5f);
+        QVERIFY(user.UserXMin[1] > 0.15 && user.UserXMax[1] < 0.65);  // about the centre
+
+        // Alt drags the spectrum sideways: 50 pixels right shows lower frequencies.
+        plot->ChangePlotType(kSpectrumPlot);
+        GraphView* spectrum = plot->Graph(kSpectrumPlot);
+        QTest::qWait(20);
+        const QCPRange before = spectrum->xAxis->range();
+        const QPoint from = spectrum->axisRect()->rect().center();
+        QTest::mousePress(spectrum, Qt::LeftButton, Qt::AltModifier, from);
+        QCOMPARE(spectrum->Mode(), GraphView::kPan);
+        QTest::mouseMove(spectrum, from + QPoint(50, 0));
+        QTest::mouseRelease(spectrum, Qt::LeftButton, Qt::AltModifier, from + QPoint(50, 0));
+        const double shift = 50 * before.size() / spectrum->axisRect()->width();
+        QVERIFY(std::abs(user.UserXMin[2] - (before.lower - shift)) < 0.02 * before.size());
+        QVERIFY(std::abs(user.UserXMax[2] - (before.upper - shift)) < 0.02 * before.size());
+        // The time form's zoom stayed as it was.
+        QVERIFY(std::abs((user.UserXMax[1] - user.UserXMin[1]) - 0.4) < 1e-9);
+    }
+
     void TheGraphMenuChangesTheFormAndCopiesTheWindow() {
         PlotRig rig;
         frmDisplay* plot = rig.Plot();
@@ -263,14 +300,18 @@ class FrmDisplayTest : public QObject {
         rig.window->findChild<QToolButton*>("CWButton1")->click();  // off: the last block shows
         rig.RunFor(1.6);
 
-        // The live point of the initial run lies at its 1x amplitude from the centre.
-        const QCPCurveData live = *PolarPoints(polarWindow)->data()->at(0);
+        // The live point of the initial run lies at its 1x amplitude from the centre, once the
+        // display timer has drawn the last block.
         const double amplitude = rig.g.Log.Runs[0].Amp1x[1];
-        QVERIFY(std::abs(std::hypot(live.key, live.value) - amplitude) < 1e-3 * amplitude);
+        auto distance = [&] {
+            const QCPCurveData live = *PolarPoints(polarWindow)->data()->at(0);
+            return std::hypot(live.key, live.value);
+        };
+        QTRY_VERIFY(std::abs(distance() - amplitude) < 1e-3 * amplitude);
 
         // The spectrum's tallest line lies at the shaft speed.
         QCPGraph* lines = spectrumWindow->Graph(kSpectrumPlot)->graph(0);
-        QVERIFY(lines->data()->size() > 100);
+        QTRY_VERIFY(lines->data()->size() > 100);
         auto tallest = lines->data()->constBegin();
         for (auto it = lines->data()->constBegin(); it != lines->data()->constEnd(); ++it) {
             if (it->value > tallest->value) tallest = it;
