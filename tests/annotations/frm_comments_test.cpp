@@ -108,6 +108,16 @@ class FrmCommentsTest : public QObject {
         QCOMPARE(rig.Control<QToolButton>("cmdAddComment")->toolTip(), QString("Add Comment"));
         QCOMPARE(rig.Control<QToolButton>("cmdDelComment")->toolTip(),
                  QString("Delete ALL Comments"));
+        // In twips: the add button at 60, 60 (375 x 285); the label 120 right of it at 555; the
+        // initials box at 555 + 1500 + 30 = 2085, the note box at 2085 + 470 + 30 = 2585; boxes
+        // 315 high, so the grid at 60 + 315 + 120 = 495 under the label, and the delete button
+        // at 495 + 60 = 555. Pixels are twips / 15, rounded.
+        QCOMPARE(rig.Control<QWidget>("cmdAddComment")->geometry(), QRect(4, 4, 25, 19));
+        QCOMPARE(rig.Control<QWidget>("lblDATE")->pos(), QPoint(37, 4));
+        QCOMPARE(rig.Control<QWidget>("txtINITS")->pos(), QPoint(139, 4));
+        QCOMPARE(rig.Control<QWidget>("txtWORDS")->pos(), QPoint(172, 4));
+        QCOMPARE(rig.Control<QWidget>("gridComments")->pos(), QPoint(37, 33));
+        QCOMPARE(rig.Control<QWidget>("cmdDelComment")->pos(), QPoint(4, 37));
         QTableWidget* grid = rig.Grid();
         QCOMPARE(grid->rowCount(), 5);
         QCOMPARE(grid->columnCount(), 3);
