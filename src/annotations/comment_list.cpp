@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/codepage.h"
 #include "core/number_format.h"
 
 namespace veltrim {
@@ -28,6 +29,14 @@ std::string WithCrLf(std::string_view text) {
     return out;
 }
 
+// A cut through the middle of a CR LF would store a lone CR: the break goes as a whole.
+std::string CutBeforeSplitLineBreak(std::string cp1252, std::size_t length) {
+    if (cp1252.size() > length && cp1252[length - 1] == '\r' && cp1252[length] == '\n') {
+        cp1252.resize(length - 1);
+    }
+    return cp1252;
+}
+
 void ClearSlot(AnalyzerConfig& a, std::size_t slot) {
     a.CommentDate[slot] = kNoDate;
     a.CommentInitials[slot] = {};
@@ -50,7 +59,9 @@ void AddComment(AnalyzerConfig& a, DayCount now, std::string_view initials, std:
     }
     a.CommentDate[0] = now;
     a.CommentInitials[0].Assign(initials);
-    a.CommentText[0].Assign(WithCrLf(text));
+    FixedText<91>& stored = a.CommentText[0];
+    stored.AssignBytes(
+        CutBeforeSplitLineBreak(Utf8ToCp1252(WithCrLf(text)), stored.Bytes().size()));
 }
 
 void DeleteAllComments(AnalyzerConfig& a) {

@@ -19,7 +19,8 @@ struct CommentRow {
 };
 
 // Pushes the notes down one slot (the oldest drops off) and writes the new one on top, cut to
-// the record's lengths. Line breaks are stored as CR LF, whichever form they were typed in.
+// the record's lengths. Line breaks are stored as CR LF, whichever form they were typed in; one
+// that the cut would split is left out whole.
 void AddComment(AnalyzerConfig& analyzer, DayCount now, std::string_view initials,
                 std::string_view text);
 

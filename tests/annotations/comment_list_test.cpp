@@ -85,6 +85,9 @@ TEST(CommentList, LineBreaksAreStoredAsCrLf) {
         {"first\nsecond\n", "first\r\nsecond\r\n"},
         {"\nafter a break", "\r\nafter a break"},
         {"already\r\nCR LF", "already\r\nCR LF"},
+        // Byte 91 would be the CR of a break: the break goes whole, nothing half of it stays.
+        {std::string(90, 'x') + "\nmore", std::string(90, 'x')},
+        {std::string(89, 'x') + "\nmore", std::string(89, 'x') + "\r\n"},
     };
     for (const Case& c : cases) {
         AnalyzerConfig a;
