@@ -325,6 +325,21 @@ void frmComments::resizeEvent(QResizeEvent* event) {
     if (!isPositioning_) SaveLocation();
 }
 
+// Leaving the window stores its place too, since a move alone brings no resize. The frame exists
+// only once the main window has put the window into it, so it is watched from the first showing.
+void frmComments::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || watchingFrame_) return;
+    watchingFrame_ = true;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool left =
+                    before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive);
+                if (left && g_.ShuttingDown == kFalse) SaveLocation();
+            });
+}
+
 void frmComments::Unload() {
     if (unloaded_) return;
     unloaded_ = true;

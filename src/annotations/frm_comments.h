@@ -50,6 +50,7 @@ class frmComments : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -65,6 +66,7 @@ class frmComments : public QWidget {
     GlobalValues& g_;
     bool isPositioning_ = false;
     bool unloaded_ = false;
+    bool watchingFrame_ = false;
 
     QToolButton* cmdAddComment_;
     QLabel* lblDATE_;

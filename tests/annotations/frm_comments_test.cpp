@@ -294,6 +294,21 @@ class FrmCommentsTest : public QObject {
         QCOMPARE(layout.CommentsHeight, opened.height() * 15);
     }
 
+    // A move brings no resize; leaving the window for another one stores where it went.
+    void LeavingTheWindowStoresItsPlace() {
+        CommentsRig rig;
+        rig.Open();
+        QMdiSubWindow* other = rig.area.addSubWindow(new QWidget);
+        other->show();
+        rig.area.setActiveSubWindow(rig.frame);
+        rig.frame->move(30, 45);
+        QCOMPARE(rig.g.Layout.CommentsLeft, 0);
+        rig.area.setActiveSubWindow(other);
+        QCOMPARE(rig.g.Layout.CommentsLeft, 450);  // 30 pixels
+        QCOMPARE(rig.g.Layout.CommentsTop, 675);   // 45 pixels
+        QCOMPARE(rig.g.Layout.CommentsWidth, 6090);
+    }
+
     // Closing stores where the window was moved and that it is closed, in memory and in the
     // layout file; the project file is not written.
     void ClosingStoresThePlaceAndWritesTheLayout() {
