@@ -1,0 +1,361 @@
+#include "annotations/frm_comments.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+#include <QToolButton>
+#include <exception>
+#include <functional>
+
+#include "annotations/comment_list.h"
+
+namespace veltrim {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+// Sizes as designed, in twips.
+constexpr int kButtonWidth = 375, kButtonHeight = 285;
+constexpr int kBoxHeight = 315;
+constexpr int kRowHeight = 315;
+constexpr int kColumnWidths[] = {1500, 500, 5000};
+constexpr double kBoxPointSize = 8.25;
+
+// A sheet of paper, with a mark drawn over it by `mark`.
+QIcon NoteIcon(const std::function<void(QPainter&)>& mark) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(QColor(255, 255, 220));
+    p.drawRect(QRectF(2.5, 0.5, 10, 14));
+    p.setPen(QPen(Qt::gray, 1));
+    for (int y = 4; y <= 11; y += 3) p.drawLine(4, y, 11, y);
+    mark(p);
+    return QIcon(pixmap);
+}
+
+QIcon AddNoteIcon() {
+    return NoteIcon([](QPainter& p) {
+        p.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(11, 6, 11, 16);
+        p.drawLine(6, 11, 16, 11);
+    });
+}
+
+QIcon DeleteNotesIcon() {
+    return NoteIcon([](QPainter& p) {
+        p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(7, 7, 15, 15);
+        p.drawLine(15, 7, 7, 15);
+    });
+}
+
+// Enter moves on to the next control as Tab does, after the box has taken the key itself: the
+// note box keeps the line break it puts in.
+class EnterMovesOn : public QObject {
+  public:
+    explicit EnterMovesOn(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (passingOn_ || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        {
+            QScopedValueRollback<bool> passing(passingOn_, true);
+            QKeyEvent enter(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(box_, &enter);
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(box_, &tab);
+        return true;
+    }
+
+  private:
+    QWidget* box_;
+    bool passingOn_ = false;
+};
+
+// A right-button press on the grid asks for the comment menu and is kept from the grid, so the
+// current row stays the one the operator chose with the left button or the keys.
+class RightPressWatch : public QObject {
+  public:
+    RightPressWatch(QWidget* viewport, std::function<void(const QPoint&)> pressed)
+        : QObject(viewport), pressed_(std::move(pressed)) {
+        viewport->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonDblClick) {
+            return false;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton) return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressed_(mouse->globalPosition().toPoint());
+        }
+        return true;
+    }
+
+  private:
+    std::function<void(const QPoint&)> pressed_;
+};
+
+QToolButton* PictureButton(const char* name, const char* tooltip, const QIcon& icon,
+                           QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIcon(icon);
+    return button;
+}
+
+// The engine keeps line breaks as CR LF; a cell wants LF alone.
+QString CellText(const std::string& text) {
+    return QString::fromStdString(text).replace("\r\n", "\n");
+}
+
+}  // namespace
+
+frmComments::frmComments(BalancingJob& job, QWidget* parent)
+    : QWidget(parent), job_(job), g_(job.Globals()) {
+    setObjectName("frmComments");
+    setWindowTitle("Comments");
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildControls();
+    showComments();
+    LayoutCommentControls();
+    SetupCommentGrid();
+    ShowCommentRows();
+}
+
+QWidget* frmComments::Frame() const {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return frame ? static_cast<QWidget*>(frame) : const_cast<frmComments*>(this);
+}
+
+void frmComments::BuildControls() {
+    cmdAddComment_ = PictureButton("cmdAddComment", "Add Comment", AddNoteIcon(), this);
+    connect(cmdAddComment_, &QToolButton::clicked, this, &frmComments::AddClicked);
+
+    QFont boxFont = font();
+    boxFont.setPointSizeF(kBoxPointSize);
+
+    lblDATE_ = new QLabel(this);
+    lblDATE_->setObjectName("lblDATE");
+    lblDATE_->setAccessibleName("Date of the new comment");
+    lblDATE_->setFont(boxFont);
+
+    txtINITS_ = new QLineEdit(this);
+    txtINITS_->setObjectName("txtINITS");
+    txtINITS_->setToolTip("Initials");
+    txtINITS_->setAccessibleName("Initials");
+    txtINITS_->setFont(boxFont);
+    new EnterMovesOn(txtINITS_);
+    connect(txtINITS_, &QLineEdit::textChanged, this, &frmComments::ShowTypingDate);
+
+    txtWORDS_ = new QPlainTextEdit(this);
+    txtWORDS_->setObjectName("txtWORDS");
+    txtWORDS_->setToolTip("Comment");
+    txtWORDS_->setAccessibleName("Comment");
+    txtWORDS_->setFont(boxFont);
+    txtWORDS_->setTabChangesFocus(true);
+    txtWORDS_->document()->setDocumentMargin(1);
+    new EnterMovesOn(txtWORDS_);
+    connect(txtWORDS_, &QPlainTextEdit::textChanged, this, &frmComments::ShowTypingDate);
+
+    gridComments_ = new QTableWidget(this);
+    gridComments_->setObjectName("gridComments");
+    gridComments_->setAccessibleName("Comments");
+    // The comment menu is the main window's, asked for by the signal; no other menu opens here.
+    gridComments_->setContextMenuPolicy(Qt::PreventContextMenu);
+    gridComments_->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    new RightPressWatch(gridComments_->viewport(), [this](const QPoint& global) {
+        emit commentMenuRequested(QString::fromStdString(DeleteCommentCaption(CurrentRow())),
+                                  global);
+    });
+
+    cmdDelComment_ = PictureButton("cmdDelComment", "Delete ALL Comments", DeleteNotesIcon(), this);
+    connect(cmdDelComment_, &QToolButton::clicked, this, &frmComments::DeleteAllClicked);
+
+    // Enter in the note box goes on to the button that adds it.
+    setTabOrder(txtINITS_, txtWORDS_);
+    setTabOrder(txtWORDS_, cmdAddComment_);
+    setTabOrder(cmdAddComment_, gridComments_);
+    setTabOrder(gridComments_, cmdDelComment_);
+}
+
+// Placed once; a later resize shows more or less of the window but moves nothing.
+void frmComments::LayoutCommentControls() {
+    const int buttonLeft = 60, top = 60;
+    cmdAddComment_->setGeometry(Pixels(buttonLeft), Pixels(top), Pixels(kButtonWidth),
+                                Pixels(kButtonHeight));
+
+    const int labelLeft = buttonLeft + kButtonWidth + 120, labelWidth = 1500;
+    lblDATE_->setGeometry(Pixels(labelLeft), Pixels(top), Pixels(labelWidth), Pixels(kBoxHeight));
+
+    const int initialsLeft = labelLeft + labelWidth + 30, initialsWidth = 470;
+    txtINITS_->setGeometry(Pixels(initialsLeft), Pixels(top), Pixels(initialsWidth),
+                           Pixels(kBoxHeight));
+    txtINITS_->clear();
+
+    const int wordsLeft = initialsLeft + initialsWidth + 30, wordsWidth = 4970;
+    txtWORDS_->setGeometry(Pixels(wordsLeft), Pixels(top), Pixels(wordsWidth), Pixels(kBoxHeight));
+    txtWORDS_->clear();
+
+    const int gridTop = top + kBoxHeight + 120;
+    gridComments_->setGeometry(Pixels(labelLeft), Pixels(gridTop), Pixels(7120), Pixels(2000));
+    cmdDelComment_->setGeometry(Pixels(buttonLeft), Pixels(gridTop + 60), Pixels(kButtonWidth),
+                                Pixels(kButtonHeight));
+    // Clearing the boxes is no typing: the date label starts empty.
+    lblDATE_->clear();
+}
+
+void frmComments::SetupCommentGrid() {
+    gridComments_->setRowCount(kComments);
+    gridComments_->setColumnCount(3);
+    gridComments_->setHorizontalHeaderLabels({"Date", "Init", "Comment"});
+    gridComments_->verticalHeader()->hide();
+    gridComments_->verticalHeader()->setMinimumSectionSize(1);
+    gridComments_->verticalHeader()->setDefaultSectionSize(Pixels(kRowHeight));
+    gridComments_->horizontalHeader()->setFixedHeight(Pixels(kRowHeight));
+    gridComments_->horizontalHeader()->setHighlightSections(false);
+    for (int column = 0; column < 3; ++column) {
+        gridComments_->setColumnWidth(column, Pixels(kColumnWidths[column]));
+    }
+    gridComments_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridComments_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridComments_->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridComments_->setWordWrap(false);
+    for (int row = 0; row < kComments; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(column == 1 ? Qt::AlignCenter
+                                               : Qt::AlignLeft | Qt::AlignVCenter);
+            gridComments_->setItem(row, column, item);
+        }
+    }
+    gridComments_->setCurrentCell(0, 0);  // the top note, as a grid opens
+}
+
+void frmComments::ShowCommentRows() {
+    const std::array<CommentRow, kComments> rows = CommentRows(g_.Setup.Analyzer);
+    for (int row = 0; row < kComments; ++row) {
+        const CommentRow& shown = rows[std::size_t(row)];
+        gridComments_->item(row, 0)->setText(QString::fromStdString(shown.date));
+        gridComments_->item(row, 1)->setText(QString::fromStdString(shown.initials));
+        gridComments_->item(row, 2)->setText(CellText(shown.text));
+    }
+}
+
+void frmComments::ShowTypingDate() {
+    lblDATE_->setText(QString::fromStdString(CommentDateText(job_.Time().Now())));
+}
+
+void frmComments::AddClicked() {
+    AddComment(g_.Setup.Analyzer, job_.Time().Now(), txtINITS_->text().toStdString(),
+               txtWORDS_->toPlainText().toStdString());
+    ShowCommentRows();
+}
+
+void frmComments::DeleteAllClicked() {
+    DeleteAllComments(g_.Setup.Analyzer);
+    ShowCommentRows();
+}
+
+// ---- the comment menu's items
+
+int frmComments::CurrentRow() const { return gridComments_->currentRow() + 1; }
+
+void frmComments::mnuPUdelete() {
+    DeleteComment(g_.Setup.Analyzer, CurrentRow());
+    ShowCommentRows();
+}
+
+void frmComments::mnuPUmoveup() {
+    MoveCommentUp(g_.Setup.Analyzer, CurrentRow());
+    ShowCommentRows();
+}
+
+void frmComments::mnuPUmovedown() {
+    MoveCommentDown(g_.Setup.Analyzer, CurrentRow());
+    ShowCommentRows();
+}
+
+// ---- place and lifecycle
+
+void frmComments::showComments() {
+    isPositioning_ = true;
+    if (g_.ShuttingDown != kFalse) return;  // stays positioning: nothing is stored any more
+    g_.Layout.CommentsWindowOpen = kTrue;
+    RestoreLocation();
+    isPositioning_ = false;
+    SaveLocation();
+}
+
+void frmComments::RestoreLocation() {
+    QScopedValueRollback<bool> positioning(isPositioning_, true);
+    const WindowRect r = CommentsWindowRect(g_.Layout);
+    Frame()->setGeometry(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel,
+                         r.height / kTwipsPerPixel);
+}
+
+void frmComments::SaveLocation() {
+    const QRect r = Frame()->geometry();
+    SaveCommentsWindowRect(g_.Layout, {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,
+                                       r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel});
+}
+
+void frmComments::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!isPositioning_) SaveLocation();
+}
+
+// Leaving the window stores its place too, since a move alone brings no resize. The frame exists
+// only once the main window has put the window into it, so it is watched from the first showing.
+void frmComments::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || watchingFrame_) return;
+    watchingFrame_ = true;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool left =
+                    before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive);
+                if (left && g_.ShuttingDown == kFalse) SaveLocation();
+            });
+}
+
+void frmComments::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (g_.ShuttingDown != kFalse) return;  // the layout keeps the window marked open
+    g_.Layout.CommentsWindowOpen = kFalse;
+    SaveLocation();
+    job_.Files().SaveLayout();
+}
+
+void frmComments::closeEvent(QCloseEvent* event) {
+    try {
+        Unload();
+    } catch (const std::exception& fault) {
+        job_.Messages().Show(fault.what());
+    }
+    event->accept();
+}
+
+}  // namespace veltrim
