@@ -8,6 +8,7 @@ namespace veltrim {
 void QtMessages::Show(const std::string& text, const std::string& title, MessageIcon icon) {
     const QMessageBox::Icon qtIcon = icon == MessageIcon::Critical      ? QMessageBox::Critical
                                      : icon == MessageIcon::Information ? QMessageBox::Information
+                                     : icon == MessageIcon::None        ? QMessageBox::NoIcon
                                                                         : QMessageBox::Warning;
     // Over the window the operator works in (the toolkit, say), else over the main window.
     QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : parent_;

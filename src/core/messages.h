@@ -4,7 +4,8 @@
 
 namespace veltrim {
 
-enum class MessageIcon { Information, Exclamation, Critical };
+// None: a plain box, for a notice that is neither a warning nor an error.
+enum class MessageIcon { Information, Exclamation, Critical, None };
 
 // How the engine tells the operator something: the main window shows a modal box with an OK
 // button; tests record the texts.

@@ -1,0 +1,151 @@
+#include "annotations/frm_mtg.h"
+
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <exception>
+#include <utility>
+
+#include "annotations/picture_rules.h"
+
+namespace veltrim {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace
+
+frmMTG::frmMTG(BalancingJob& job, QWidget* parent) : QWidget(parent), job_(job), g_(job.Globals()) {
+    setObjectName("frmMTG");
+    setWindowTitle("Machine Picture");
+    setAttribute(Qt::WA_DeleteOnClose);
+    picMachine_ = new QLabel(this);
+    picMachine_->setObjectName("picMachine");
+    picMachine_->setAccessibleName("Machine Picture");
+    // Top-left and no layout: a picture larger than the window is cut off, never scaled.
+    picMachine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picMachine_->installEventFilter(this);
+    resize(sizeHint());
+    if (g_.ShuttingDown == kFalse) showMTG();
+}
+
+QSize frmMTG::sizeHint() const { return {320, 240}; }
+
+void frmMTG::showMTG() {
+    if (g_.ShuttingDown != kFalse) return;
+    const AnalyzerConfig& analyzer = g_.Setup.Analyzer;
+    const std::string path = StoredPicturePath(analyzer);
+    switch (StoredPictureState(analyzer, job_.Files().Files())) {
+        case PictureFileState::None:
+            ClearPicture();
+            SetRemoveEnabled(false);
+            break;
+        case PictureFileState::Missing:
+            // What was shown stays, so a reopened project does not blank a picture on screen.
+            job_.Messages().Show(std::string(kMissingPictureMessage), "Veltrim", MessageIcon::None);
+            SetRemoveEnabled(false);
+            break;
+        case PictureFileState::Present:
+            if (!ShowPictureFile(QString::fromStdString(path))) {
+                ClearPicture();
+                job_.Messages().Show(UnreadablePictureMessage(path));
+            }
+            // The path is set either way, and the operator may want it gone.
+            SetRemoveEnabled(true);
+            break;
+    }
+    g_.Layout.PictureWindowOpen = kTrue;
+    isPositioning_ = true;
+    RestoreLocation();
+    isPositioning_ = false;
+    FitPictureArea();
+}
+
+bool frmMTG::ShowPictureFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);  // a photograph stands as it was taken
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    picMachine_->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+void frmMTG::ClearPicture() { picMachine_->clear(); }
+
+bool frmMTG::HasPicture() const { return !picMachine_->pixmap().isNull(); }
+
+void frmMTG::SetRemoveEnabled(bool enabled) {
+    if (enabled == removeEnabled_) return;
+    removeEnabled_ = enabled;
+    emit removeEnabledChanged(enabled);
+}
+
+// ---- place and lifecycle
+
+QWidget* frmMTG::Frame() const {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return frame ? static_cast<QWidget*>(frame) : const_cast<frmMTG*>(this);
+}
+
+void frmMTG::SaveLocation() {
+    const QRect r = Frame()->geometry();
+    SavePictureWindowRect(g_.Layout, {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,
+                                      r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel});
+}
+
+void frmMTG::RestoreLocation() {
+    const StoredRect stored = PictureWindowRect(g_.Layout);
+    QRect r = Frame()->geometry();
+    if (stored.top) r.moveTop(*stored.top / kTwipsPerPixel);
+    if (stored.left) r.moveLeft(*stored.left / kTwipsPerPixel);
+    if (stored.height) r.setHeight(*stored.height / kTwipsPerPixel);
+    if (stored.width) r.setWidth(*stored.width / kTwipsPerPixel);
+    Frame()->setGeometry(r);
+}
+
+void frmMTG::Unload() {
+    // The main window's unload and the close that follows count once, so a close after the
+    // shutdown flag is cleared again cannot mark the window closed in the layout.
+    if (std::exchange(unloaded_, true) || g_.ShuttingDown != kFalse) return;
+    SaveLocation();
+    g_.Layout.PictureWindowOpen = kFalse;
+    job_.Files().SaveLayout();
+}
+
+void frmMTG::closeEvent(QCloseEvent* event) {
+    try {
+        Unload();
+    } catch (const std::exception& fault) {
+        job_.Messages().Show(fault.what());
+    }
+    event->accept();
+}
+
+// ---- the picture area
+
+// The area spans the window's width and, once placed, its height; while the stored rectangle is
+// being applied the height waits, so the area is sized once for the final window.
+void frmMTG::FitPictureArea() {
+    const int height = isPositioning_ ? picMachine_->height() : this->height();
+    picMachine_->setGeometry(0, 0, width(), height);
+}
+
+void frmMTG::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitPictureArea();
+}
+
+bool frmMTG::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picMachine_ && event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            emit pictureMenuRequested(press->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace veltrim
