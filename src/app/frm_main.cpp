@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "annotations/frm_comments.h"
+#include "annotations/frm_mtg.h"
 #include "app/display_timing.h"
 #include "app/frm_control.h"
 #include "app/frm_simulator.h"
@@ -59,6 +61,7 @@ frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& mes
     connect(cycleTimer_, &QTimer::timeout, this, &frmMain::StepCycle);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::SubWindowActivated);
     BuildGraphMenu();
+    BuildAnnotationMenus();
     ConnectCommands();
 }
 
@@ -189,8 +192,8 @@ void frmMain::SetStatus(const std::string& status) {
 
 void frmMain::Repaint() { repaint(); }
 
-// The plot and balance weights windows the layout lists open again, counted afresh as each opens,
-// without moving the step cursor from where the project left it.
+// The plot, balance weights, comments and picture windows the layout lists open again, counted
+// afresh as each opens, without moving the step cursor from where the project left it.
 void frmMain::ReopenWindows() {
     windowsArriving_ = true;
     const int plotWindows = std::clamp<int>(g_.Layout.PlotWindowCount, 0, kMaxPlotWindows);
@@ -199,6 +202,8 @@ void frmMain::ReopenWindows() {
     const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);
     g_.Layout.BalanceWindowCount = 0;
     for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
+    if (g_.Layout.CommentsWindowOpen != kFalse) ShowCommentsWindow();
+    if (g_.Layout.PictureWindowOpen != kFalse) ShowPictureWindow();
     ShowControlWindow();
     windowsArriving_ = false;
 }
@@ -258,6 +263,8 @@ void frmMain::ShowSimulatorWindow() {
 void frmMain::SaveFormLocations() {
     for (frmDisplay* window : plotWindows_) window->SaveLocation();
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
+    if (comments_) comments_->SaveLocation();
+    if (picture_) picture_->SaveLocation();
     job_.Files().SaveLayout();
 }
 
@@ -266,6 +273,11 @@ void frmMain::CloseChildWindows() {
     // A closed child deletes itself later; from now on it is no longer open.
     for (frmDisplay* window : std::exchange(plotWindows_, {})) window->parentWidget()->close();
     for (frmBWeights* window : std::exchange(balanceWindows_, {})) window->parentWidget()->close();
+    // Closed while shutting down, they stay marked open in the layout.
+    if (comments_) comments_->parentWidget()->close();
+    if (picture_) picture_->parentWidget()->close();
+    comments_ = nullptr;  // deleted later; a window reopened now is a new one
+    picture_ = nullptr;
     if (controlWindow_) controlWindow_->close();
     control_ = nullptr;
     controlWindow_ = nullptr;
@@ -280,6 +292,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     Timer1_->stop();
     for (frmDisplay* window : plotWindows_) window->SaveLocation();
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
+    if (comments_) comments_->SaveLocation();
+    if (picture_) picture_->SaveLocation();
     job_.ShutDown();
     cycleTimer_->stop();
     event->accept();

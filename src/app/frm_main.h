@@ -21,7 +21,9 @@ class frmSimulator;
 class frmAbout;
 class frmToolkit;
 class frmBWeights;
+class frmComments;
 class frmDisplay;
+class frmMTG;
 
 // The main window: holds the child windows, turns menus, toolbar and timers into calls on its
 // balancing job, and shows what the job reports. It computes nothing itself.
@@ -48,6 +50,8 @@ class frmMain : public QMainWindow, public JobView {
     // Where the project dialog asks for a file name; tests answer it themselves. Returns the
     // chosen name, or an empty text when the operator cancels.
     std::function<QString(bool createNew, const QString& folder)> projectDialog;
+    // Where the machine picture's file is chosen; an empty text when the operator cancels.
+    std::function<QString()> pictureDialog;
 
     BalancingJob& Job() { return job_; }
     StepSequence& Steps() { return job_.Steps(); }
@@ -80,6 +84,10 @@ class frmMain : public QMainWindow, public JobView {
     // The plot menu a right click on a graph opens, with the window it acts on.
     QMenu* GraphMenu() const { return mnuPUgraph_; }
 
+    // The comments and machine picture windows; null while closed.
+    frmComments* CommentsWindow() const;
+    frmMTG* PictureWindow() const;
+
     // The open balance weights windows, in the order they opened.
     const std::vector<frmBWeights*>& BalanceWindows() const { return balanceWindows_; }
 
@@ -107,6 +115,12 @@ class frmMain : public QMainWindow, public JobView {
     void AddPlotWindow();
     frmDisplay* OpenPlotWindow();
     void BuildGraphMenu();
+    void BuildAnnotationMenus();
+    // The one comments or picture window, opened when there is none.
+    frmComments* ShowCommentsWindow();
+    frmMTG* ShowPictureWindow();
+    void LoadMachinePictureCommand();
+    void RemoveMachinePictureCommand();
     void ShowGraphMenu(frmDisplay* window, const QPoint& globalPosition);
     // The display timer's share: the plot windows redraw after a processed block or an edit.
     void RefreshPlotWindows();
@@ -137,6 +151,11 @@ class frmMain : public QMainWindow, public JobView {
     std::vector<frmDisplay*> plotWindows_;
     QMenu* mnuPUgraph_ = nullptr;
     QPointer<frmDisplay> graphMenuWindow_;  // the window whose graph asked for the menu
+    QPointer<frmComments> comments_;
+    QPointer<frmMTG> picture_;
+    QMenu* mnuPUcomments_ = nullptr;
+    QMenu* mnuPUmtg_ = nullptr;
+    QAction* mnuPUmtgRemove_ = nullptr;
     QPointer<QMdiSubWindow> lastActive_;
     // Windows that open with a project do not move the step; only the operator coming to one
     // does.

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "annotations/frm_comments.h"
+#include "annotations/frm_mtg.h"
 #include "app/child_window_limits.h"
 #include "app/frm_main.h"
 #include "display/frm_display.h"
@@ -44,6 +46,8 @@ void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
     QWidget* left = lastActive_ ? lastActive_->widget() : nullptr;
     if (auto* weights = qobject_cast<frmBWeights*>(left)) weights->SaveLocation();
     if (auto* plot = qobject_cast<frmDisplay*>(left)) plot->SaveLocation();
+    if (auto* comments = qobject_cast<frmComments*>(left)) comments->SaveLocation();
+    if (auto* picture = qobject_cast<frmMTG*>(left)) picture->SaveLocation();
     lastActive_ = frame;
     if (windowsArriving_ || !OperatorIsActing()) return;
     QWidget* entered = frame ? frame->widget() : nullptr;

@@ -8,6 +8,9 @@
 #include <QToolButton>
 #include <QWhatsThis>
 
+#include "annotations/frm_comments.h"
+#include "annotations/frm_mtg.h"
+#include "annotations/machine_picture_commands.h"
 #include "app/config_report.h"
 #include "app/frm_about.h"
 #include "app/frm_control.h"
@@ -60,12 +63,13 @@ void frmMain::ConnectCommands() {
         close();
     });
 
-    // Windows that later parts of the program provide stay visible but disabled until then.
-    for (QAction* later :
-         {a.editLoadGraphic, a.editRemoveGraphic, a.windowShowGraphic, a.windowShowComments}) {
-        later->setEnabled(false);
-    }
-    for (int index : {10, 11}) toolbar_->Button(index)->setEnabled(false);
+    pictureDialog = [this] { return ChooseMachinePictureFile(this, job_); };
+    connect(a.windowShowComments, &QAction::triggered, this, &frmMain::ShowCommentsWindow);
+    connect(toolbar_->Button(10), &QToolButton::clicked, this, &frmMain::ShowCommentsWindow);
+    connect(a.windowShowGraphic, &QAction::triggered, this, &frmMain::ShowPictureWindow);
+    connect(toolbar_->Button(11), &QToolButton::clicked, this, &frmMain::ShowPictureWindow);
+    connect(a.editLoadGraphic, &QAction::triggered, this, &frmMain::LoadMachinePictureCommand);
+    connect(a.editRemoveGraphic, &QAction::triggered, this, &frmMain::RemoveMachinePictureCommand);
     connect(a.windowAddPlot, &QAction::triggered, this, &frmMain::AddPlotWindow);
     connect(toolbar_->Button(12), &QToolButton::clicked, this, &frmMain::AddPlotWindow);
     connect(a.windowAddBalance, &QAction::triggered, this, &frmMain::AddBalanceWindow);
@@ -169,7 +173,9 @@ void frmMain::ArrangeWindows(int arrangement) {
     QList<QMdiSubWindow*> hidden;
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
         if (window == controlWindow_ || window == simulatorWindow_ ||
-            qobject_cast<frmBWeights*>(window->widget())) {
+            qobject_cast<frmBWeights*>(window->widget()) ||
+            qobject_cast<frmComments*>(window->widget()) ||
+            qobject_cast<frmMTG*>(window->widget())) {
             if (window->isVisible()) hidden.append(window);
             window->hide();
         }
