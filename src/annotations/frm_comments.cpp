@@ -1,5 +1,6 @@
 #include "annotations/frm_comments.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -236,6 +237,9 @@ void frmComments::SetupCommentGrid() {
     for (int column = 0; column < 3; ++column) {
         gridComments_->setColumnWidth(column, Pixels(kColumnWidths[column]));
     }
+    // The date column widens when the font needs more for a whole date and time.
+    const int dateWidth = gridComments_->fontMetrics().horizontalAdvance("28-Sep-2026 22:22") + 10;
+    gridComments_->setColumnWidth(0, std::max(Pixels(kColumnWidths[0]), dateWidth));
     gridComments_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridComments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridComments_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -124,8 +124,10 @@ class FrmCommentsTest : public QObject {
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date"));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("Init"));
         QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Comment"));
-        // 1500, 500 and 5000 twips at 15 to the pixel; rows of 315 twips.
-        QCOMPARE(grid->columnWidth(0), 100);
+        // 1500, 500 and 5000 twips at 15 to the pixel; rows of 315 twips. The date column
+        // widens where the font needs more for a whole date.
+        QVERIFY(grid->columnWidth(0) >= 100);
+        QVERIFY(grid->columnWidth(0) > grid->fontMetrics().horizontalAdvance("15-Mar-2023 12:00"));
         QCOMPARE(grid->columnWidth(1), 33);
         QCOMPARE(grid->columnWidth(2), 333);
         QCOMPARE(grid->rowHeight(3), 21);
