@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "annotations/comment_list.h"
+#include "app/child_window_place.h"
 
 namespace veltrim {
 namespace {
@@ -143,10 +144,7 @@ frmComments::frmComments(BalancingJob& job, QWidget* parent)
     ShowCommentRows();
 }
 
-QWidget* frmComments::Frame() const {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return frame ? static_cast<QWidget*>(frame) : const_cast<frmComments*>(this);
-}
+QWidget* frmComments::Frame() const { return FrameOf(const_cast<frmComments*>(this)); }
 
 void frmComments::BuildControls() {
     cmdAddComment_ = PictureButton("cmdAddComment", "Add Comment", AddNoteIcon(), this);
@@ -313,15 +311,11 @@ void frmComments::showComments() {
 
 void frmComments::RestoreLocation() {
     QScopedValueRollback<bool> positioning(isPositioning_, true);
-    const WindowRect r = CommentsWindowRect(g_.Layout);
-    Frame()->setGeometry(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel,
-                         r.height / kTwipsPerPixel);
+    PlaceFrame(Frame(), UsableParts(CommentsWindowRect(g_.Layout)));
 }
 
 void frmComments::SaveLocation() {
-    const QRect r = Frame()->geometry();
-    SaveCommentsWindowRect(g_.Layout, {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,
-                                       r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel});
+    SaveCommentsWindowRect(g_.Layout, TwipsRectOf(Frame()));
 }
 
 void frmComments::resizeEvent(QResizeEvent* event) {

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "annotations/picture_rules.h"
+#include "app/child_window_place.h"
 
 namespace veltrim {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
@@ -84,25 +84,14 @@ void frmMTG::SetRemoveEnabled(bool enabled) {
 
 // ---- place and lifecycle
 
-QWidget* frmMTG::Frame() const {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return frame ? static_cast<QWidget*>(frame) : const_cast<frmMTG*>(this);
-}
+QWidget* frmMTG::Frame() const { return FrameOf(const_cast<frmMTG*>(this)); }
 
 void frmMTG::SaveLocation() {
-    const QRect r = Frame()->geometry();
-    SavePictureWindowRect(g_.Layout, {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel,
-                                      r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel});
+    SavePictureWindowRect(g_.Layout, TwipsRectOf(Frame()));
 }
 
 void frmMTG::RestoreLocation() {
-    const StoredRect stored = PictureWindowRect(g_.Layout);
-    QRect r = Frame()->geometry();
-    if (stored.top) r.moveTop(*stored.top / kTwipsPerPixel);
-    if (stored.left) r.moveLeft(*stored.left / kTwipsPerPixel);
-    if (stored.height) r.setHeight(*stored.height / kTwipsPerPixel);
-    if (stored.width) r.setWidth(*stored.width / kTwipsPerPixel);
-    Frame()->setGeometry(r);
+    PlaceFrame(Frame(), PictureWindowRect(g_.Layout));
 }
 
 void frmMTG::Unload() {
