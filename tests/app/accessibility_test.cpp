@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -87,15 +86,23 @@ bool IsControl(QWidget* widget) {
            dynamic_cast<ResultantSketch*>(widget);
 }
 
+struct Findings {
+    QStringList failures;
+    int gridsWithCells = 0;
+    QSet<QString> windows;  // every window the walk went through
+};
+
 // Every control, tab and menu item under `root` without a name, and every grid whose cells a
 // screen reader cannot reach.
-void Walk(QWidget* root, QStringList& failures, int& gridsWithCells) {
+void Walk(QWidget* root, Findings& found) {
+    QStringList& failures = found.failures;
     // Boxes side by side that answer to one name (the frame's title, say) cannot be told apart.
     std::set<std::tuple<QWidget*, QString, QString>> named;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
         if (IsInsideQtPart(widget)) continue;
+        found.windows.insert(WindowOf(widget));
         if (IsControl(widget) && AccessibleName(widget).isEmpty()) {
             failures << Describe(widget);
         }
@@ -148,7 +155,7 @@ void Walk(QWidget* root, QStringList& failures, int& gridsWithCells) {
                     }
                 }
             }
-            if (grid->rowCount() * grid->columnCount() > 0) ++gridsWithCells;
+            if (grid->rowCount() * grid->columnCount() > 0) ++found.gridsWithCells;
         }
     }
 }
@@ -175,20 +182,27 @@ class AccessibilityTest : public QObject {
         config.show();
         QCoreApplication::processEvents();
 
-        QStringList failures;
-        int gridsWithCells = 0;
+        Findings found;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             // Dialogs parented to the main window are walked with it.
             if (!top->isVisible() || top->parentWidget()) continue;
-            Walk(top, failures, gridsWithCells);
+            Walk(top, found);
+        }
+        // A window that failed to open would pass unseen.
+        for (const char* window : {"frmMain", "controlWindow", "plotWindow_1", "balanceWindow_1",
+                                   "commentsWindow", "pictureWindow", "simulatorWindow",
+                                   "frmToolkit", "frmConfig", "frmAbout", "HelpWindow"}) {
+            QVERIFY2(found.windows.contains(window), window);
         }
         // Qt Test cuts a long failure text short, so the whole list goes out as one message.
-        if (!failures.isEmpty())
-            qCritical().noquote() << "Without a name:\n " << failures.join("\n  ");
-        QVERIFY2(failures.isEmpty(), "controls without a name, listed above");
-        // The control window's steps, the run data of the plot window, the channel table and the
+        if (!found.failures.isEmpty()) {
+            qCritical().noquote() << "Not named for a screen reader:\n "
+                                  << found.failures.join("\n  ");
+        }
+        QVERIFY2(found.failures.isEmpty(), "controls a screen reader cannot name, listed above");
+        // The control window's steps, the run data of the plot windows, the channel table and the
         // comments at least have cells to show.
-        QVERIFY2(gridsWithCells >= 4, qPrintable(QString::number(gridsWithCells)));
+        QVERIFY2(found.gridsWithCells >= 4, qPrintable(QString::number(found.gridsWithCells)));
         QVERIFY(rig.messages.texts.empty());
     }
 };
