@@ -106,6 +106,12 @@ void Walk(QWidget* root, Findings& found) {
         if (IsControl(widget) && AccessibleName(widget).isEmpty()) {
             failures << Describe(widget);
         }
+        // A picture button's tooltip changes with the program's state; its name must follow.
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && button->text().isEmpty() && !button->toolTip().isEmpty() &&
+            AccessibleName(button).simplified() != button->toolTip().simplified()) {
+            failures << Describe(button) + " (not named after its tooltip)";
+        }
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !HasCaption(combo)) {
             failures << Describe(combo) + " (its choice, not its caption)";
         }
