@@ -102,7 +102,9 @@ frmControl::frmControl(StepSequence& steps, GlobalValues& globals, QWidget* pare
     for (int index = 1; index <= 5; ++index) {
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString("cmdTB_%1").arg(index));
-        button->setToolTip(QString::fromStdString(ControlButtonTooltip(ButtonAction(index))));
+        const QString tip = QString::fromStdString(ControlButtonTooltip(ButtonAction(index)));
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);  // a picture button's only words
         button->setIcon(ButtonIcon(index));
         button->setIconSize(QSize(kIconSize, kIconSize));
         button->setAutoRaise(true);
@@ -115,6 +117,7 @@ frmControl::frmControl(StepSequence& steps, GlobalValues& globals, QWidget* pare
     buttons->addStretch();
 
     gridControl_->setObjectName("gridControl");
+    gridControl_->setAccessibleName("Balance steps");
     gridControl_->horizontalHeader()->hide();
     gridControl_->verticalHeader()->hide();
     gridControl_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

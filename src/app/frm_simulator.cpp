@@ -58,13 +58,18 @@ frmSimulator::frmSimulator(SimulatedAnalyzer& simulator, const GlobalValues& glo
 
     cmbPlane_ = new QComboBox(this);
     cmbPlane_->setObjectName("cmbPlane");
+    cmbPlane_->setAccessibleName("Plane");
     chkFollowJob_ = new QCheckBox("Follow the job", this);
     chkFollowJob_->setObjectName("chkFollowJob");
     lstWeights_ = new QListWidget(this);
     lstWeights_->setObjectName("lstWeights");
+    lstWeights_->setAccessibleName("Mounted weights");
     txtWeight_ = NumberBox("txtWeight", 1e6, 3, this);
     txtAngle_ = NumberBox("txtAngle", 360, 1, this);
     txtAngle_->setWrapping(true);
+    // The row reads "weight @ angle" with no caption of its own for either box.
+    txtWeight_->setAccessibleName("Weight");
+    txtAngle_->setAccessibleName("Angle");
     txtAngle_->setSuffix("°");
     cmdMount_ = new QPushButton("Mount", this);
     cmdMount_->setObjectName("cmdMount");

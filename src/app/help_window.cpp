@@ -50,6 +50,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Veltrim Help");
     auto* text = new QTextBrowser(this);
     text->setObjectName("txtHelp");
+    text->setAccessibleName(windowTitle());
     text->setHtml(kGuide);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

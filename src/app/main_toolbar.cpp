@@ -6,6 +6,16 @@
 #include "app/toolbar_icons.h"
 
 namespace veltrim {
+namespace {
+
+// A picture button says nothing to a screen reader but its tooltip's words, so both change
+// together.
+void SetTip(QToolButton* button, const QString& tip) {
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+}
+
+}  // namespace
 
 MainToolbar::MainToolbar(QWidget* parent) : QToolBar("Toolbar", parent) {
     setObjectName("Toolbar");
@@ -15,7 +25,7 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar("Toolbar", parent) {
     switch_ = new QToolButton(this);
     switch_->setObjectName("CWButton1");
     switch_->setCheckable(true);
-    switch_->setToolTip("Acquisition Switch");
+    SetTip(switch_, "Acquisition Switch");
     switch_->setWhatsThis("Switches data acquisition from the analyzer on and off (F5).");
     SetSwitchOn(false);
     addWidget(switch_);
@@ -48,7 +58,7 @@ QToolButton* MainToolbar::AddButton(int index, const QString& designTooltip, int
     auto* button = new QToolButton(this);
     button->setObjectName(QString("cmdTB_%1").arg(index));
     button->setIcon(DrawToolbarIcon(ToolbarIcon(icon)));
-    button->setToolTip(designTooltip);
+    SetTip(button, designTooltip);
     button->setWhatsThis(designTooltip);
     button->setAutoFillBackground(true);
     addWidget(button);
@@ -58,7 +68,7 @@ QToolButton* MainToolbar::AddButton(int index, const QString& designTooltip, int
 }
 
 void MainToolbar::SetRuntimeTooltips() {
-    switch_->setToolTip("Acquisition ON/OFF");
+    SetTip(switch_, "Acquisition ON/OFF");
     const std::map<int, QString> tips = {{0, "Pause/Continue"},
                                          {8, "Save Snapshot"},
                                          {9, "Save Runout Compensation"},
@@ -68,7 +78,7 @@ void MainToolbar::SetRuntimeTooltips() {
                                          {10, "Show Comments Window"},
                                          {11, "Show Machine Graphic Window"},
                                          {6, "Balance Toolkit..."}};
-    for (const auto& [index, tip] : tips) buttons_.at(index)->setToolTip(tip);
+    for (const auto& [index, tip] : tips) SetTip(buttons_.at(index), tip);
 }
 
 void MainToolbar::SetSwitchOn(bool on) {

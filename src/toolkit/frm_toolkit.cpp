@@ -73,6 +73,7 @@ void frmToolkit::BuildFrame() {
     auto* top = new QHBoxLayout;
     auto framed = [&](const char* caption, QComboBox* selector) {
         auto* frame = new QGroupBox(caption, this);
+        selector->setAccessibleName(caption);  // else it answers with the unit it shows
         auto* inner = new QVBoxLayout(frame);
         inner->addWidget(selector);
         top->addWidget(frame);
@@ -109,7 +110,7 @@ QLineEdit* frmToolkit::MakeBox(const char* name) {
     edit->setObjectName(name);
     edit->setFixedWidth(90);
     const ToolkitBox* box = FindToolkitBox(name);
-    if (box) edit->setToolTip(Q(box->prompt));
+    if (box) SetPrompt(edit, Q(box->prompt));
     edit->installEventFilter(this);
     boxes_[edit] = {edit, box};
     return edit;

@@ -35,6 +35,7 @@ QWidget* frmToolkit::BuildChordTab() {
     CAA_cboFind = MakeSelector("CAA_cboFind", "Select the value to be calculated");
     for (auto [caption, selector] : {std::pair{"Given", CAA_cboGiven}, {"Find", CAA_cboFind}}) {
         auto* frame = new QGroupBox(caption, page);
+        selector->setAccessibleName(caption);
         (new QVBoxLayout(frame))->addWidget(selector);
         selectors->addWidget(frame);
     }
@@ -58,6 +59,7 @@ QWidget* frmToolkit::BuildStockTab() {
     auto* outer = new QVBoxLayout(page);
     auto* typeFrame = new QGroupBox("Stock Type", page);
     cmbStockType = MakeSelector("cmbStockType", "Select the Stock Type");
+    cmbStockType->setAccessibleName(typeFrame->title());
     (new QHBoxLayout(typeFrame))->addWidget(cmbStockType);
     outer->addWidget(typeFrame, 0, Qt::AlignLeft);
     auto* frames = new QHBoxLayout;
@@ -166,7 +168,7 @@ void frmToolkit::ShowGivenQuantity() {
     Fill(CAA_cboFind, style.findEntries);
     CAA_cboFind->setCurrentIndex(0);
     QLineEdit* given = findChild<QLineEdit*>("CAA_txtAngLen");
-    given->setToolTip(Q(style.prompt));
+    SetPrompt(given, Q(style.prompt));
     given->setText(Q(ReformatInput(given->text().toStdString(),
                                    style.givenIsAngle ? BoxFormat::Angle : BoxFormat::Number)));
 }
@@ -190,7 +192,7 @@ void frmToolkit::ApplyStockLayout() {
     for (const char* name : kRoundOnly) findChild<QWidget*>(name)->setVisible(round);
     const QString prompt = round ? "Enter Stock Diameter" : "Enter Stock Thickness";
     for (const char* name : {"FRS_txtWD1", "FRS_txtWD2"})
-        findChild<QWidget*>(name)->setToolTip(prompt);
+        SetPrompt(findChild<QWidget*>(name), prompt);
     const QString caption = round ? "Diameter:" : "Thickness:";
     for (const char* name : {"FRS_capWD1", "FRS_capWD2"})
         findChild<QLabel*>(name)->setText(caption);

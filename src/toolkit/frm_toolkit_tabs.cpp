@@ -98,6 +98,7 @@ QWidget* frmToolkit::BuildToleranceTab() {
     QGridLayout* grid = FramedPage(page, "Find Unbalance Tolerance");
     auto* gradeFrame = new QGroupBox("Balance Grade", page);
     cmbBalGrade = MakeSelector("cmbBalGrade", "Select the Balance Grade");
+    cmbBalGrade->setAccessibleName(gradeFrame->title());
     (new QVBoxLayout(gradeFrame))->addWidget(cmbBalGrade);
     grid->addWidget(gradeFrame, 0, 0, 1, 3);
     grid->addWidget(new QLabel("Rotor Speed", page), 1, 0);

@@ -32,6 +32,13 @@ void Fill(QComboBox* selector, const Table& table) {
     for (std::string_view entry : table) selector->addItem(Q(entry));
 }
 
+// A box's prompt is the only text that belongs to it alone (its caption may sit in a grid row it
+// shares, or be missing), so a screen reader hears the prompt as the box's name.
+inline void SetPrompt(QWidget* box, const QString& prompt) {
+    box->setToolTip(prompt);
+    box->setAccessibleName(prompt);
+}
+
 // A captioned frame inside parent, whose grid the caller fills.
 inline QGridLayout* FramedGrid(QWidget* parent, const char* caption, QBoxLayout* into) {
     auto* frame = new QGroupBox(caption, parent);

@@ -117,6 +117,9 @@ ResultantVectorTab::Row ResultantVectorTab::MakeRow(int i) {
     row.RW_lblWeight->setObjectName("RW_lblWeight" + n);
     row.RW_txtAngle->setObjectName("RW_txtAngle" + n);
     row.RW_lblAngle->setObjectName("RW_lblAngle" + n);
+    // The rows have no captions of their own; the number tells one vector from the next.
+    row.RW_txtWeight->setAccessibleName("Weight " + n);
+    row.RW_txtAngle->setAccessibleName("Angle " + n);
     const int height = row.RW_txtWeight->sizeHint().height();
     const std::array<QWidget*, 4> controls = Controls(row);
     for (int c = 0; c < 4; ++c) controls[c]->setGeometry(kColumnX[c], 0, kColumnWidth[c], height);
