@@ -11,37 +11,72 @@
 #include "app/frm_main.h"
 #include "app/program_icon.h"
 #include "app/qt_messages.h"
+#include "core/version.h"
+
+namespace {
+
+struct ProgramOptions {
+    QCommandLineOption dataDir{"data-dir", "Folder of the settings file and template project.",
+                               "DIR"};
+    QCommandLineOption analyzer{
+        "analyzer", "simulated or hardware (default: the hardware when its library loads).",
+        "KIND"};
+    QCommandLineOption rotor{"rotor", "Rotor description for the simulated analyzer.", "FILE"};
+};
+
+void DescribeOptions(QCommandLineParser& parser, const ProgramOptions& options) {
+    parser.setApplicationDescription("Single- and multi-plane field balancing");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({options.dataDir, options.analyzer, options.rotor});
+}
+
+// --help and --version must answer on a machine without a display (an installed package is
+// first tried from a shell, often over ssh), and QApplication cannot start there. A command line
+// that parses cleanly without Qt's own options and asks for one of them is answered by a
+// QCoreApplication; anything else (a Qt option such as -platform among them) goes the usual way.
+void AnswerHelpWithoutDisplay(int argc, char** argv) {
+    QCommandLineParser parser;
+    ProgramOptions options;
+    DescribeOptions(parser, options);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) return;
+    if (!parser.isSet("help") && !parser.isSet("help-all") && !parser.isSet("version")) return;
+    QCoreApplication core(argc, argv);
+    parser.process(core);  // prints the text and exits
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName("Veltrim");
+    QCoreApplication::setOrganizationName("Veltrim");
+    QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
+                                                .arg(veltrim::ProgramVersion::Major)
+                                                .arg(veltrim::ProgramVersion::Minor)
+                                                .arg(veltrim::ProgramVersion::Revision));
+    AnswerHelpWithoutDisplay(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Veltrim");
-    QApplication::setOrganizationName("Veltrim");
     QApplication::setWindowIcon(veltrim::ProgramIcon());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Single- and multi-plane field balancing");
-    parser.addHelpOption();
-    const QCommandLineOption dataDir("data-dir",
-                                     "Folder of the settings file and template project.", "DIR");
-    const QCommandLineOption analyzerOption(
-        "analyzer", "simulated or hardware (default: the hardware when its library loads).",
-        "KIND");
-    const QCommandLineOption rotorOption("rotor", "Rotor description for the simulated analyzer.",
-                                         "FILE");
-    parser.addOptions({dataDir, analyzerOption, rotorOption});
+    ProgramOptions options;
+    DescribeOptions(parser, options);
     parser.process(app);
 
     std::string error;
     const std::optional<veltrim::AnalyzerKind> kind =
-        veltrim::ChooseAnalyzer(parser.value(analyzerOption).toStdString(), error);
+        veltrim::ChooseAnalyzer(parser.value(options.analyzer).toStdString(), error);
     if (!kind) {
         std::cerr << "veltrim: " << error << '\n';
         return 2;
     }
     veltrim::AnalyzerSetup analyzer{*kind, veltrim::BuiltInRotor()};
-    if (parser.isSet(rotorOption)) {
+    if (parser.isSet(options.rotor)) {
         std::optional<veltrim::RotorModel> read =
-            veltrim::ReadRotorFile(parser.value(rotorOption).toStdString(), error);
+            veltrim::ReadRotorFile(parser.value(options.rotor).toStdString(), error);
         if (!read) {
             std::cerr << "veltrim: " << error << '\n';
             return 1;
@@ -49,7 +84,7 @@ int main(int argc, char** argv) {
         analyzer.rotor = *read;
     }
 
-    const QString folder = veltrim::ResolveDataFolder(parser.value(dataDir));
+    const QString folder = veltrim::ResolveDataFolder(parser.value(options.dataDir));
     if (folder.isEmpty()) {
         QMessageBox::critical(nullptr, "Veltrim", "Unable to make the data folder.");
         return 1;
