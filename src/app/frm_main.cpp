@@ -44,10 +44,7 @@ frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& mes
     addToolBar(toolbar_);
     g_.DataFolder = dataFolder;
     actions_ = BuildMainMenus(*this, job_.Simulator() != nullptr);
-    auto* lblAnalyzer =
-        new QLabel(QString::fromStdString(AnalyzerDisplayName(job_.AnalyzerInUse())), this);
-    lblAnalyzer->setObjectName("lblAnalyzer");
-    statusBar()->addPermanentWidget(lblAnalyzer);
+    BuildStatusBar();
 
     Timer1_->setObjectName("Timer1");
     Timer1_->setInterval(100);
@@ -63,6 +60,23 @@ frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& mes
     BuildGraphMenu();
     BuildAnnotationMenus();
     ConnectCommands();
+}
+
+// The status line and the date sit on the right of the status bar: in the toolbar a narrow window
+// pushed them into its overflow menu, where nobody reads them. The left part names written files.
+void frmMain::BuildStatusBar() {
+    lblStatus_ = new QLabel("SysStatus", this);
+    lblStatus_->setObjectName("lblStatus");
+    lblStatus_->setMinimumWidth(200);
+    lblStatus_->setWhatsThis("What the analyzer and the balancing job are doing.");
+    lblDateTime_ = new QLabel(this);
+    lblDateTime_->setObjectName("lblDateTime");
+    auto* lblAnalyzer =
+        new QLabel(QString::fromStdString(AnalyzerDisplayName(job_.AnalyzerInUse())), this);
+    lblAnalyzer->setObjectName("lblAnalyzer");
+    statusBar()->addPermanentWidget(lblStatus_);
+    statusBar()->addPermanentWidget(lblDateTime_);
+    statusBar()->addPermanentWidget(lblAnalyzer);
 }
 
 // The child windows go first, while the job they show and the lists that track them still exist.
@@ -86,7 +100,7 @@ void frmMain::StartUp() {
 }
 
 void frmMain::Timer1_Timer() {
-    toolbar_->DateTime()->setText(QString::fromStdString(FormatReportDate(job_.Time().Now())));
+    lblDateTime_->setText(QString::fromStdString(FormatReportDate(job_.Time().Now())));
     RefreshPlotWindows();
     job_.DisplayTick();
     if (control_) control_->UpdateRPM();
@@ -187,7 +201,7 @@ void frmMain::SetCaption(const std::string& caption) {
 }
 
 void frmMain::SetStatus(const std::string& status) {
-    toolbar_->Status()->setText(QString::fromStdString(status));
+    lblStatus_->setText(QString::fromStdString(status));
 }
 
 void frmMain::Repaint() { repaint(); }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/main_actions.h"
+#include "app/text_viewer.h"
 #include "job/balancing_job.h"
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
@@ -52,6 +54,9 @@ class frmMain : public QMainWindow, public JobView {
     std::function<QString(bool createNew, const QString& folder)> projectDialog;
     // Where the machine picture's file is chosen; an empty text when the operator cancels.
     std::function<QString()> pictureDialog;
+    // Where a written report goes to the desktop's viewer; where it fails, the program shows the
+    // report in a window of its own.
+    ViewerLauncher launchViewer = OpenInTextViewer;
 
     BalancingJob& Job() { return job_; }
     StepSequence& Steps() { return job_.Steps(); }
@@ -133,12 +138,16 @@ class frmMain : public QMainWindow, public JobView {
     void CopyDisplayCommand();
     void ResultsReportCommand();
     void ConfigurationReportCommand();
+    void ShowWrittenReport(const std::string& path);
+    void BuildStatusBar();
 
     BalancingJob job_;
     GlobalValues& g_;  // the job's, named short for the many reads
     MessageSink& messages_;
     MainActions actions_;
     MainToolbar* toolbar_;
+    QLabel* lblStatus_;
+    QLabel* lblDateTime_;
     QMdiArea* mdiArea_;
     QTimer* Timer1_;
     QTimer* StartAcquisition_;

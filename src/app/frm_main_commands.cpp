@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -265,7 +266,7 @@ void frmMain::CopyDisplayCommand() {
 void frmMain::ResultsReportCommand() {
     const std::string path = g_.ProjectPath + ".rpt";
     if (WriteBalanceReport(job_.Files().Files(), path, g_, job_.Calcs(), job_.Time().Now()).Ok()) {
-        OpenInTextViewer(path);
+        ShowWrittenReport(path);
     }
 }
 
@@ -276,7 +277,13 @@ void frmMain::ConfigurationReportCommand() {
         messages_.Show("Save Data Error:  " + status.error + "\r\n(Unable to open text report?)");
         return;
     }
-    OpenInTextViewer(path);
+    ShowWrittenReport(path);
+}
+
+// The status bar names the file, so the operator knows where it went even when no viewer shows.
+void frmMain::ShowWrittenReport(const std::string& path) {
+    statusBar()->showMessage("Report written to " + QString::fromStdString(path));
+    ShowTextReport(path, launchViewer, this);
 }
 
 }  // namespace veltrim

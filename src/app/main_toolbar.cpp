@@ -1,6 +1,5 @@
 #include "app/main_toolbar.h"
 
-#include <QLabel>
 #include <QToolButton>
 
 #include "app/toolbar_icons.h"
@@ -41,17 +40,6 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar("Toolbar", parent) {
     AddButton(10, "Comments", int(ToolbarIcon::Comments));
     AddButton(11, "Machine Picture", int(ToolbarIcon::MachinePicture));
     AddButton(6, "Balance Toolkit...", int(ToolbarIcon::Toolkit));
-    addSeparator();
-
-    status_ = new QLabel("SysStatus", this);
-    status_->setObjectName("lblStatus");
-    status_->setMinimumWidth(320);
-    status_->setWhatsThis("What the analyzer and the balancing job are doing.");
-    addWidget(status_);
-    addSeparator();
-    dateTime_ = new QLabel(this);
-    dateTime_->setObjectName("lblDateTime");
-    addWidget(dateTime_);
 }
 
 QToolButton* MainToolbar::AddButton(int index, const QString& designTooltip, int icon) {

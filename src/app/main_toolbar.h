@@ -3,13 +3,12 @@
 #include <QToolBar>
 #include <map>
 
-class QLabel;
 class QToolButton;
 
 namespace veltrim {
 
-// The main window's toolbar: the acquisition switch, the picture buttons, the status line and
-// the date and time.
+// The main window's toolbar: the acquisition switch and the picture buttons. The status line and
+// the date live in the status bar, where a narrow window cannot push them out of sight.
 class MainToolbar : public QToolBar {
     Q_OBJECT
 
@@ -18,8 +17,6 @@ class MainToolbar : public QToolBar {
 
     QToolButton* Switch() const { return switch_; }
     QToolButton* Button(int index) const { return buttons_.at(index); }
-    QLabel* Status() const { return status_; }
-    QLabel* DateTime() const { return dateTime_; }
 
     // The tooltips the buttons carry while the program runs.
     void SetRuntimeTooltips();
@@ -31,8 +28,6 @@ class MainToolbar : public QToolBar {
 
     QToolButton* switch_;
     std::map<int, QToolButton*> buttons_;
-    QLabel* status_;
-    QLabel* dateTime_;
 };
 
 }  // namespace veltrim

@@ -4,18 +4,36 @@
 #include <QMessageBox>
 
 namespace veltrim {
+namespace {
+
+// The engine's texts break lines with CR LF; a box wants LF alone.
+QString Shown(const std::string& text) {
+    return QString::fromStdString(text).replace("\r\n", "\n");
+}
+
+}  // namespace
+
+// Over the window the operator works in (the toolkit, say), else over the main window.
+QWidget* QtMessages::Over() const {
+    return QApplication::activeWindow() ? QApplication::activeWindow() : parent_;
+}
 
 void QtMessages::Show(const std::string& text, const std::string& title, MessageIcon icon) {
     const QMessageBox::Icon qtIcon = icon == MessageIcon::Critical      ? QMessageBox::Critical
                                      : icon == MessageIcon::Information ? QMessageBox::Information
                                      : icon == MessageIcon::None        ? QMessageBox::NoIcon
                                                                         : QMessageBox::Warning;
-    // Over the window the operator works in (the toolkit, say), else over the main window.
-    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : parent_;
-    // The engine's texts break lines with CR LF; a box wants LF alone.
-    const QString shown = QString::fromStdString(text).replace("\r\n", "\n");
-    QMessageBox box(qtIcon, QString::fromStdString(title), shown, QMessageBox::Ok, over);
+    QMessageBox box(qtIcon, QString::fromStdString(title), Shown(text), QMessageBox::Ok, Over());
     box.exec();
+}
+
+bool QtMessages::Confirm(const std::string& question, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), Shown(question),
+                    QMessageBox::Yes | QMessageBox::No, Over());
+    // Enter or Escape must keep the data: only a deliberate "Yes" goes on.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace veltrim

@@ -2,18 +2,23 @@
 
 #include <QWidget>
 
+#include "core/confirmation.h"
 #include "core/messages.h"
 
 namespace veltrim {
 
-// Shows the engine's messages as modal boxes with an OK button.
-class QtMessages : public MessageSink {
+// Shows the engine's messages as modal boxes with an OK button, and its questions as modal boxes
+// with "Yes" and "No".
+class QtMessages : public MessageSink, public Confirmation {
   public:
     explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
     void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
+    bool Confirm(const std::string& question, const std::string& title) override;
 
   private:
+    QWidget* Over() const;
+
     QWidget* parent_;
 };
 

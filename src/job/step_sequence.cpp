@@ -15,6 +15,9 @@ const char* const kTrimNotReady =
     "A Trim Balance Soution can not be determined until\n"
     "you have completed the Initial, all Trial, and Trim Runs,\n"
     "and entered the Trial Run Balance Weights.";
+const char* const kClearAllQuestion =
+    "Clear ALL Balance Runs and Weights?\n"
+    "Every run and trial weight of this job is lost.";
 
 }  // namespace
 
@@ -283,6 +286,11 @@ void StepSequence::StepBack(int mode) {
     MarkCompletedSteps();
 }
 
+void StepSequence::ClearAllConfirmed() {
+    if (confirmation_ && !confirmation_->Confirm(kClearAllQuestion)) return;
+    StepBack(0);
+}
+
 void StepSequence::Solve() {
     g_.TrimMode = g_.CurrentRun() >= Planes() + 1 ? kTrue : kFalse;
     calcs_.BalanceSolution(*this);
@@ -292,7 +300,7 @@ void StepSequence::Act(StepAction action) {
     if (!Enabled(ButtonCommand(action))) return;
     switch (action) {
         case StepAction::ClearAll:
-            StepBack(0);
+            ClearAllConfirmed();
             break;
         case StepAction::ClearStep:
             StepBack(-1);
@@ -321,7 +329,7 @@ void StepSequence::Act(StepAction action) {
 void StepSequence::mnuControl_Click(ControlMenuItem item) {
     switch (item) {
         case ControlMenuItem::ClearAll:
-            if (Enabled(StepCommand::ClearAllMenu)) StepBack(0);
+            if (Enabled(StepCommand::ClearAllMenu)) ClearAllConfirmed();
             break;
         case ControlMenuItem::ClearStep:
             if (Enabled(StepCommand::ClearStepMenu)) StepBack(-1);

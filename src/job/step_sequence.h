@@ -17,6 +17,7 @@
 
 #include "acquisition/acquisition_cycle.h"
 #include "balance/balance_calcs.h"
+#include "core/confirmation.h"
 #include "core/global_values.h"
 #include "core/messages.h"
 #include "core/project_files.h"
@@ -152,6 +153,9 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     std::string RpmText() const;
     // Where the windows report a fault that escapes one of their events.
     MessageSink& Messages() { return messages_; }
+    // Who is asked before "clear all" wipes the job. A job nobody watches (the command-line tool,
+    // the simulated job) has no one to ask and clears at once.
+    void SetConfirmation(Confirmation& confirmation) { confirmation_ = &confirmation; }
 
   private:
     static std::size_t Index(StepCommand command) { return std::size_t(command); }
@@ -161,6 +165,9 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     bool WeightsEntered(int plane) const;
     void Enable(StepCommand command, bool enabled);
     void Solve();  // the "Balance Solution" button's action
+    // StepBack(0) once the operator agreed: it sits next to "clear current step" and cannot be
+    // undone.
+    void ClearAllConfirmed();
 
     GlobalValues& g_;
     ProjectFiles& files_;
@@ -168,6 +175,7 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     MessageSink& messages_;
     StepView& view_;
     AcquisitionPause& acquisition_;
+    Confirmation* confirmation_ = nullptr;
     std::array<bool, kStepCommandCount> enabled_{};
     std::array<bool, kRunSlots> runMarked_{};
     std::array<bool, kMaxPlanes> weightsMarked_{};

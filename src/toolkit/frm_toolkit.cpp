@@ -2,6 +2,7 @@
 
 #include "toolkit/frm_toolkit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <exception>
 
 #include "toolkit/calc_step.h"
@@ -57,6 +59,20 @@ frmToolkit::frmToolkit(ToolkitSettings& settings, MessageSink& messages, QWidget
     BuildFrame();
     Load();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmToolkit::NoteFocusWindow);
+}
+
+// Remembers whether the window that took the focus from the dialog is one of its own, such as
+// the box refusing an entry: coming back from that is no return of the operator.
+void frmToolkit::NoteFocusWindow(QWindow* window) {
+    if (!window || window == windowHandle()) return;
+    leftForOwnWindow_ = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() != window) continue;
+        for (QObject* owner = widget->parent(); owner; owner = owner->parent()) {
+            if (owner == this) leftForOwnWindow_ = true;
+        }
+    }
 }
 
 QComboBox* frmToolkit::MakeSelector(const char* name, const QString& prompt) {
@@ -325,8 +341,12 @@ void frmToolkit::SetLabel(const std::string& name, const std::string& text) {
 
 bool frmToolkit::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        SSTab1->setCurrentIndex(0);
-        if (auto* box = findChild<QLineEdit*>("TW_txtRadius")) box->setFocus(Qt::OtherFocusReason);
+        if (!leftForOwnWindow_) {
+            SSTab1->setCurrentIndex(0);
+            if (auto* box = findChild<QLineEdit*>("TW_txtRadius"))
+                box->setFocus(Qt::OtherFocusReason);
+        }
+        leftForOwnWindow_ = false;
     }
     return QDialog::event(event);
 }

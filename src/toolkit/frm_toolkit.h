@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QWindow;
 
 namespace veltrim {
 
@@ -78,6 +79,7 @@ class frmToolkit : public QDialog {
     ToolkitTexts CurrentTexts() const;
     void FocusAndSelect(const std::string& boxName);
     void SetLabel(const std::string& name, const std::string& text);
+    void NoteFocusWindow(QWindow* window);
 
     ToolkitSettings& settings_;
     MessageSink& messages_;
@@ -86,6 +88,9 @@ class frmToolkit : public QDialog {
     bool isLoading = false;
     bool leaving_ = false;
     bool forwardingFocusOut_ = false;
+    // The dialog lost the focus to a window of its own (a message box), so its activation rule,
+    // meant for the operator coming back from elsewhere, does not apply on its return.
+    bool leftForOwnWindow_ = false;
     std::string savedText;
     DrillState drill_;
 

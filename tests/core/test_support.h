@@ -1,7 +1,7 @@
 #pragma once
 
-// Small stand-ins for the engine's outside world: recorded messages, a fixed clock, a scratch
-// folder and a file system that fails at a chosen step.
+// Small stand-ins for the engine's outside world: recorded messages and answers, a fixed clock, a
+// scratch folder and a file system that fails at a chosen step.
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/confirmation.h"
 #include "core/dates.h"
 #include "core/file_system.h"
 #include "core/messages.h"
@@ -21,6 +22,18 @@ class RecordingMessages : public MessageSink {
         texts.push_back(text);
     }
     std::vector<std::string> texts;
+};
+
+// Answers every question with `answer` and keeps the questions asked.
+class RecordingConfirmation : public Confirmation {
+  public:
+    explicit RecordingConfirmation(bool answer) : answer(answer) {}
+    bool Confirm(const std::string& question, const std::string&) override {
+        questions.push_back(question);
+        return answer;
+    }
+    bool answer;
+    std::vector<std::string> questions;
 };
 
 class FixedClock : public Clock {

@@ -196,6 +196,49 @@ TEST_F(StepTest, ClearAllEmptiesTheJob) {
     EXPECT_FALSE(host.On(StepCommand::SolutionButton));
 }
 
+// "Clear all" sits next to "clear current step" and cannot be undone: both of its controls ask
+// first, and only a yes clears the job.
+TEST_F(StepTest, ClearAllAsksFirstFromTheButtonAndTheMenu) {
+    struct Case {
+        bool fromMenu;
+        bool answer;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "menu " << c.fromMenu << " answer " << c.answer);
+        WholeJob();
+        g.CurrentStep = 1;
+        GoTo(5);
+        steps.UpdateStepControls();
+        test::RecordingConfirmation confirmation(c.answer);
+        steps.SetConfirmation(confirmation);
+        if (c.fromMenu) {
+            steps.mnuControl_Click(ControlMenuItem::ClearAll);
+        } else {
+            steps.Act(StepAction::ClearAll);
+        }
+        ASSERT_EQ(confirmation.questions.size(), 1u);
+        EXPECT_EQ(confirmation.questions[0].rfind("Clear ALL Balance Runs and Weights?", 0), 0u);
+        // Row 5 is "Trial Run 2", slot 2 (rows 1, 3, 5 take slots 0, 1, 2).
+        EXPECT_EQ(g.CurrentStep, c.answer ? 1 : 5);
+        EXPECT_EQ(g.Log.Runs[2].Speed, c.answer ? 0 : 1800);
+        EXPECT_EQ(g.Log.Planes[0].WeightMag[0], c.answer ? 0 : 10);
+    }
+}
+
+// "Clear current step" asks nothing: it loses one step, which the operator takes again.
+TEST_F(StepTest, ClearCurrentStepAsksNothing) {
+    WholeJob();
+    GoTo(5);
+    steps.UpdateStepControls();
+    test::RecordingConfirmation confirmation(false);
+    steps.SetConfirmation(confirmation);
+    steps.Act(StepAction::ClearStep);
+    EXPECT_TRUE(confirmation.questions.empty());
+    EXPECT_EQ(g.CurrentStep, 4);
+    EXPECT_EQ(g.Log.Runs[2].Speed, 0);
+}
+
 TEST_F(StepTest, CompletionMarksAndReadiness) {
     struct Case {
         const char* name;

@@ -2,17 +2,21 @@
 
 #include "toolkit/frm_toolkit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "app/qt_messages.h"
 #include "toolkit/message_log.h"
 
 using namespace veltrim;
@@ -65,6 +69,7 @@ class FrmToolkitTest : public QObject {
     void stockZeroEntryKeepsTheResult();
     void weightUnitRecalculatesEveryWeight();
     void vectorListGrowsAndClears();
+    void ownRefusalKeepsTheTabAndReturningShowsTheFirst();
 };
 
 void FrmToolkitTest::frameAndTabs() {
@@ -421,6 +426,48 @@ void FrmToolkitTest::vectorListGrowsAndClears() {
     QVERIFY(!d.window->findChild<QLineEdit*>("RW_txtWeight2"));
     QCOMPARE(firstWeight->text(), QString());
     QCOMPARE(d.label("RW_lblResult"), Utf8("Total Weight:  0.00 oz\nAt Angle Of:   000\xC2\xB0"));
+}
+
+// The dialog switches to its first tab when the operator comes back to it, but not when the box it
+// opened itself to refuse an entry closes: with real boxes, as the program shows them.
+void FrmToolkitTest::ownRefusalKeepsTheTabAndReturningShowsTheFirst() {
+    ToolkitSettings settings;
+    QtMessages messages;
+    frmToolkit dialog(settings, messages, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* tabs = dialog.findChild<QTabWidget*>("SSTab1");
+    tabs->setCurrentIndex(5);  // "Cntrfgl Force"
+    QLineEdit* rpm = dialog.findChild<QLineEdit*>("CF_txtRPM");
+    rpm->setFocus();
+    rpm->setText("0");
+    QString refusal;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(rpm, Qt::Key_Tab);
+    QCOMPARE(refusal, QString("Invalid Data\nRPM > 0."));
+    // A desktop hands the activation back to the dialog when the box closes; this platform
+    // does not, so the test does it.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(tabs->currentIndex(), 5);
+    QCOMPARE(rpm->text(), QString("1800."));
+    QCOMPARE(QApplication::focusWidget(), rpm);
+
+    // The operator works in another window and comes back: the first tab again.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit*>("TW_txtRadius"));
 }
 
 QTEST_MAIN(FrmToolkitTest)
