@@ -204,8 +204,7 @@ void RunDataGrid::CellEdited(int row, int column, const QString& typed) {
     if (!edit.message.empty()) job_.Messages().Show(edit.message);
     if (edit.outcome == RunGridEdit::Outcome::NotANumber) cellEditor_->RefuseEdit();
     if (edit.FollowUpRuns()) {
-        job_.Steps().MarkCompletedSteps();
-        ResumeCurrentRun(g_);
+        job_.RunRecordEdited();
         emit runDataEdited();
     }
 }

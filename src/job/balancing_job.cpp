@@ -62,6 +62,11 @@ void BalancingJob::ConfigurationSaved() {
 
 void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
 
+void BalancingJob::RunRecordEdited() {
+    steps_.MarkCompletedSteps();
+    ResumeCurrentRun(g_);
+}
+
 bool BalancingJob::DisplayTick() {
     const bool newData = g_.Acq.NewData;
     if ((g_.Acq.AcqOn && g_.Acq.AcqRunning) || newData) steps_.UpdateStepControls();

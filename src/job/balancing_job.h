@@ -64,6 +64,10 @@ class BalancingJob {
     // Keep/Remove choice or the plane a window shows.
     void RecomputeSolution();
 
+    // The operator typed a value into a run record: the completion marks follow it, then the
+    // run acquisition writes into is found again as at start-up.
+    void RunRecordEdited();
+
     // One tick of the display timer: the step commands follow new data, and the next block keeps
     // its time data. True when a block was processed since the last tick.
     bool DisplayTick();
