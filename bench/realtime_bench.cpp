@@ -8,11 +8,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "acquisition/simulated_analyzer.h"
@@ -70,17 +74,24 @@ int Run(int blockSize, double analysisFrequency, double seconds) {
         window.PlotWindows()[i]->ChangePlotType(i < 4 ? kSpectrumPlot : kPolarPlot);
     }
 
-    // The operator's side: an event posted every 20 ms, timed until it is handled.
+    // The operator's side: an event posted from outside the user-interface thread every 20 ms, as
+    // input from the window system arrives, timed until the user interface handles it.
     std::vector<double> lateness;
-    QElapsedTimer clockForUi;
-    clockForUi.start();
-    QTimer probe;
-    probe.setInterval(20);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 posted = clockForUi.nsecsElapsed();
-        QTimer::singleShot(0, [&, posted] {
-            lateness.push_back(double(clockForUi.nsecsElapsed() - posted) / 1e6);
-        });
+    std::atomic<bool> probing{false};
+    std::thread operatorSide([&] {
+        using namespace std::chrono;
+        while (!probing.load()) std::this_thread::sleep_for(milliseconds(5));
+        while (probing.load()) {
+            const auto posted = steady_clock::now();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&lateness, posted] {
+                    lateness.push_back(
+                        duration<double, std::milli>(steady_clock::now() - posted).count());
+                },
+                Qt::QueuedConnection);
+            std::this_thread::sleep_for(milliseconds(20));
+        }
     });
 
     window.CWButton1_Click();  // acquisition on; it starts half a second later
@@ -88,12 +99,14 @@ int Run(int blockSize, double analysisFrequency, double seconds) {
     running.start();
     while (running.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 5);
     window.processed = 0;  // counted from the first block after the start
-    probe.start();
+    probing = true;
     running.restart();
     while (running.elapsed() < seconds * 1000) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    probe.stop();
+    probing = false;
+    operatorSide.join();
+    QApplication::processEvents();  // the events still queued
     window.CWButton1_Click();
     while (window.Cycle().Busy()) QApplication::processEvents(QEventLoop::AllEvents, 5);
 
