@@ -4,13 +4,20 @@
 // the toolbar and control window's buttons, typed weights in the balance weights windows.
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
 
 #include "app/main_window_rig.h"
+#include "config/channel_table.h"
+#include "config/frm_config.h"
 #include "weights/frm_bweights.h"
 
 namespace veltrim::test {
@@ -42,6 +49,34 @@ struct JobRig : MainWindowRig {
         QTest::keyClicks(grid, text.left(1));
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // Edit > Tavrix...: channel 3 becomes a second accelerometer and the job takes two planes.
+    void ConfigureTwoChannelsAndTwoPlanes() {
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            reached = true;
+            dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+            auto* grid = dialog->findChild<QTableWidget*>("gridCHNL");
+            const QRect cell = grid->visualRect(grid->model()->index(2, kColType));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            auto* types = dialog->findChild<QComboBox*>("cmbIType");
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(types, Qt::Key_Up);  // unused -> acceleration
+            QTest::keyClick(types, Qt::Key_Return);
+            dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(0);
+            QTest::keyClick(dialog->findChild<QComboBox*>("cmbNPlanes"), Qt::Key_Down);
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+            if (dialog->isVisible()) dialog->reject();
+        });
+        window->findChild<QAction*>("mnuEditTavrix")->trigger();
+        QVERIFY(reached);
+        // The operator is back in the main window once the dialog has closed.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(g.Log.PlaneCount, int16_t(2));
+        QCOMPARE(g.Log.ResponseCount, int16_t(2));
     }
     QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
     void Click(const char* name) {

@@ -4,19 +4,12 @@
 // window, the trial and trim solutions read there. The trim run must bring the 1x of every
 // response channel down to a tenth of the initial run's.
 
-#include <QApplication>
-#include <QComboBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include "acquisition/rotor_model.h"
 #include "app/job_rig.h"
-#include "config/channel_table.h"
-#include "config/frm_config.h"
 
 using namespace veltrim;
 using test::JobRig;
@@ -24,34 +17,6 @@ using test::JobRig;
 namespace {
 
 enum class TrialWeights { Keep, Remove };
-
-// Edit > Tavrix...: channel 3 becomes a second accelerometer and the job takes two planes.
-void ConfigureTwoChannelsAndTwoPlanes(JobRig& rig) {
-    bool reached = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        reached = true;
-        dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
-        auto* grid = dialog->findChild<QTableWidget*>("gridCHNL");
-        const QRect cell = grid->visualRect(grid->model()->index(2, kColType));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        auto* types = dialog->findChild<QComboBox*>("cmbIType");
-        for (int i = 0; i < 6; ++i) QTest::keyClick(types, Qt::Key_Up);  // unused -> acceleration
-        QTest::keyClick(types, Qt::Key_Return);
-        dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(0);
-        QTest::keyClick(dialog->findChild<QComboBox*>("cmbNPlanes"), Qt::Key_Down);
-        dialog->findChild<QPushButton*>("cmdOK")->click();
-        if (dialog->isVisible()) dialog->reject();
-    });
-    rig.window->findChild<QAction*>("mnuEditTavrix")->trigger();
-    QVERIFY(reached);
-    // The operator is back in the main window once the dialog has closed.
-    rig.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-    QCOMPARE(rig.g.Log.PlaneCount, int16_t(2));
-    QCOMPARE(rig.g.Log.ResponseCount, int16_t(2));
-}
 
 void ChooseKeepOrRemove(frmBWeights* window, TrialWeights choice) {
     JobRig::Control<QRadioButton>(window, choice == TrialWeights::Keep ? "optWT_1" : "optWT_0")
@@ -61,7 +26,7 @@ void ChooseKeepOrRemove(frmBWeights* window, TrialWeights choice) {
 // The whole job; plane 2 takes its weights on 36 fixed positions when `fixedPlane2`.
 void WorkTheJob(TrialWeights choice, bool fixedPlane2) {
     JobRig rig;
-    ConfigureTwoChannelsAndTwoPlanes(rig);
+    rig.ConfigureTwoChannelsAndTwoPlanes();
     const QString weight = QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);
 
     rig.Click("CWButton1");
