@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
     qt6-base-dev libqcustomplot-dev libfftw3-dev
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libeigen3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,69 @@
+#include "balance/predicted_vibration.h"
+
+#include <algorithm>
+#include <complex>
+
+#include "balance/trial_adequacy.h"
+
+namespace veltrim {
+namespace {
+
+using Complex = std::complex<double>;
+
+Complex ToComplex(const PolarVector& v) {
+    return std::polar(double(v.magnitude), v.angle * kPi / 180);
+}
+
+PolarVector ToPolar(Complex c) {
+    double angle = std::arg(c) * 180 / kPi;
+    if (angle < 0) angle += 360;
+    return {float(std::abs(c)), float(angle)};
+}
+
+// The base run plus the coefficients times the weight each plane takes.
+std::vector<PolarVector> Predict(const GlobalValues& g, const BalanceCalcs& calcs,
+                                 const std::vector<Complex>& weights) {
+    const BalanceRun& base = g.Log.Runs[SolutionBaseSlot(g)];
+    std::vector<PolarVector> predicted;
+    int response = 0;
+    for (int16_t channel : g.ResponseChannels) {
+        ++response;
+        Complex v = ToComplex({base.Amp1x[channel - 1], base.Phase1x[channel - 1]});
+        for (std::size_t p = 0; p < weights.size(); ++p) {
+            const ComplexValue c = calcs.InfluenceCoeff(int(p) + 1, response);
+            v += Complex(c.re, c.im) * weights[p];
+        }
+        predicted.push_back(ToPolar(v));
+    }
+    return predicted;
+}
+
+}  // namespace
+
+int SolutionBaseSlot(const GlobalValues& g) {
+    const int planes = g.Log.PlaneCount;
+    return g.TrimMode != kFalse ? planes + 1 : ReferenceRunSlot(g, planes + 1);
+}
+
+PredictedVibration PredictVibration(const GlobalValues& g, const BalanceCalcs& calcs) {
+    PredictedVibration result;
+    result.channels = g.ResponseChannels;
+    const int planes = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes);
+    std::vector<Complex> ideal, split;
+    bool anySplit = false;
+    for (int p = 0; p < planes; ++p) {
+        ideal.push_back(ToComplex(calcs.CorrectionWeights[std::size_t(p)]));
+        if (g.Setup.Planes.LocationMode[std::size_t(p)] != 0) {
+            anySplit = true;
+            split.push_back(ToComplex(calcs.SplitWeightsLow[std::size_t(p)]) +
+                            ToComplex(calcs.SplitWeightsHigh[std::size_t(p)]));
+        } else {
+            split.push_back(ideal.back());
+        }
+    }
+    result.afterCorrection = Predict(g, calcs, ideal);
+    if (anySplit) result.afterSplit = Predict(g, calcs, split);
+    return result;
+}
+
+}  // namespace veltrim

@@ -1,0 +1,40 @@
+#pragma once
+
+// Whether a trial weight moved the vibration enough to be measured, and not so far that running
+// with it is risky. The field's rule of thumb: on at least one response channel the 1x must change
+// by 30 % of the amplitude it had before the weight went on, or by 30 degrees in phase.
+
+#include <string>
+#include <string_view>
+
+#include "core/global_values.h"
+
+namespace veltrim {
+
+inline constexpr double kAdequateChangePercent = 30;
+inline constexpr double kAdequateChangeDegrees = 30;
+inline constexpr double kRiskyChangeTimes = 3;  // the change against the amplitude before
+
+struct TrialChange {
+    int channel = 0;              // the channel the weight moved most (0: no readings)
+    double amplitudePercent = 0;  // its amplitude's change, in percent of the amplitude before
+    double phaseDegrees = 0;      // its phase's change, 0..180
+    bool adequate = false;        // some channel changed 30 % in amplitude or 30 degrees
+    bool risky = false;           // the weight moved some channel by more than 3 times its
+                                  // amplitude before
+    double weight = 0;            // the plane's effective trial weight
+    double suggestedWeight = 0;   // scaled to a 30 % change; 0 when adequate or not known
+};
+
+// The run a plane's trial weight is measured against: the initial run, or the trial run of the
+// last earlier plane whose trial weight stayed on (the run its effect was added to).
+int ReferenceRunSlot(const GlobalValues& g, int plane);
+
+// The change trial run `plane` (1-based) shows against its reference run.
+TrialChange AssessTrialRun(const GlobalValues& g, int plane);
+
+// The warning for the status bar and the balance weights window, with the caller's degree sign
+// (see weight_text.h); empty when the weight is fine.
+std::string TrialChangeWarning(int plane, const TrialChange& change, std::string_view degree);
+
+}  // namespace veltrim
