@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "balance/solution_notes.h"
 #include "balance/vectors.h"
 #include "balance/weight_geometry.h"
 #include "balance/weight_text.h"
@@ -177,6 +178,23 @@ void AddComments(ReportLines& out, const AnalyzerConfig& analyzer) {
     }
 }
 
+// After the lines every report has: what the solution is predicted to leave, and the warnings
+// about the job, when there is a valid solution.
+void AddSolutionQuality(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs) {
+    if (g.SolutionValid == kFalse) return;
+    out.Blank();
+    out.Add("---Predicted Vibration after Correction:   (1x AMP , PHASE)");
+    out.Blank();
+    for (const std::string& line : PredictionLines(PredictVibration(g, calcs), kDegree)) {
+        out.Add("   " + line);
+    }
+    const std::vector<std::string> warnings = SolutionWarnings(g, calcs, kDegree);
+    if (warnings.empty()) return;
+    out.Blank();
+    out.Add("---Warnings:");
+    for (const std::string& warning : warnings) out.Add("   " + warning);
+}
+
 }  // namespace
 
 std::string BalanceReportText(const GlobalValues& g, const BalanceCalcs& calcs, DayCount now) {
@@ -191,6 +209,7 @@ std::string BalanceReportText(const GlobalValues& g, const BalanceCalcs& calcs, 
     AddSolution(out, g, calcs, planes);
     AddInfluenceCoefficients(out, calcs, planes, responses);
     AddComments(out, g.Setup.Analyzer);
+    AddSolutionQuality(out, g, calcs);
     return out.Take();
 }
 

@@ -7,6 +7,7 @@
 #include <complex>
 
 #include "balance/balance_job_fixture.h"
+#include "balance/balance_report.h"
 #include "balance/conditioning.h"
 #include "balance/predicted_vibration.h"
 #include "balance/trial_adequacy.h"
@@ -186,6 +187,42 @@ TEST_F(QualityTest, TheSplitWeightsPredictTheResidualWorkedByHand) {
         EXPECT_NEAR(predicted[1].angle, 315, 1e-2);
     }
     EXPECT_FALSE(AssessJobConditioning(g, calcs).has_value());  // a single plane
+}
+
+// The report ends with what the solution should leave, and the job's warnings when there are any.
+TEST_F(QualityTest, TheReportEndsWithThePredictionAndTheWarnings) {
+    Job(1, 2);
+    // The job above: 0.7071 @ 45 and @ 315 left, whether split or not.
+    Reading(0, 1, 1.0);
+    Reading(0, 2, 1.0);
+    Reading(1, 1, 2.0);
+    Reading(1, 2, Complex(1, 1));
+    Weight(1, 1, 0, false);
+    g.Setup.Planes.LocationMode[0] = 1;
+    g.Setup.Planes.LocationCount[0] = 10;
+    Solve();
+    ASSERT_EQ(g.SolutionValid, kTrue);
+    const std::string tail =
+        "---Predicted Vibration after Correction:   (1x AMP , PHASE)\r\n\r\n"
+        "   Ch 2:  .7071 @ 045\xB0   after split:  .7071 @ 045\xB0\r\n"
+        "   Ch 3:  .7071 @ 315\xB0   after split:  .7071 @ 315\xB0\r\n";
+    std::string report = BalanceReportText(g, calcs, 0);
+    EXPECT_EQ(report.substr(report.size() - std::min(report.size(), tail.size())), tail);
+
+    // Written trial runs, the second moving channel 2 by 5 % and channel 3 by 10 %.
+    g.Log.Runs[0].Speed = g.Log.Runs[1].Speed = 1800;
+    Reading(1, 1, 1.05);
+    Reading(1, 2, 1.1);
+    Solve();
+    ASSERT_EQ(g.SolutionValid, kTrue);
+    report = BalanceReportText(g, calcs, 0);
+    EXPECT_NE(report.find("\r\n---Warnings:\r\n   Trial weight on plane 1 too small: 1x changed "
+                          "10 % / 0\xB0. Suggested trial weight: 3.000.\r\n"),
+              std::string::npos)
+        << report;
+
+    g.SolutionValid = kFalse;  // no solution, no prediction
+    EXPECT_EQ(BalanceReportText(g, calcs, 0).find("Predicted"), std::string::npos);
 }
 
 }  // namespace
