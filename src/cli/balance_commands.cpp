@@ -1,9 +1,15 @@
 // The solve and report commands: a project's balance solution without the windows.
 
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "balance/balance_calcs.h"
 #include "balance/balance_report.h"
+#include "balance/conditioning.h"
+#include "balance/solution_notes.h"
+#include "balance/trial_adequacy.h"
+#include "balance/weight_text.h"
 #include "cli/commands.h"
 #include "cli/project_json.h"
 #include "cli/session.h"
@@ -16,6 +22,44 @@ using Json = nlohmann::ordered_json;
 
 Json Polar(PolarVector v) {
     return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
+}
+
+// How far the job can be trusted: each plane's trial change, the warnings, the condition number
+// and the vibration predicted once the correction is mounted.
+void AddSolutionQuality(Json& result, const GlobalValues& g, const BalanceCalcs& calcs) {
+    const bool valid = g.SolutionValid != kFalse;
+    for (int p = 1; p <= g.Log.PlaneCount; ++p) {
+        Json& plane = result["planes"][std::size_t(p - 1)];
+        if (!TrialRunWritten(g, p)) {
+            plane["trial_change"] = nullptr;
+            continue;
+        }
+        const TrialChange change = AssessTrialRun(g, p);
+        plane["trial_change"] = {{"amplitude_percent", change.amplitudePercent},
+                                 {"phase_degrees", change.phaseDegrees},
+                                 {"adequate", change.adequate}};
+    }
+    result["warnings"] = SolutionWarnings(g, calcs, kDegreeUtf8);
+    const std::optional<Conditioning> conditioning =
+        valid ? AssessJobConditioning(g, calcs) : std::nullopt;
+    result["condition_number"] = conditioning && std::isfinite(conditioning->conditionNumber)
+                                     ? Json(conditioning->conditionNumber)
+                                     : Json(nullptr);
+    Json predicted = Json::array();
+    if (valid) {
+        const PredictedVibration p = PredictVibration(g, calcs);
+        for (std::size_t i = 0; i < p.channels.size(); ++i) {
+            Json channel = {{"channel", p.channels[i]},
+                            {"amp1x", Float32(p.afterCorrection[i].magnitude)},
+                            {"phase1x", Float32(p.afterCorrection[i].angle)}};
+            if (!p.afterSplit.empty()) {
+                channel["after_split"] = {{"amp1x", Float32(p.afterSplit[i].magnitude)},
+                                          {"phase1x", Float32(p.afterSplit[i].angle)}};
+            }
+            predicted.push_back(channel);
+        }
+    }
+    result["predicted"] = predicted;
 }
 
 Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
@@ -40,11 +84,14 @@ Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
                                  {"angle", Float32(polar.angle)}});
         }
     }
-    return {{"mode", g.TrimMode ? "trim" : "trial"},
-            {"valid", g.SolutionValid != kFalse},
-            {"messages", messages},
-            {"planes", planes},
-            {"influence", influence}};
+    const bool valid = g.SolutionValid != kFalse;
+    Json result = {{"mode", g.TrimMode ? "trim" : "trial"},
+                   {"valid", valid},
+                   {"messages", messages},
+                   {"planes", planes},
+                   {"influence", influence}};
+    AddSolutionQuality(result, g, calcs);
+    return result;
 }
 
 std::string WeightText(PolarVector w) {

@@ -51,6 +51,56 @@ TEST(BalanceCommands, SolvePrintsTheSolutionAsJson) {
     EXPECT_NEAR(ic["re"].get<double>(), -0.4, 1e-6);
     EXPECT_NEAR(ic["im"].get<double>(), 0.2, 1e-6);
     EXPECT_NEAR(ic["magnitude"].get<double>(), std::sqrt(0.2), 1e-6);
+    EXPECT_EQ(j["condition_number"], nullptr);  // one plane
+    EXPECT_EQ(j["planes"][0]["trial_change"], nullptr);  // runs without a speed were not taken
+    ASSERT_EQ(j["predicted"].size(), 1u);
+    EXPECT_NEAR(j["predicted"][0]["amp1x"].get<double>(), 0, 1e-5);  // one plane, one sensor
+}
+
+// Two planes whose effects on two velocity sensors are nearly alike: columns (1, 1) and
+// (1, 1.05) per unit weight, initial run 1 @ 0 on both, trial weights 1 @ 0 removed.
+TEST(BalanceCommands, SolveTellsHowFarTheSolutionCanBeTrusted) {
+    test::ScratchFolder folder;
+    GlobalValues g;
+    g.MakeNewProject();
+    g.ProjectPath = folder / "job";
+    g.Setup.Channels.ChannelType[2] = kVelocity;
+    g.Log.PlaneCount = 2;
+    g.Log.ResponseCount = 2;
+    const float readings[3][2] = {{1, 1}, {2, 2}, {2, 2.05f}};
+    for (int slot = 0; slot < 3; ++slot) {
+        g.Log.Runs[slot].Speed = 1800;
+        g.Log.Runs[slot].Amp1x[1] = readings[slot][0];
+        g.Log.Runs[slot].Amp1x[2] = readings[slot][1];
+    }
+    for (int p = 0; p < 2; ++p) {
+        g.Log.Planes[p].WeightMag[0] = 1;
+        g.Log.Planes[p].KeepTrialWeights = kFalse;
+    }
+    g.Setup.Planes.LocationMode[1] = 1;
+    g.Setup.Planes.LocationCount[1] = 10;
+    test::RecordingMessages messages;
+    test::FixedClock clock;
+    PosixFileSystem fs;
+    ASSERT_TRUE(ProjectFiles(g, fs, messages, clock).SaveProject(kAllParts));
+
+    std::ostringstream out, err;
+    ASSERT_EQ(Commands(out, err).Solve(folder / "job", false, true), 0) << err.str();
+    const json j = json::parse(out.str());
+    // (F + sqrt(F^2 - 4 D^2)) / (2 |D|) with F = 4.1025 and D = 0.05.
+    EXPECT_NEAR(j["condition_number"].get<double>(), 82.04, 0.02);
+    ASSERT_EQ(j["warnings"].size(), 1u);
+    EXPECT_EQ(j["warnings"][0].get<std::string>().rfind("Planes 1 and 2 are not independent", 0),
+              0u);
+    const json& change = j["planes"][1]["trial_change"];
+    EXPECT_NEAR(change["amplitude_percent"].get<double>(), 105, 1e-3);  // 1 to 2.05
+    EXPECT_NEAR(change["phase_degrees"].get<double>(), 0, 1e-6);
+    EXPECT_EQ(change["adequate"], true);
+    ASSERT_EQ(j["predicted"].size(), 2u);
+    for (const json& channel : j["predicted"]) {
+        EXPECT_NEAR(channel["amp1x"].get<double>(), 0, 1e-3);  // an exact job
+        EXPECT_TRUE(channel.contains("after_split"));
+    }
 }
 
 TEST(BalanceCommands, ARefusedSolutionExitsWithOneAndListsItsMessages) {
