@@ -82,6 +82,7 @@ class frmMain : public QMainWindow, public JobView {
     void RefillBalanceWeights() override;
     void HideBalanceSolution(bool trialWeightsReady) override;
     void ShowResults() override;
+    void RunWritten(int slot) override;
     void RedrawPlots() override;
 
     // The open plot windows, in the order they opened.

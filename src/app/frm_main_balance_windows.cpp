@@ -9,6 +9,8 @@
 #include "annotations/frm_mtg.h"
 #include "app/child_window_limits.h"
 #include "app/frm_main.h"
+#include "balance/trial_adequacy.h"
+#include "balance/weight_text.h"
 #include "display/frm_display.h"
 #include "weights/frm_bweights.h"
 
@@ -86,6 +88,16 @@ void frmMain::HideBalanceSolution(bool trialWeightsReady) {
 
 void frmMain::ShowResults() {
     for (frmBWeights* window : balanceWindows_) window->ShowResults();
+}
+
+// A trial weight that moved the vibration too little (or too much) is said at once, while the
+// operator can still change it; the run is kept either way.
+void frmMain::RunWritten(int slot) {
+    const GlobalValues& g = job_.Globals();
+    if (slot < 1 || slot > g.Log.PlaneCount) return;
+    const std::string warning = TrialChangeWarning(slot, AssessTrialRun(g, slot), kDegreeUtf8);
+    if (!warning.empty()) SetStatus(warning);
+    for (frmBWeights* window : balanceWindows_) window->ShowJobWarnings();
 }
 
 }  // namespace veltrim

@@ -271,6 +271,7 @@ void StepSequence::WriteTrialRun() {
     files_.SaveProject(kRunLogPart);
     UpdateStepControls();
     MarkCompletedSteps();
+    view_.RunWritten(g_.CurrentRun());
 }
 
 void StepSequence::StepForward() {

@@ -85,6 +85,8 @@ class StepView {
     virtual void HideBalanceSolution(bool trialWeightsReady) = 0;
     // Every balance weights window shows the solution just computed.
     virtual void ShowResults() = 0;
+    // The run of `slot` was written: the windows may say what it shows.
+    virtual void RunWritten(int /*slot*/) {}
 };
 
 // Moves the balance job along its list of steps, keeps the run slot acquisition writes into in

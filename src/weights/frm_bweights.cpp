@@ -12,6 +12,8 @@
 
 #include "app/child_window_place.h"
 #include "app/grid_cell_editor.h"
+#include "balance/solution_notes.h"
+#include "balance/weight_text.h"
 #include "core/scoped_flag.h"
 #include "weights/balance_dial.h"
 
@@ -217,7 +219,14 @@ void frmBWeights::ShowResults() {
     lblInfCoeff_->setText(LabelText(shown.influence));
     if (shown.solution) ShowPointer(12, *shown.solution);
     if (shown.secondSolution) ShowPointer(13, *shown.secondSolution);
+    std::string predicted = "Predicted 1x after correction:";
+    for (const std::string& line :
+         PredictionLines(PredictVibration(g_, job_.Calcs()), kDegreeUtf8)) {
+        predicted += "\n" + line;
+    }
+    lblPredicted_->setText(QString::fromStdString(predicted));
     Frame3_->show();
+    ShowJobWarnings();
     // The window grows to hold the solution rather than squeezing the dial.
     QWidget* frame = Frame();
     frame->resize(frame->size().expandedTo(frame->sizeHint()));
@@ -229,6 +238,17 @@ void frmBWeights::HideBalanceSolution(bool trialWeightsReady) {
     Frame3_->hide();
     ShowPointer(12, {pointers_[11].angle, false});
     ShowPointer(13, {pointers_[12].angle, false});
+    ShowJobWarnings();
+}
+
+void frmBWeights::ShowJobWarnings() {
+    const std::vector<std::string> warnings = Frame3_->isHidden()
+                                                  ? TrialRunWarnings(g_, kDegreeUtf8)
+                                                  : SolutionWarnings(g_, job_.Calcs(), kDegreeUtf8);
+    std::string text;
+    for (const std::string& warning : warnings) text += (text.empty() ? "" : "\n") + warning;
+    lblJobWarnings_->setText(QString::fromStdString(text));
+    lblJobWarnings_->setVisible(!text.empty());
 }
 
 // ---- place and lifecycle

@@ -42,6 +42,8 @@ class frmBWeights : public QWidget {
     void ShowResults();
     // The "Trial Weights" frame and its options as the step sequence decides; the solution hidden.
     void HideBalanceSolution(bool trialWeightsReady);
+    // The job's warnings under the window: the trial runs', and the solution's while it shows.
+    void ShowJobWarnings();
     // Stores the window's rectangle (its frame in the main window) in the layout.
     void SaveLocation();
     // The rectangle stored for this window number, applied to its frame.
@@ -92,6 +94,8 @@ class frmBWeights : public QWidget {
     QGroupBox* Frame3_;
     QLabel* lblResults_;
     QLabel* lblInfCoeff_;
+    QLabel* lblPredicted_;
+    QLabel* lblJobWarnings_;
     BalanceDial* CWKnob1_;
     QLabel* lblEffWt_;
     QToolButton* cmdClearWts_;

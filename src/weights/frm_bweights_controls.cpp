@@ -225,10 +225,24 @@ void frmBWeights::BuildControls() {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    auto* solution = new QHBoxLayout(Frame3_);
-    solution->addWidget(lblResults_, 1);
-    solution->addWidget(lblInfCoeff_, 1);
+    // What the correction should leave on each response channel, under the weights.
+    lblPredicted_ = new QLabel(Frame3_);
+    lblPredicted_->setObjectName("lblPredicted");
+    lblPredicted_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* weightsAndCoefficients = new QHBoxLayout;
+    weightsAndCoefficients->addWidget(lblResults_, 1);
+    weightsAndCoefficients->addWidget(lblInfCoeff_, 1);
+    auto* solution = new QVBoxLayout(Frame3_);
+    solution->addLayout(weightsAndCoefficients);
+    solution->addWidget(lblPredicted_);
     Frame3_->hide();
+
+    lblJobWarnings_ = new QLabel(this);
+    lblJobWarnings_->setObjectName("lblJobWarnings");
+    lblJobWarnings_->setStyleSheet("color: rgb(160, 0, 0);");
+    lblJobWarnings_->setWordWrap(true);
+    lblJobWarnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblJobWarnings_->hide();
 
     auto* effective = new QHBoxLayout;
     effective->addWidget(Label1);
@@ -248,6 +262,7 @@ void frmBWeights::BuildControls() {
     window->addWidget(Frame2_);
     window->addLayout(middle, 1);
     window->addWidget(Frame3_);
+    window->addWidget(lblJobWarnings_);
 }
 
 }  // namespace veltrim

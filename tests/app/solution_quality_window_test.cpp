@@ -1,0 +1,68 @@
+// The job's warnings and the predicted vibration in the windows: a trial weight far too small is
+// named in the status bar and the balance weights window as soon as its run is written, and the
+// solution shows what it should leave on each response channel.
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "acquisition/rotor_model.h"
+#include "app/job_rig.h"
+
+using namespace veltrim;
+using test::JobRig;
+
+namespace {
+
+class SolutionQualityWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ATooSmallTrialWeightIsNamedAndTheSolutionShowsItsPrediction() {
+        JobRig rig;
+        rig.ConfigureTwoChannelsAndTwoPlanes();
+        const double suggested = SuggestedTrialWeight(BuiltInRotor(), 2);
+        // A twentieth of the weight the rotor needs moves the 1x by a few percent at most.
+        const QString tiny = QString::number(suggested / 20, 'f', 3);
+        const QString weight = QString::number(suggested, 'f', 2);
+
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
+        rig.TakeRunAndStepOn();  // the initial run
+        frmBWeights* first = rig.FirstWindow();
+        auto* warnings = JobRig::Control<QLabel>(first, "lblJobWarnings");
+        QVERIFY(warnings->isHidden());
+        JobRig::TypeInCell(first, 0, 1, tiny);
+        JobRig::TypeInCell(first, 0, 2, "0");
+        rig.StepOn();
+        rig.ContinueUntilAveraged();
+        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
+        rig.Click("cmdTB_3");  // trial run 1 written, and kept although too small
+        QVERIFY2(rig.Status().startsWith("Trial weight on plane 1 too small: 1x changed "),
+                 qPrintable(rig.Status()));
+        QVERIFY(rig.Status().contains("Suggested trial weight: "));
+        QVERIFY(!warnings->isHidden());
+        QVERIFY(warnings->text().startsWith("Trial weight on plane 1 too small"));
+        rig.Click("cmdTB_4");
+
+        frmBWeights* second = rig.AddWindow();
+        JobRig::Control<QToolButton>(second, "cmdPlane_1")->click();
+        JobRig::TypeInCell(second, 0, 1, weight);
+        JobRig::TypeInCell(second, 0, 2, "90");
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+        const QString predicted = JobRig::Control<QLabel>(first, "lblPredicted")->text();
+        QVERIFY2(predicted.startsWith("Predicted 1x after correction:\nCh 2:  "),
+                 qPrintable(predicted));
+        QVERIFY(predicted.contains("\nCh 3:  "));
+        QVERIFY(warnings->text().startsWith("Trial weight on plane 1 too small"));
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(SolutionQualityWindowTest)
+#include "solution_quality_window_test.moc"
