@@ -56,10 +56,10 @@ std::string Element(const std::string& where, std::size_t index) {
 const Json& CheckObject(const Json& j, const std::string& where,
                         std::initializer_list<const char*> fields) {
     if (!j.is_object()) throw Refusal(where.empty() ? "file" : where, "must be an object");
-    for (const auto& [key, value] : j.items()) {
-        const bool known = std::any_of(fields.begin(), fields.end(),
-                                       [&key](const char* field) { return key == field; });
-        if (!known) throw Refusal(Member(where, key), "is not a coefficient file field");
+    for (const auto& item : j.items()) {
+        bool known = false;
+        for (const char* field : fields) known = known || item.key() == field;
+        if (!known) throw Refusal(Member(where, item.key()), "is not a coefficient file field");
     }
     for (const char* field : fields) {
         if (!j.contains(field)) throw Refusal(Member(where, field), "is missing");
