@@ -223,9 +223,14 @@ StoredCoefficients CoefficientsOfJob(const GlobalValues& g, const BalanceCalcs& 
     StoredCoefficients stored;
     stored.date = date;
     stored.planes = g.Log.PlaneCount;
+    // A run without a tach reading has no speed; it must not pull the mean down.
     double speedSum = 0;
-    for (int slot = 0; slot <= stored.planes; ++slot) speedSum += g.Log.Runs[slot].Speed;
-    stored.speedRpm = speedSum / (stored.planes + 1);
+    int speeds = 0;
+    for (int slot = 0; slot <= stored.planes; ++slot) {
+        const float speed = g.Log.Runs[slot].Speed;
+        if (speed > 0) speedSum += speed, ++speeds;
+    }
+    stored.speedRpm = speeds > 0 ? speedSum / speeds : 0;
 
     const int responses = std::min<int>(g.Log.ResponseCount, int(g.ResponseChannels.size()));
     for (int r = 1; r <= responses; ++r) {
@@ -267,7 +272,7 @@ std::string StoredCoefficientsJson(const StoredCoefficients& stored) {
     file["keep_trial_weights"] = stored.keepTrialWeights;
     file["channels"] = channels;
     file["coefficients"] = coefficients;
-    // Units typed in a code page the file cannot hold are written as U+FFFD, not refused.
+    // Units that are not valid UTF-8 (never those of a job) are written with U+FFFD, not refused.
     return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -324,6 +329,10 @@ bool WriteStoredCoefficientsFile(const std::string& path, const StoredCoefficien
         }
     }
     const std::string text = StoredCoefficientsJson(stored);
+    if (std::string refusal; !ParseStoredCoefficients(text, refusal)) {
+        error = path + ": the coefficients cannot be saved: " + refusal;
+        return false;
+    }
     PosixFileSystem fs;
     const SaveStatus status = SaveAtomically(fs, path, [&](FileSystem::Handle handle) {
         return fs.Write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());

@@ -37,7 +37,8 @@ struct StoredCoefficients {
 // The file's name of a response type ("x probe"); empty for tach and unused.
 std::string StoredTypeName(int type);
 
-// What the job's last valid solution measured; speed = mean speed of the initial and trial runs.
+// What the job's last valid solution measured; speed = mean speed of the initial and trial runs
+// that have one (0 when none has).
 StoredCoefficients CoefficientsOfJob(const GlobalValues& g, const BalanceCalcs& calcs,
                                      const std::string& date);
 
@@ -58,7 +59,8 @@ std::optional<StoredCoefficients> ReadStoredCoefficientsFile(const std::string& 
                                                              std::string& error);
 
 // Saves without ever leaving a half-written file; on failure `error` holds the system's text and
-// the previous file is kept.
+// the previous file is kept. Coefficients the reader would refuse (no speed, a value that is not
+// finite) are not saved.
 bool WriteStoredCoefficientsFile(const std::string& path, const StoredCoefficients& stored,
                                  std::string& error);
 

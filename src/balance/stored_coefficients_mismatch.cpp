@@ -25,10 +25,11 @@ std::string ChannelList(const std::vector<int>& channels) {
     return list;
 }
 
-// Tenths of a degree at most, and no decimals on a whole angle: "45°", "22.5°".
+// Tenths of a degree at most, and no decimals on a whole angle: "45°", "22.5°". Adding zero
+// turns a rounded -0 into 0.
 std::string Degrees(double angle) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, std::round(angle * 10) / 10).ptr;
+    const auto end = std::to_chars(text, text + sizeof text, std::round(angle * 10) / 10 + 0.0).ptr;
     return std::string(text, end) + "°";
 }
 

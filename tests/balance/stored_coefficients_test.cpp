@@ -66,6 +66,10 @@ TEST_F(StoredCoefficientsTest, JobFiguresMakeTheFile) {
               (std::vector<ComplexValue>{calcs.InfluenceCoeff(1, 1), calcs.InfluenceCoeff(1, 2)}));
     EXPECT_EQ(stored.coefficients[1],
               (std::vector<ComplexValue>{calcs.InfluenceCoeff(2, 1), calcs.InfluenceCoeff(2, 2)}));
+
+    // A run without a speed reading does not count: (1790 + 1813) / 2 = 1801.5.
+    g.Log.Runs[1].Speed = 0;
+    EXPECT_DOUBLE_EQ(CoefficientsOfJob(g, calcs, "2026-12-15").speedRpm, 1801.5);
 }
 
 TEST_F(StoredCoefficientsTest, FileReadsBackExactly) {
@@ -115,6 +119,14 @@ TEST_F(StoredCoefficientsTest, FileProblemsNameTheFile) {
                                              CoefficientsOfJob(g, calcs, "2026-12-15"), error));
     EXPECT_EQ(error,
               folder / "inf.json" + ": the influence coefficients are not all finite numbers");
+
+    // Nor one without a speed to check a later job against.
+    calcs.InfluenceCoeff(2, 2).im = 1;
+    for (int slot = 0; slot <= 2; ++slot) g.Log.Runs[slot].Speed = 0;
+    EXPECT_FALSE(WriteStoredCoefficientsFile(folder / "still.json",
+                                             CoefficientsOfJob(g, calcs, "2026-12-15"), error));
+    EXPECT_EQ(error, folder / "still.json" +
+                         ": the coefficients cannot be saved: speed_rpm: must be greater than 0");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"big.json"});
 }
 
@@ -300,7 +312,14 @@ TEST_F(CoefficientsMismatchTest, MountingAnglesAWholeTurnApartAreTheSame) {
     stored.channels[0].mountAngle = 360;
     g.Setup.Channels.MountAngle[1] = 0;
     EXPECT_EQ(CoefficientsMismatch(stored, g, 1800), "");
+    g.Setup.Channels.MountAngle[1] = -0.6;
+    EXPECT_EQ(CoefficientsMismatch(stored, g, 1800),
+              "Channel 2 is mounted at 360° in the coefficient file and at -0.6° in this job.");
     g.Setup.Channels.MountAngle[1] = 1;
+    stored.channels[0].mountAngle = -0.04;  // rounds to the tenth -0.0, shown without a sign
+    EXPECT_EQ(CoefficientsMismatch(stored, g, 1800),
+              "Channel 2 is mounted at 0° in the coefficient file and at 1° in this job.");
+    stored.channels[0].mountAngle = 360;
     EXPECT_EQ(CoefficientsMismatch(stored, g, 1800),
               "Channel 2 is mounted at 360° in the coefficient file and at 1° in this job.");
 }
