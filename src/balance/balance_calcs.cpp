@@ -134,6 +134,7 @@ void BalanceCalcs::BalanceSolution(SolutionHost& host) {
     const int stepRows = 2 * planes + 5;
     host.SelectStep(trim ? stepRows - 1 : stepRows - 3);
 
+    FromStoredCoefficients = false;
     g_.SolutionValid = kTrue;
     try {
         if (!LoadReadings(trim)) g_.SolutionValid = kFalse;

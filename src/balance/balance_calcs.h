@@ -53,6 +53,9 @@ class BalanceCalcs {
     std::array<PolarVector, 8> TrialCorrections{};
     bool HasTrialCorrections = false;
 
+    // The last solution came from stored coefficients and the initial run alone.
+    bool FromStoredCoefficients = false;
+
   private:
     bool LoadReadings(bool trim);
     bool CheckTrialWeights();

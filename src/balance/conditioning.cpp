@@ -64,7 +64,7 @@ std::optional<Conditioning> AssessJobConditioning(const GlobalValues& g,
                                                   const BalanceCalcs& calcs) {
     const int planes = g.Log.PlaneCount;
     if (planes < 2 || int(g.ResponseChannels.size()) < planes) return std::nullopt;
-    const BalanceRun& base = g.Log.Runs[SolutionBaseSlot(g)];
+    const BalanceRun& base = g.Log.Runs[SolutionBaseSlot(g, calcs)];
     std::vector<std::vector<std::complex<double>>> columns(static_cast<std::size_t>(planes));
     std::vector<std::complex<double>> readings;
     for (std::size_t r = 0; r < g.ResponseChannels.size(); ++r) {

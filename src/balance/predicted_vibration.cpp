@@ -23,7 +23,7 @@ PolarVector ToPolar(Complex c) {
 // The base run plus the coefficients times the weight each plane takes.
 std::vector<PolarVector> Predict(const GlobalValues& g, const BalanceCalcs& calcs,
                                  const std::vector<Complex>& weights) {
-    const BalanceRun& base = g.Log.Runs[SolutionBaseSlot(g)];
+    const BalanceRun& base = g.Log.Runs[SolutionBaseSlot(g, calcs)];
     std::vector<PolarVector> predicted;
     int response = 0;
     for (int16_t channel : g.ResponseChannels) {
@@ -43,6 +43,10 @@ std::vector<PolarVector> Predict(const GlobalValues& g, const BalanceCalcs& calc
 int SolutionBaseSlot(const GlobalValues& g) {
     const int planes = g.Log.PlaneCount;
     return g.TrimMode != kFalse ? planes + 1 : ReferenceRunSlot(g, planes + 1);
+}
+
+int SolutionBaseSlot(const GlobalValues& g, const BalanceCalcs& calcs) {
+    return calcs.FromStoredCoefficients ? 0 : SolutionBaseSlot(g);
 }
 
 PredictedVibration PredictVibration(const GlobalValues& g, const BalanceCalcs& calcs) {

@@ -14,6 +14,8 @@ namespace veltrim {
 // The run a solution corrects: the trim run, or for a trial solution the initial run, or the
 // trial run of the last plane whose trial weight stayed on.
 int SolutionBaseSlot(const GlobalValues& g);
+// The same for the last solution held by `calcs`: a one-shot solution corrects the initial run.
+int SolutionBaseSlot(const GlobalValues& g, const BalanceCalcs& calcs);
 
 struct PredictedVibration {
     std::vector<int16_t> channels;             // the response channels, in order
