@@ -7,6 +7,7 @@
 #include "balance/balance_calcs.h"
 #include "balance/balance_report.h"
 #include "balance/conditioning.h"
+#include "balance/one_shot_solution.h"
 #include "balance/solution_notes.h"
 #include "balance/trial_adequacy.h"
 #include "balance/weight_text.h"
@@ -85,7 +86,8 @@ Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
         }
     }
     const bool valid = g.SolutionValid != kFalse;
-    Json result = {{"mode", g.TrimMode ? "trim" : "trial"},
+    const char* mode = calcs.FromStoredCoefficients ? "one-shot" : g.TrimMode ? "trim" : "trial";
+    Json result = {{"mode", mode},
                    {"valid", valid},
                    {"messages", messages},
                    {"planes", planes},
@@ -112,10 +114,22 @@ void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs&
 
 }  // namespace
 
-int Commands::Solve(const std::string& project, bool trim, bool json) {
+int Commands::Solve(const std::string& project, bool trim, bool json,
+                    const std::string& coefficientsFile) {
+    std::optional<StoredCoefficients> stored;
+    if (!coefficientsFile.empty()) {
+        std::string error;
+        stored = ReadStoredCoefficientsFile(coefficientsFile, error);
+        if (!stored) {
+            err_ << error << '\n';
+            return 1;
+        }
+    }
     Session s(project, err_, fileSystem_);
     if (!s.Load()) return 1;
-    const bool valid = s.job.Solve(trim);
+    const bool valid =
+        stored ? OneShotSolution(s.globals, s.job.Calcs(), *stored, s.messages, s.job.Steps())
+               : s.job.Solve(trim);
     const BalanceCalcs& calcs = s.job.Calcs();
     if (json) {
         out_ << SolutionJson(s.globals, calcs, s.messages.texts).dump(2) << '\n';
@@ -123,6 +137,23 @@ int Commands::Solve(const std::string& project, bool trim, bool json) {
         PrintSolution(out_, s.globals, calcs);
     }
     return valid ? 0 : 1;
+}
+
+int Commands::Coefficients(const std::string& project, const std::string& output) {
+    Session s(project, err_, fileSystem_);
+    if (!s.Load()) return 1;
+    if (!s.job.Solve(false)) {
+        err_ << "The project has no valid trial solution, so no coefficients to save.\n";
+        return 1;
+    }
+    const std::string date = FormatIsoDate(s.clock.Now()).substr(0, 10);
+    std::string error;
+    if (!WriteStoredCoefficientsFile(output, CoefficientsOfJob(s.globals, s.job.Calcs(), date),
+                                     error)) {
+        err_ << error << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 int Commands::Report(const std::string& project, bool trim, const std::string& output,

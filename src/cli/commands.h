@@ -47,8 +47,13 @@ class Commands {
     int Show(const std::string& project);
     int Format(const std::vector<std::string>& values);
 
-    // 0 when the solution is valid, 1 when it was refused.
-    int Solve(const std::string& project, bool trim, bool json);
+    // 0 when the solution is valid, 1 when it was refused. With `coefficientsFile`, the one-shot
+    // solution of the project's initial run from those stored coefficients.
+    int Solve(const std::string& project, bool trim, bool json,
+              const std::string& coefficientsFile = {});
+    // Writes the influence coefficients of the project's trial solution, with what they are valid
+    // for, to `output`; 1 when there is no valid trial solution or the file cannot be written.
+    int Coefficients(const std::string& project, const std::string& output);
     // Solves as Solve does, then writes the results report to `output` (default: the project
     // path + ".rpt"), dated `now` (ISO 8601 local time) or the clock.
     int Report(const std::string& project, bool trim, const std::string& output,

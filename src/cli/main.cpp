@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     solve->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
     solve->add_flag("--trim", trim, "Trim solution against the trim run");
     solve->add_flag("--json", json, "Print as one JSON object");
+    std::string coefficientsFile;
+    solve->add_option("--coefficients", coefficientsFile,
+                      "One-shot solution of the initial run from a stored coefficient file");
 
     std::string output, now;
     auto* report = app.add_subcommand("report", "Write a project's balance results report");
@@ -35,6 +38,11 @@ int main(int argc, char** argv) {
     report->add_flag("--trim", trim, "Trim solution against the trim run");
     report->add_option("--output", output, "Report file (default: the project path + .rpt)");
     report->add_option("--now", now, "Report date, YYYY-MM-DDTHH:MM:SS");
+
+    auto* coefficients =
+        app.add_subcommand("coefficients", "Save a project's influence coefficients to a file");
+    coefficients->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
+    coefficients->add_option("--output", output, "The coefficient file (JSON)")->required();
 
     std::string blocksFile;
     std::optional<int> slot;
@@ -96,7 +104,8 @@ int main(int argc, char** argv) {
         if (*create) return commands.New(project);
         if (*show) return commands.Show(project);
         if (*format) return commands.Format(values);
-        if (*solve) return commands.Solve(project, trim, json);
+        if (*solve) return commands.Solve(project, trim, json, coefficientsFile);
+        if (*coefficients) return commands.Coefficients(project, output);
         if (*report) return commands.Report(project, trim, output, now);
         if (*process) return commands.Process(project, blocksFile, slot, write, json);
         if (*simulateJob) {

@@ -51,7 +51,7 @@ TEST(BalanceCommands, SolvePrintsTheSolutionAsJson) {
     EXPECT_NEAR(ic["re"].get<double>(), -0.4, 1e-6);
     EXPECT_NEAR(ic["im"].get<double>(), 0.2, 1e-6);
     EXPECT_NEAR(ic["magnitude"].get<double>(), std::sqrt(0.2), 1e-6);
-    EXPECT_EQ(j["condition_number"], nullptr);  // one plane
+    EXPECT_EQ(j["condition_number"], nullptr);           // one plane
     EXPECT_EQ(j["planes"][0]["trial_change"], nullptr);  // runs without a speed were not taken
     ASSERT_EQ(j["predicted"].size(), 1u);
     EXPECT_NEAR(j["predicted"][0]["amp1x"].get<double>(), 0, 1e-5);  // one plane, one sensor
@@ -59,11 +59,10 @@ TEST(BalanceCommands, SolvePrintsTheSolutionAsJson) {
 
 // Two planes whose effects on two velocity sensors are nearly alike: columns (1, 1) and
 // (1, 1.05) per unit weight, initial run 1 @ 0 on both, trial weights 1 @ 0 removed.
-TEST(BalanceCommands, SolveTellsHowFarTheSolutionCanBeTrusted) {
-    test::ScratchFolder folder;
+void SaveTwoNearlyAlikePlanes(const std::string& path) {
     GlobalValues g;
     g.MakeNewProject();
-    g.ProjectPath = folder / "job";
+    g.ProjectPath = path;
     g.Setup.Channels.ChannelType[2] = kVelocity;
     g.Log.PlaneCount = 2;
     g.Log.ResponseCount = 2;
@@ -83,7 +82,11 @@ TEST(BalanceCommands, SolveTellsHowFarTheSolutionCanBeTrusted) {
     test::FixedClock clock;
     PosixFileSystem fs;
     ASSERT_TRUE(ProjectFiles(g, fs, messages, clock).SaveProject(kAllParts));
+}
 
+TEST(BalanceCommands, SolveTellsHowFarTheSolutionCanBeTrusted) {
+    test::ScratchFolder folder;
+    SaveTwoNearlyAlikePlanes(folder / "job");
     std::ostringstream out, err;
     ASSERT_EQ(Commands(out, err).Solve(folder / "job", false, true), 0) << err.str();
     const json j = json::parse(out.str());
@@ -101,6 +104,32 @@ TEST(BalanceCommands, SolveTellsHowFarTheSolutionCanBeTrusted) {
         EXPECT_NEAR(channel["amp1x"].get<double>(), 0, 1e-3);  // an exact job
         EXPECT_TRUE(channel.contains("after_split"));
     }
+}
+
+TEST(BalanceCommands, StoredCoefficientsGiveTheOneShotSolution) {
+    test::ScratchFolder folder;
+    SaveTwoNearlyAlikePlanes(folder / "earlier");
+    std::ostringstream out, err;
+    ASSERT_EQ(Commands(out, err).Coefficients(folder / "earlier", folder / "ic.json"), 0)
+        << err.str();
+    // The same machine again: its own initial run, solved from the stored coefficients alone.
+    ASSERT_EQ(Commands(out, err).Solve(folder / "earlier", false, true, folder / "ic.json"), 0)
+        << err.str();
+    const json j = json::parse(out.str());
+    EXPECT_EQ(j["mode"], "one-shot");
+    EXPECT_EQ(j["valid"], true);
+    // w = -A^-1 y with A = [[1, 1], [1, 1.05]], y = (1, 1): w = (-1, 0).
+    EXPECT_NEAR(j["planes"][0]["correction"]["magnitude"].get<double>(), 1, 1e-3);
+    EXPECT_NEAR(j["planes"][0]["correction"]["angle"].get<double>(), 180, 1e-2);
+    EXPECT_NEAR(j["planes"][1]["correction"]["magnitude"].get<double>(), 0, 1e-3);
+
+    // They do not fit a single-plane job.
+    SaveSinglePlaneJob(folder / "single");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(Commands(out2, err2).Solve(folder / "single", false, true, folder / "ic.json"), 1);
+    EXPECT_NE(err2.str().find("The coefficient file is for 2 planes; this job has 1."),
+              std::string::npos)
+        << err2.str();
 }
 
 TEST(BalanceCommands, ARefusedSolutionExitsWithOneAndListsItsMessages) {
