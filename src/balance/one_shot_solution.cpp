@@ -51,6 +51,9 @@ bool OneShotSolution(GlobalValues& g, BalanceCalcs& calcs, const StoredCoefficie
         return false;
     }
     calcs.FromStoredCoefficients = true;
+    // What the operator fits before the trim run, as after a trial solution.
+    calcs.TrialCorrections = calcs.CorrectionWeights;
+    calcs.HasTrialCorrections = true;
     g.SolutionValid = kTrue;
     calcs.SplitFixedPlanes();
     host.ShowResults();

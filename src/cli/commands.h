@@ -21,6 +21,7 @@ struct JobRequest {
     std::string rotorFile;
     std::string project;  // empty: a temporary project
     bool json = false;
+    std::string oneShotFile;  // stored coefficients: balance without trial runs
 };
 
 // The options of toolkit: a calculator routine's name, NAME=VALUE assignments of its boxes,
@@ -68,7 +69,7 @@ class Commands {
                        const std::string& rotorFile, std::optional<uint64_t> seed);
 
     // Works a whole balancing job on the simulated analyzer; 0 when both solutions were valid.
-    int SimulateJob(const JobRequest& request);
+    int SimulateJob(const JobRequest& given);
 
     // Runs one toolkit calculator; 1 when a box refused its value, 2 on wrong usage.
     int Toolkit(const ToolkitRequest& request);

@@ -45,15 +45,19 @@ Json ResultJson(const SimulatedJobOptions& options, const SimulatedJobResult& re
                         {"amp1x", amplitudes},
                         {"phase1x", phases}});
     }
-    return {{"planes", options.planes},
-            {"responses", options.responses},
-            {"runs", runs},
-            {"trial_solution", SolutionJson(result.trialSolution)},
-            {"trim_solution", SolutionJson(result.trimSolution)},
-            {"reduction", result.reduction}};
+    Json out = {{"planes", options.planes}, {"responses", options.responses}, {"runs", runs}};
+    if (options.oneShot) {
+        out["one_shot_solution"] = SolutionJson(result.trialSolution);
+    } else {
+        out["trial_solution"] = SolutionJson(result.trialSolution);
+        out["trim_solution"] = SolutionJson(result.trimSolution);
+    }
+    out["reduction"] = result.reduction;
+    return out;
 }
 
-void PrintResult(std::ostream& out, const SimulatedJobResult& result) {
+void PrintResult(std::ostream& out, const SimulatedJobOptions& options,
+                 const SimulatedJobResult& result) {
     auto print = [&](const char* title, const std::vector<JobPlaneResult>& planes) {
         out << title << '\n';
         for (std::size_t p = 0; p < planes.size(); ++p) {
@@ -61,14 +65,31 @@ void PrintResult(std::ostream& out, const SimulatedJobResult& result) {
                 << " @ " << FormatAngleInText(planes[p].correction.angle) << "°\n";
         }
     };
-    print("Trial solution (weight @ angle)", result.trialSolution);
-    print("Trim solution (weight @ angle)", result.trimSolution);
+    if (options.oneShot) {
+        print("One-shot solution (weight @ angle)", result.trialSolution);
+    } else {
+        print("Trial solution (weight @ angle)", result.trialSolution);
+        print("Trim solution (weight @ angle)", result.trimSolution);
+    }
     out << "Vibration reduced by " << FormatPattern(result.reduction * 100, "#0.0") << " %\n";
 }
 
 }  // namespace
 
-int Commands::SimulateJob(const JobRequest& request) {
+int Commands::SimulateJob(const JobRequest& given) {
+    // A one-shot job takes its planes and response channels from the coefficient file.
+    JobRequest request = given;
+    std::optional<StoredCoefficients> stored;
+    if (!request.oneShotFile.empty()) {
+        std::string error;
+        stored = ReadStoredCoefficientsFile(request.oneShotFile, error);
+        if (!stored) {
+            err_ << error << '\n';
+            return 1;
+        }
+        request.planes = stored->planes;
+        request.responses = int(stored->channels.size());
+    }
     if (request.planes < 1 || request.planes > kMaxResponseChannels) {
         err_ << "The number of planes must be 1 to " << kMaxResponseChannels << ".\n";
         return 2;
@@ -91,6 +112,7 @@ int Commands::SimulateJob(const JobRequest& request) {
     options.responses = responses;
     options.keep = request.keep;
     options.trialWeight = request.trialWeight.value_or(0);
+    options.oneShot = stored;
     if (request.rotorFile.empty()) {
         options.rotor = BuiltInRotor();
         KeepUnbalanceInPlanes(options.rotor, request.planes);
@@ -131,7 +153,7 @@ int Commands::SimulateJob(const JobRequest& request) {
     if (request.json) {
         out_ << ResultJson(options, result).dump(2) << '\n';
     } else {
-        PrintResult(out_, result);
+        PrintResult(out_, options, result);
     }
     return result.completed ? 0 : 1;
 }

@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
     simulateJob->add_option("--rotor", job.rotorFile, "Rotor description (JSON)");
     simulateJob->add_option("--project", job.project, "Keep the job in this project");
     simulateJob->add_flag("--json", job.json, "Print as one JSON object");
+    simulateJob->add_option("--one-shot", job.oneShotFile,
+                            "Balance from this stored coefficient file: initial and trim run only");
 
     veltrim::cli::ToolkitRequest toolkitRequest;
     auto* toolkit = app.add_subcommand("toolkit", "Run one Balance Toolkit calculator");

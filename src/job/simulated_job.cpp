@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "balance/one_shot_solution.h"
 #include "job/balancing_job.h"
 
 namespace veltrim {
@@ -28,6 +29,9 @@ class HeadlessJob {
     SimulatedJobResult Run();
 
   private:
+    void StartAcquisition();
+    SimulatedJobResult RunOneShot(const StoredCoefficients& stored);
+    void StopAcquisition(SimulatedJobResult& result, std::vector<int> slots);
     void MakeProject();
     void Acquire();
     void NextStep() {
@@ -77,11 +81,7 @@ void HeadlessJob::Acquire() {
     steps_.UpdateStepControls();
 }
 
-SimulatedJobResult HeadlessJob::Run() {
-    MakeProject();
-    const double weight = options_.trialWeight > 0
-                              ? options_.trialWeight
-                              : SuggestedTrialWeight(options_.rotor, options_.planes);
+void HeadlessJob::StartAcquisition() {
     cycle_.SwitchClicked();
     cycle_.StartTimerFired();
     for (int guard = 0; guard < 1000 && cycle_.Busy() && g_.Acq.AvgCount == 0; ++guard) {
@@ -89,6 +89,26 @@ SimulatedJobResult HeadlessJob::Run() {
         cycle_.Step();
     }
     steps_.InitGrid();
+}
+
+// The readings of the given run slots, the reduction from the initial run to the last of them,
+// then acquisition switched off.
+void HeadlessJob::StopAcquisition(SimulatedJobResult& result, std::vector<int> slots) {
+    for (int slot : slots) result.runs.push_back(Readings(slot));
+    const double initial = RmsAmplitude(0);
+    if (initial > 0) result.reduction = 1 - RmsAmplitude(slots.back()) / initial;
+    cycle_.SwitchClicked();
+    for (int guard = 0; guard < 1000 && cycle_.Busy(); ++guard) cycle_.Step();
+    result.messages = messages_.texts;
+}
+
+SimulatedJobResult HeadlessJob::Run() {
+    MakeProject();
+    if (options_.oneShot) return RunOneShot(*options_.oneShot);
+    const double weight = options_.trialWeight > 0
+                              ? options_.trialWeight
+                              : SuggestedTrialWeight(options_.rotor, options_.planes);
+    StartAcquisition();
 
     // Every move forward waits for a complete average, as the "Begin Next Balance Step" button
     // does while acquisition is on; on a run row it writes that run first.
@@ -107,12 +127,28 @@ SimulatedJobResult HeadlessJob::Run() {
     result.completed = trialValid && g_.SolutionValid != kFalse;
     result.trimSolution = Solution();
 
-    for (int slot = 0; slot <= options_.planes + 1; ++slot) result.runs.push_back(Readings(slot));
-    const double initial = RmsAmplitude(0);
-    if (initial > 0) result.reduction = 1 - RmsAmplitude(options_.planes + 1) / initial;
-    cycle_.SwitchClicked();
-    for (int guard = 0; guard < 1000 && cycle_.Busy(); ++guard) cycle_.Step();
-    result.messages = messages_.texts;
+    std::vector<int> slots;
+    for (int slot = 0; slot <= options_.planes + 1; ++slot) slots.push_back(slot);
+    StopAcquisition(result, slots);
+    return result;
+}
+
+SimulatedJobResult HeadlessJob::RunOneShot(const StoredCoefficients& stored) {
+    StartAcquisition();
+    SimulatedJobResult result;
+    NextStep();  // writes the initial run
+    const bool valid = OneShotSolution(g_, job_.Calcs(), stored, messages_, steps_);
+    result.trialSolution = Solution();
+    const int trimSlot = options_.planes + 1;
+    if (valid) {
+        // Straight to the trim run, where the one-shot correction is mounted; it is written
+        // without stepping on, since a trim solution would need the trial runs.
+        steps_.GridClick(steps_.TrimRunRow());
+        Acquire();
+        steps_.mnuControl_Click(ControlMenuItem::SaveRun);
+    }
+    result.completed = valid && g_.Log.Runs[trimSlot].Speed > 0;
+    StopAcquisition(result, {0, trimSlot});
     return result;
 }
 

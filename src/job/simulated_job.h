@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "acquisition/rotor_model.h"
+#include "balance/stored_coefficients.h"
 #include "balance/vectors.h"
 #include "core/dates.h"
 #include "core/file_system.h"
@@ -19,6 +21,9 @@ struct SimulatedJobOptions {
     double trialWeight = 0;  // 0: the rotor's suggested trial weight
     RotorModel rotor;
     std::string projectPath;  // without extension; the folder must exist
+    // Balances from these stored coefficients instead: the initial run, the one-shot correction
+    // mounted, the trim run; no trial runs.
+    std::optional<StoredCoefficients> oneShot;
 };
 
 struct JobRun {
@@ -45,6 +50,8 @@ struct SimulatedJobResult {
 // sequence, acquisition cycle, block processing, balance solution) on a virtual clock: a new
 // project with P planes and N accelerometers, the initial run, each plane's trial weight and
 // trial run, the trial solution, the trim run with the corrections mounted, the trim solution.
+// With `oneShot`, the initial run, the one-shot solution and the trim run with its correction
+// mounted; `trialSolution` then holds the one-shot solution and `trimSolution` stays empty.
 SimulatedJobResult RunSimulatedJob(const SimulatedJobOptions& options, FileSystem& fs,
                                    const Clock& clock);
 

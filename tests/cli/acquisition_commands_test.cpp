@@ -209,6 +209,45 @@ TEST(JobCommand, SimulateJobPrintsTheWholeJob) {
     EXPECT_EQ(test::Call([&](Commands& c) { return c.SimulateJob(request); }).status, 2);
 }
 
+// The same rotor balanced again from the first job's stored coefficients: one run instead of
+// P + 2, and the same reduction within 5 points.
+TEST(JobCommand, AOneShotJobFromStoredCoefficientsReducesAsTheFullJobDid) {
+    test::ScratchFolder folder;
+    JobRequest full;
+    full.planes = 2;
+    full.project = folder / "full";
+    full.json = true;
+    const test::Outcome first = test::Call([&](Commands& c) { return c.SimulateJob(full); });
+    ASSERT_EQ(first.status, 0) << first.err;
+    const double fullReduction =
+        nlohmann::ordered_json::parse(first.out)["reduction"].get<double>();
+    ASSERT_EQ(test::Call([&](Commands& c) {
+                  return c.Coefficients(folder / "full", folder / "ic.json");
+              }).status,
+              0);
+
+    JobRequest oneShot;
+    oneShot.oneShotFile = folder / "ic.json";  // the planes and channels come from the file
+    oneShot.project = folder / "again";
+    oneShot.json = true;
+    const test::Outcome again = test::Call([&](Commands& c) { return c.SimulateJob(oneShot); });
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto j = nlohmann::ordered_json::parse(again.out);
+    EXPECT_EQ(j["planes"], 2);
+    ASSERT_EQ(j["runs"].size(), 2u);  // the initial run and the trim run
+    EXPECT_EQ(j["runs"][1]["slot"], 3);
+    EXPECT_EQ(j["one_shot_solution"].size(), 2u);
+    EXPECT_FALSE(j.contains("trial_solution"));
+    EXPECT_NEAR(j["reduction"].get<double>(), fullReduction, 0.05);
+
+    // A file that is not a coefficient file is refused with its reason.
+    oneShot.oneShotFile = folder / "full.vtm";
+    oneShot.project = folder / "third";
+    const test::Outcome refused = test::Call([&](Commands& c) { return c.SimulateJob(oneShot); });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("full.vtm"), std::string::npos) << refused.err;
+}
+
 TEST(JobCommand, ATrialWeightThatIsNoWeightIsAUsageError) {
     test::ScratchFolder folder;
     JobRequest request;
