@@ -54,6 +54,9 @@ class frmMain : public QMainWindow, public JobView {
     std::function<QString(bool createNew, const QString& folder)> projectDialog;
     // Where the machine picture's file is chosen; an empty text when the operator cancels.
     std::function<QString()> pictureDialog;
+    // Where a stored-coefficient file is chosen, to write (`save`) or to read; an empty text when
+    // the operator cancels.
+    std::function<QString(bool save)> coefficientsDialog;
     // Where a written report goes to the desktop's viewer; where it fails, the program shows the
     // report in a window of its own.
     ViewerLauncher launchViewer = OpenInTextViewer;
@@ -101,6 +104,9 @@ class frmMain : public QMainWindow, public JobView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Control > Save Influence Coefficients... and One-Shot Solution...
+    void SaveInfluenceCoefficientsCommand();
+    void OneShotSolutionCommand();
     void ConnectCommands();
     void ProjectCommand(bool createNew);
     void OpenRecent(int index);
@@ -174,5 +180,8 @@ class frmMain : public QMainWindow, public JobView {
     QPointer<frmAbout> about_;
     QImage Picture1_;  // the last captured window image
 };
+
+// The file dialog for a stored-coefficient file: to write one (`save`) or to read one.
+QString ChooseCoefficientsFile(QWidget* parent, bool save);
 
 }  // namespace veltrim

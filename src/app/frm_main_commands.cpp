@@ -65,6 +65,7 @@ void frmMain::ConnectCommands() {
     });
 
     pictureDialog = [this] { return ChooseMachinePictureFile(this, job_); };
+    coefficientsDialog = [this](bool save) { return ChooseCoefficientsFile(this, save); };
     connect(a.windowShowComments, &QAction::triggered, this, &frmMain::ShowCommentsWindow);
     connect(toolbar_->Button(10), &QToolButton::clicked, this, &frmMain::ShowCommentsWindow);
     connect(a.windowShowGraphic, &QAction::triggered, this, &frmMain::ShowPictureWindow);
@@ -110,6 +111,9 @@ void frmMain::ConnectCommands() {
                 [this, item = item] { job_.Steps().mnuControl_Click(item); });
     }
 
+    connect(a.controlSaveCoefficients, &QAction::triggered, this,
+            &frmMain::SaveInfluenceCoefficientsCommand);
+    connect(a.controlOneShot, &QAction::triggered, this, &frmMain::OneShotSolutionCommand);
     connect(a.windowShowControl, &QAction::triggered, this, &frmMain::ShowControlWindow);
     connect(a.windowCascade, &QAction::triggered, this, [this] { ArrangeWindows(kCascade); });
     connect(a.windowTileHorizontal, &QAction::triggered, this,

@@ -71,6 +71,10 @@ MainActions BuildMainMenus(QMainWindow& window, bool simulator) {
     a.controlNextStep = Item(control, "mnuControlNextStep", "Begin &Next Step");
     a.controlSolution =
         Item(control, "mnuControlSolution", "Calc Balance &Solution", QKeySequence("Ctrl+V"));
+    control->addSeparator();
+    a.controlSaveCoefficients =
+        Item(control, "mnuControlSaveCoefficients", "Save &Influence Coefficients...");
+    a.controlOneShot = Item(control, "mnuControlOneShot", "&One-Shot Solution...");
 
     QMenu* windows = Menu(window, "mnuWindow", "&Window");
     a.windowAddPlot = Item(windows, "mnuWindowAddPlot", "Add &Vib Plot Window");

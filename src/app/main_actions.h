@@ -16,7 +16,7 @@ struct MainActions {
     QAction *reportResults, *reportConfiguration;
     QAction *acqStartStop, *acqPauseContinue;
     QAction *controlClearAll, *controlClearStep, *controlSaveRun, *controlNextStep,
-        *controlSolution;
+        *controlSolution, *controlSaveCoefficients, *controlOneShot;
     QAction *windowAddPlot, *windowAddBalance, *windowShowControl, *windowShowGraphic,
         *windowShowComments, *windowCascade, *windowTileHorizontal, *windowTileVertical;
     QAction *helpContents, *helpWhatsThis, *helpAbout;

@@ -1,5 +1,7 @@
 #include "job/balancing_job.h"
 
+#include "balance/one_shot_solution.h"
+#include "balance/stored_coefficients.h"
 #include "toolkit/toolkit_settings.h"
 
 namespace veltrim {
@@ -61,6 +63,38 @@ void BalancingJob::ConfigurationSaved() {
 }
 
 void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
+
+bool BalancingJob::SaveInfluenceCoefficients(const std::string& path, std::string& error) {
+    // Solved aside, so the solution shown, the step and the mode the operator is at stay as they
+    // are.
+    struct Aside : SolutionHost {
+        void SelectStep(int) override {}
+        void ShowResults() override {}
+    } aside;
+    BalanceCalcs trial(g_, messages_);
+    const int16_t trimMode = g_.TrimMode, shownValid = g_.SolutionValid;
+    g_.TrimMode = kFalse;
+    trial.BalanceSolution(aside);
+    const bool valid = g_.SolutionValid != kFalse;
+    g_.TrimMode = trimMode;
+    g_.SolutionValid = shownValid;
+    if (!valid) {
+        error = "There is no valid trial solution, so no influence coefficients to save.";
+        return false;
+    }
+    const std::string date = FormatIsoDate(clock_.Now()).substr(0, 10);
+    return WriteStoredCoefficientsFile(path, CoefficientsOfJob(g_, trial, date), error);
+}
+
+bool BalancingJob::OneShotSolution(const std::string& path) {
+    std::string error;
+    const std::optional<StoredCoefficients> stored = ReadStoredCoefficientsFile(path, error);
+    if (!stored) {
+        messages_.Show(error);
+        return false;
+    }
+    return veltrim::OneShotSolution(g_, calcs_, *stored, messages_, steps_);
+}
 
 void BalancingJob::RunRecordEdited() {
     steps_.MarkCompletedSteps();

@@ -64,6 +64,15 @@ class BalancingJob {
     // Keep/Remove choice or the plane a window shows.
     void RecomputeSolution();
 
+    // Writes the influence coefficients of the trial solution, with what they hold for, to
+    // `path`, leaving the solution shown as it is. False with `error` set when there is no valid
+    // trial solution or the file cannot be written; the solution's own refusals go to the
+    // messages.
+    bool SaveInfluenceCoefficients(const std::string& path, std::string& error);
+    // The one-shot solution of the initial run from the stored coefficients at `path`, shown as
+    // a solution is; a file that is refused or does not fit is said in a message.
+    bool OneShotSolution(const std::string& path);
+
     // The operator typed a value into a run record: the completion marks follow it, then the
     // run acquisition writes into is found again as at start-up.
     void RunRecordEdited();

@@ -214,7 +214,8 @@ void frmBWeights::ShowResults() {
     }
     const SolutionTexts shown =
         veltrim::ShowResults(g_, job_.Calcs(), plane_, optBalLoc_[1]->isChecked(), positions);
-    Frame3_->setTitle(QString::fromStdString(shown.caption));
+    Frame3_->setTitle(job_.Calcs().FromStoredCoefficients ? QString("One-Shot Balance Solution")
+                                                          : QString::fromStdString(shown.caption));
     lblResults_->setText(LabelText(shown.results));
     lblInfCoeff_->setText(LabelText(shown.influence));
     if (shown.solution) ShowPointer(12, *shown.solution);

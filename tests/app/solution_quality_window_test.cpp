@@ -2,8 +2,10 @@
 // named in the status bar and the balance weights window as soon as its run is written, and the
 // solution shows what it should leave on each response channel.
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "acquisition/rotor_model.h"
@@ -57,6 +59,59 @@ class SolutionQualityWindowTest : public QObject {
                  qPrintable(predicted));
         QVERIFY(predicted.contains("\nCh 3:  "));
         QVERIFY(warnings->text().startsWith("Trial weight on plane 1 too small"));
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+    }
+
+    // Control > Save Influence Coefficients... after a job, then Control > One-Shot Solution...
+    // in a new job on the same rotor with its initial run alone.
+    void StoredCoefficientsGiveAOneShotSolutionInTheBalanceWeightsWindow() {
+        QTemporaryDir keep;
+        const QString file = keep.filePath("fan7");
+        {
+            JobRig rig;
+            rig.ConfigureTwoChannelsAndTwoPlanes();
+            const QString weight = QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);
+            rig.Click("CWButton1");
+            QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
+            rig.TakeRunAndStepOn();  // the initial run
+            JobRig::TypeInCell(rig.FirstWindow(), 0, 1, weight);
+            rig.StepOn();
+            rig.TakeRunAndStepOn();  // trial run 1
+            frmBWeights* second = rig.AddWindow();
+            JobRig::Control<QToolButton>(second, "cmdPlane_1")->click();
+            JobRig::TypeInCell(second, 0, 1, weight);
+            JobRig::TypeInCell(second, 0, 2, "90");
+            rig.StepOn();
+            rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
+            QCOMPARE(rig.g.SolutionValid, kTrue);
+            rig.window->coefficientsDialog = [&](bool save) { return save ? file : QString(); };
+            rig.window->findChild<QAction*>("mnuControlSaveCoefficients")->trigger();
+            QCOMPARE(rig.Status(), "Influence coefficients written to " + file + ".json");
+            QVERIFY(rig.messages.texts.empty());
+            rig.Click("CWButton1");
+            QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+        }
+
+        JobRig rig;
+        rig.ConfigureTwoChannelsAndTwoPlanes();
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
+        rig.TakeRunAndStepOn();  // the initial run, and no trial runs
+        rig.window->coefficientsDialog = [&](bool save) {
+            return save ? QString() : file + ".json";
+        };
+        rig.window->findChild<QAction*>("mnuControlOneShot")->trigger();
+        QVERIFY2(rig.messages.texts.empty(),
+                 rig.messages.texts.empty() ? "" : rig.messages.texts.front().c_str());
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+        frmBWeights* window = rig.FirstWindow();
+        auto* solution = JobRig::Control<QGroupBox>(window, "Frame3");
+        QVERIFY(solution->isVisible());
+        QCOMPARE(solution->title(), QString("One-Shot Balance Solution"));
+        QVERIFY(JobRig::Control<QLabel>(window, "lblPredicted")
+                    ->text()
+                    .startsWith("Predicted 1x after correction:\nCh 2:  "));
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }

@@ -1,0 +1,38 @@
+// The main window's stored influence coefficients: saving a job's coefficients to a file, and
+// the one-shot solution of a later job on the same machine from such a file.
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/frm_main.h"
+
+namespace veltrim {
+
+QString ChooseCoefficientsFile(QWidget* parent, bool save) {
+    const QString filter = "Influence coefficients (*.json);;All files (*)";
+    return save ? QFileDialog::getSaveFileName(parent, "Save Influence Coefficients", QString(),
+                                               filter)
+                : QFileDialog::getOpenFileName(parent, "One-Shot Solution", QString(), filter);
+}
+
+void frmMain::SaveInfluenceCoefficientsCommand() {
+    QString path = coefficientsDialog(true);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".json";
+    std::string error;
+    if (!job_.SaveInfluenceCoefficients(path.toStdString(), error)) {
+        job_.Messages().Show(error);
+        return;
+    }
+    SetStatus("Influence coefficients written to " + path.toStdString());
+}
+
+void frmMain::OneShotSolutionCommand() {
+    const QString path = coefficientsDialog(false);
+    if (path.isEmpty()) return;
+    // A balance weights window shows the solution; one is opened when none is.
+    if (BalanceWindows().empty()) ShowBalanceWindow();
+    job_.OneShotSolution(path.toStdString());
+}
+
+}  // namespace veltrim
