@@ -181,7 +181,8 @@ class frmMain : public QMainWindow, public JobView {
     QImage Picture1_;  // the last captured window image
 };
 
-// The file dialog for a stored-coefficient file: to write one (`save`) or to read one.
-QString ChooseCoefficientsFile(QWidget* parent, bool save);
+// The file dialog for a stored-coefficient file: to write one (`save`) or to read one, starting
+// beside the project.
+QString ChooseCoefficientsFile(QWidget* parent, bool save, const QString& projectPath);
 
 }  // namespace veltrim

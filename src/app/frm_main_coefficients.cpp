@@ -8,19 +8,23 @@
 
 namespace veltrim {
 
-QString ChooseCoefficientsFile(QWidget* parent, bool save) {
+QString ChooseCoefficientsFile(QWidget* parent, bool save, const QString& projectPath) {
     const QString filter = "Influence coefficients (*.json);;All files (*)";
-    return save ? QFileDialog::getSaveFileName(parent, "Save Influence Coefficients", QString(),
-                                               filter)
-                : QFileDialog::getOpenFileName(parent, "One-Shot Solution", QString(), filter);
+    // Beside the project, named after it, unless the operator goes elsewhere.
+    return save ? QFileDialog::getSaveFileName(parent, "Save Influence Coefficients",
+                                               projectPath + ".json", filter)
+                : QFileDialog::getOpenFileName(parent, "One-Shot Solution",
+                                               QFileInfo(projectPath).absolutePath(), filter);
 }
 
 void frmMain::SaveInfluenceCoefficientsCommand() {
+    const std::optional<StoredCoefficients> coefficients = job_.TrialCoefficients();
+    if (!coefficients) return;
     QString path = coefficientsDialog(true);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".json";
     std::string error;
-    if (!job_.SaveInfluenceCoefficients(path.toStdString(), error)) {
+    if (!WriteStoredCoefficientsFile(path.toStdString(), *coefficients, error)) {
         job_.Messages().Show(error);
         return;
     }

@@ -65,7 +65,9 @@ void frmMain::ConnectCommands() {
     });
 
     pictureDialog = [this] { return ChooseMachinePictureFile(this, job_); };
-    coefficientsDialog = [this](bool save) { return ChooseCoefficientsFile(this, save); };
+    coefficientsDialog = [this](bool save) {
+        return ChooseCoefficientsFile(this, save, QString::fromStdString(g_.ProjectPath));
+    };
     connect(a.windowShowComments, &QAction::triggered, this, &frmMain::ShowCommentsWindow);
     connect(toolbar_->Button(10), &QToolButton::clicked, this, &frmMain::ShowCommentsWindow);
     connect(a.windowShowGraphic, &QAction::triggered, this, &frmMain::ShowPictureWindow);

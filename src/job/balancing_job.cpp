@@ -64,14 +64,18 @@ void BalancingJob::ConfigurationSaved() {
 
 void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
 
-bool BalancingJob::SaveInfluenceCoefficients(const std::string& path, std::string& error) {
+std::optional<StoredCoefficients> BalancingJob::TrialCoefficients() {
     // Solved aside, so the solution shown, the step and the mode the operator is at stay as they
-    // are.
-    struct Aside : SolutionHost {
+    // are, and a refusal is said once.
+    struct Aside : SolutionHost, MessageSink {
         void SelectStep(int) override {}
         void ShowResults() override {}
+        void Show(const std::string& text, const std::string&, MessageIcon) override {
+            if (reason.empty()) reason = text;
+        }
+        std::string reason;
     } aside;
-    BalanceCalcs trial(g_, messages_);
+    BalanceCalcs trial(g_, aside);
     const int16_t trimMode = g_.TrimMode, shownValid = g_.SolutionValid;
     g_.TrimMode = kFalse;
     trial.BalanceSolution(aside);
@@ -79,11 +83,11 @@ bool BalancingJob::SaveInfluenceCoefficients(const std::string& path, std::strin
     g_.TrimMode = trimMode;
     g_.SolutionValid = shownValid;
     if (!valid) {
-        error = "There is no valid trial solution, so no influence coefficients to save.";
-        return false;
+        messages_.Show("There is no valid trial solution, so no influence coefficients to save." +
+                       (aside.reason.empty() ? std::string() : "\n\n" + aside.reason));
+        return std::nullopt;
     }
-    const std::string date = FormatIsoDate(clock_.Now()).substr(0, 10);
-    return WriteStoredCoefficientsFile(path, CoefficientsOfJob(g_, trial, date), error);
+    return CoefficientsOfJob(g_, trial, FormatIsoDate(clock_.Now()).substr(0, 10));
 }
 
 bool BalancingJob::OneShotSolution(const std::string& path) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "acquisition/acquisition_cycle.h"
 #include "acquisition/analyzer_choice.h"
 #include "acquisition/block_processor.h"
 #include "balance/balance_calcs.h"
+#include "balance/stored_coefficients.h"
 #include "core/dates.h"
 #include "core/file_system.h"
 #include "core/global_values.h"
@@ -64,11 +67,10 @@ class BalancingJob {
     // Keep/Remove choice or the plane a window shows.
     void RecomputeSolution();
 
-    // Writes the influence coefficients of the trial solution, with what they hold for, to
-    // `path`, leaving the solution shown as it is. False with `error` set when there is no valid
-    // trial solution or the file cannot be written; the solution's own refusals go to the
-    // messages.
-    bool SaveInfluenceCoefficients(const std::string& path, std::string& error);
+    // The influence coefficients of the trial solution, with what they hold for, solved aside so
+    // the solution shown stays as it is. Nothing, after one message saying why, when there is no
+    // valid trial solution.
+    std::optional<StoredCoefficients> TrialCoefficients();
     // The one-shot solution of the initial run from the stored coefficients at `path`, shown as
     // a solution is; a file that is refused or does not fit is said in a message.
     bool OneShotSolution(const std::string& path);

@@ -95,6 +95,20 @@ class SolutionQualityWindowTest : public QObject {
 
         JobRig rig;
         rig.ConfigureTwoChannelsAndTwoPlanes();
+        // Without trial runs there is nothing to save: said once, and no file is asked for.
+        bool asked = false;
+        rig.window->coefficientsDialog = [&](bool) {
+            asked = true;
+            return QString();
+        };
+        rig.window->findChild<QAction*>("mnuControlSaveCoefficients")->trigger();
+        QVERIFY(!asked);
+        QCOMPARE(rig.messages.texts.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(rig.messages.texts[0])
+                    .startsWith("There is no valid trial solution, so no influence coefficients "
+                                "to save.\n\nUnable to Calculate a Trial Balance Solution."));
+        rig.messages.texts.clear();
+
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
         rig.TakeRunAndStepOn();  // the initial run, and no trial runs
