@@ -8,49 +8,29 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/json_fields.h"
+
 namespace veltrim {
 namespace {
 
 using Json = nlohmann::json;
+using json_fields::Element;
+using json_fields::Member;
+using json_fields::Number;
+using json_fields::Refusal;
+using json_fields::WholeNumber;
 
 constexpr double kHighestSpeedRpm = 1e6;
 constexpr double kShortestWanderS = 1.0;
 
-// A refusal: the field's place in the file and what is wrong with it.
-struct Refusal : std::runtime_error {
-    Refusal(const std::string& where, const std::string& what)
-        : std::runtime_error(where + ": " + what) {}
-};
-
-std::string Member(const std::string& where, const std::string& key) {
-    return where.empty() ? key : where + "." + key;
-}
-
-std::string Element(const std::string& where, std::size_t index) {
-    return where + "[" + std::to_string(index) + "]";
-}
-
 const Json& CheckObject(const Json& j, const std::string& where,
                         std::initializer_list<const char*> fields) {
-    if (!j.is_object()) throw Refusal(where.empty() ? "rotor" : where, "must be an object");
-    for (const auto& [key, value] : j.items()) {
-        bool known = false;
-        for (const char* field : fields) known = known || key == field;
-        if (!known) throw Refusal(Member(where, key), "is not a rotor field");
-    }
-    return j;
+    return json_fields::CheckObject(j, where, fields, "rotor", "rotor");
 }
 
 const Json& CheckArray(const Json& j, const std::string& where) {
     if (!j.is_array()) throw Refusal(where, "must be an array");
     return j;
-}
-
-double Number(const Json& j, const std::string& where) {
-    if (!j.is_number()) throw Refusal(where, "must be a number");
-    const double value = j.get<double>();
-    if (!std::isfinite(value)) throw Refusal(where, "must be a finite number");
-    return value;
 }
 
 double NonNegative(const Json& j, const std::string& where) {
@@ -65,19 +45,6 @@ float Single(double value, const std::string& where) {
         throw Refusal(where, "is too large");
     }
     return float(value);
-}
-
-// Entry numbers are small and positive, so anything beyond int64 is out of range anyway.
-int WholeNumber(const Json& j, const std::string& where, int lowest, int highest) {
-    if (!j.is_number_integer()) throw Refusal(where, "must be a whole number");
-    const bool huge =
-        j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max());
-    const int64_t value = huge ? std::numeric_limits<int64_t>::max() : j.get<int64_t>();
-    if (value < lowest || value > highest) {
-        throw Refusal(where,
-                      "must be from " + std::to_string(lowest) + " to " + std::to_string(highest));
-    }
-    return int(value);
 }
 
 // A vector given as {amplitudeKey, angleKey}; a missing part keeps its current value.

@@ -14,11 +14,17 @@
 #include "core/codepage.h"
 #include "core/dates.h"
 #include "core/file_system.h"
+#include "core/json_fields.h"
 
 namespace veltrim {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using json_fields::Element;
+using json_fields::Member;
+using json_fields::Number;
+using json_fields::Refusal;
+using json_fields::WholeNumber;
 
 constexpr const char* kFormatTag = "veltrim influence coefficients";
 constexpr int kFormatVersion = 1;
@@ -38,29 +44,10 @@ Json Float32(float value) {
     return float(widened) == value ? widened : double(value);
 }
 
-// A refusal: the field's place in the file and what is wrong with it.
-struct Refusal : std::runtime_error {
-    Refusal(const std::string& where, const std::string& what)
-        : std::runtime_error(where + ": " + what) {}
-};
-
-std::string Member(const std::string& where, const std::string& key) {
-    return where.empty() ? key : where + "." + key;
-}
-
-std::string Element(const std::string& where, std::size_t index) {
-    return where + "[" + std::to_string(index) + "]";
-}
-
 // An object holding exactly `fields`, none missing and no other.
 const Json& CheckObject(const Json& j, const std::string& where,
                         std::initializer_list<const char*> fields) {
-    if (!j.is_object()) throw Refusal(where.empty() ? "file" : where, "must be an object");
-    for (const auto& item : j.items()) {
-        bool known = false;
-        for (const char* field : fields) known = known || item.key() == field;
-        if (!known) throw Refusal(Member(where, item.key()), "is not a coefficient file field");
-    }
+    json_fields::CheckObject(j, where, fields, "file", "coefficient file");
     for (const char* field : fields) {
         if (!j.contains(field)) throw Refusal(Member(where, field), "is missing");
     }
@@ -74,13 +61,6 @@ const Json& CheckArray(const Json& j, const std::string& where, std::size_t size
     return j;
 }
 
-double Number(const Json& j, const std::string& where) {
-    if (!j.is_number()) throw Refusal(where, "must be a number");
-    const double value = j.get<double>();
-    if (!std::isfinite(value)) throw Refusal(where, "must be a finite number");
-    return value;
-}
-
 // Coefficients are kept in single precision, so a value beyond its range cannot be kept. The
 // largest float is written as its shortest text, which lies just above it, so the limit is where
 // rounding would reach infinity: halfway to the next power of two.
@@ -92,18 +72,6 @@ float Single(const Json& j, const std::string& where) {
     }
     return std::abs(value) > kLargest ? std::copysign(kLargest, float(value > 0 ? 1 : -1))
                                       : float(value);
-}
-
-int WholeNumber(const Json& j, const std::string& where, int lowest, int highest) {
-    if (!j.is_number_integer()) throw Refusal(where, "must be a whole number");
-    const bool huge =
-        j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max());
-    const int64_t value = huge ? std::numeric_limits<int64_t>::max() : j.get<int64_t>();
-    if (value < lowest || value > highest) {
-        throw Refusal(where,
-                      "must be from " + std::to_string(lowest) + " to " + std::to_string(highest));
-    }
-    return int(value);
 }
 
 const std::string& Text(const Json& j, const std::string& where) {

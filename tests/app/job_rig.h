@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "acquisition/rotor_model.h"
 #include "app/main_window_rig.h"
 #include "config/channel_table.h"
 #include "config/frm_config.h"
@@ -77,6 +78,22 @@ struct JobRig : MainWindowRig {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(g.Log.PlaneCount, int16_t(2));
         QCOMPARE(g.Log.ResponseCount, int16_t(2));
+    }
+    // The built-in rotor's trial weight for two planes, as an operator would type it.
+    static QString RotorTrialWeight() {
+        return QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);
+    }
+    // Acquisition switched on, then the initial run taken and written.
+    void StartAndTakeInitialRun() {
+        Click("CWButton1");
+        QVERIFY(RunUntil([&] { return Button("cmdTB_3")->isEnabled(); }));
+        TakeRunAndStepOn();
+    }
+    // A balance weights window turned to plane 2, with its trial weight typed in at 90 degrees.
+    static void WeighPlaneTwo(frmBWeights* w, const QString& weight) {
+        Control<QToolButton>(w, "cmdPlane_1")->click();
+        TypeInCell(w, 0, 1, weight);
+        TypeInCell(w, 0, 2, "90");
     }
     QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
     void Click(const char* name) {

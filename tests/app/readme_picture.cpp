@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "acquisition/rotor_model.h"
 #include "app/child_window_place.h"
 #include "app/frm_control.h"
 #include "app/job_rig.h"
@@ -28,11 +27,8 @@ class ReadmePicture : public QObject {
     void MakePicture() {
         JobRig rig;
         rig.ConfigureTwoChannelsAndTwoPlanes();
-        const QString weight = QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);
-
-        rig.Click("CWButton1");
-        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
-        rig.TakeRunAndStepOn();  // the initial run
+        const QString weight = JobRig::RotorTrialWeight();
+        rig.StartAndTakeInitialRun();
         frmBWeights* first = rig.FirstWindow();
         JobRig::TypeInCell(first, 0, 1, weight);
         JobRig::TypeInCell(first, 0, 2, "0");
@@ -40,9 +36,7 @@ class ReadmePicture : public QObject {
         rig.StepOn();
         rig.TakeRunAndStepOn();  // trial run 1, then plane 2's weights
         frmBWeights* second = rig.AddWindow();
-        JobRig::Control<QToolButton>(second, "cmdPlane_1")->click();
-        JobRig::TypeInCell(second, 0, 1, weight);
-        JobRig::TypeInCell(second, 0, 2, "90");
+        JobRig::WeighPlaneTwo(second, weight);
         FrameOf(second)->close();
         rig.StepOn();
         rig.TakeRunAndStepOn();  // trial run 2, then the trial solution

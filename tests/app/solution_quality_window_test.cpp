@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "acquisition/rotor_model.h"
 #include "app/job_rig.h"
 
 using namespace veltrim;
@@ -23,14 +22,10 @@ class SolutionQualityWindowTest : public QObject {
     void ATooSmallTrialWeightIsNamedAndTheSolutionShowsItsPrediction() {
         JobRig rig;
         rig.ConfigureTwoChannelsAndTwoPlanes();
-        const double suggested = SuggestedTrialWeight(BuiltInRotor(), 2);
+        const QString weight = JobRig::RotorTrialWeight();
         // A twentieth of the weight the rotor needs moves the 1x by a few percent at most.
-        const QString tiny = QString::number(suggested / 20, 'f', 3);
-        const QString weight = QString::number(suggested, 'f', 2);
-
-        rig.Click("CWButton1");
-        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
-        rig.TakeRunAndStepOn();  // the initial run
+        const QString tiny = QString::number(weight.toDouble() / 20, 'f', 3);
+        rig.StartAndTakeInitialRun();
         frmBWeights* first = rig.FirstWindow();
         auto* warnings = JobRig::Control<QLabel>(first, "lblJobWarnings");
         QVERIFY(warnings->isHidden());
@@ -47,10 +42,7 @@ class SolutionQualityWindowTest : public QObject {
         QVERIFY(warnings->text().startsWith("Trial weight on plane 1 too small"));
         rig.Click("cmdTB_4");
 
-        frmBWeights* second = rig.AddWindow();
-        JobRig::Control<QToolButton>(second, "cmdPlane_1")->click();
-        JobRig::TypeInCell(second, 0, 1, weight);
-        JobRig::TypeInCell(second, 0, 2, "90");
+        JobRig::WeighPlaneTwo(rig.AddWindow(), weight);
         rig.StepOn();
         rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
         QCOMPARE(rig.g.SolutionValid, kTrue);
@@ -71,17 +63,12 @@ class SolutionQualityWindowTest : public QObject {
         {
             JobRig rig;
             rig.ConfigureTwoChannelsAndTwoPlanes();
-            const QString weight = QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);
-            rig.Click("CWButton1");
-            QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
-            rig.TakeRunAndStepOn();  // the initial run
+            const QString weight = JobRig::RotorTrialWeight();
+            rig.StartAndTakeInitialRun();
             JobRig::TypeInCell(rig.FirstWindow(), 0, 1, weight);
             rig.StepOn();
             rig.TakeRunAndStepOn();  // trial run 1
-            frmBWeights* second = rig.AddWindow();
-            JobRig::Control<QToolButton>(second, "cmdPlane_1")->click();
-            JobRig::TypeInCell(second, 0, 1, weight);
-            JobRig::TypeInCell(second, 0, 2, "90");
+            JobRig::WeighPlaneTwo(rig.AddWindow(), weight);
             rig.StepOn();
             rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
             QCOMPARE(rig.g.SolutionValid, kTrue);
@@ -109,9 +96,7 @@ class SolutionQualityWindowTest : public QObject {
                                 "to save.\n\nUnable to Calculate a Trial Balance Solution."));
         rig.messages.texts.clear();
 
-        rig.Click("CWButton1");
-        QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
-        rig.TakeRunAndStepOn();  // the initial run, and no trial runs
+        rig.StartAndTakeInitialRun();  // and no trial runs
         rig.window->coefficientsDialog = [&](bool save) {
             return save ? QString() : file + ".json";
         };

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "acquisition/rotor_model.h"
 #include "app/job_rig.h"
 
 using namespace veltrim;
@@ -27,11 +26,8 @@ void ChooseKeepOrRemove(frmBWeights* window, TrialWeights choice) {
 void WorkTheJob(TrialWeights choice, bool fixedPlane2) {
     JobRig rig;
     rig.ConfigureTwoChannelsAndTwoPlanes();
-    const QString weight = QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);
-
-    rig.Click("CWButton1");
-    QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
-    rig.TakeRunAndStepOn();  // the initial run
+    const QString weight = JobRig::RotorTrialWeight();
+    rig.StartAndTakeInitialRun();
     frmBWeights* first = rig.FirstWindow();
     JobRig::TypeInCell(first, 0, 1, weight);
     JobRig::TypeInCell(first, 0, 2, "0");
@@ -51,8 +47,7 @@ void WorkTheJob(TrialWeights choice, bool fixedPlane2) {
         QTest::keyClick(count, Qt::Key_Tab);
         JobRig::TypeInCell(second, 9, 1, weight);  // the position at 90 degrees
     } else {
-        JobRig::TypeInCell(second, 0, 1, weight);
-        JobRig::TypeInCell(second, 0, 2, "90");
+        JobRig::WeighPlaneTwo(second, weight);
     }
     QCOMPARE(rig.g.Log.Planes[1].WeightAngle[0], 90.0f);
     ChooseKeepOrRemove(second, choice);
