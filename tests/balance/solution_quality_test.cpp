@@ -17,7 +17,22 @@ namespace veltrim {
 namespace {
 
 using test::Complex;
-using QualityTest = test::BalanceJobFixture;
+class QualityTest : public test::BalanceJobFixture {
+  protected:
+    // One plane, two sensors: coefficients 1 @ 0 and 1 @ 90 per unit weight, initial run 1 @ 0
+    // on both, trial weight 1 @ 0 removed; the plane on ten fixed positions from 0.
+    void OnePlaneTwoSensorsOnTenPositions() {
+        Job(1, 2);
+        Reading(0, 1, 1.0);
+        Reading(0, 2, 1.0);
+        Reading(1, 1, 2.0);
+        Reading(1, 2, Complex(1, 1));
+        Weight(1, 1, 0, false);
+        g.Setup.Planes.LocationMode[0] = 1;
+        g.Setup.Planes.LocationCount[0] = 10;
+        g.Setup.Planes.StartAngle[0] = 0;
+    }
+};
 
 constexpr double kDegree = 3.14159265358979 / 180;
 
@@ -161,16 +176,7 @@ TEST_F(QualityTest, AnExactTwoPlaneJobIsPredictedToZero) {
 // One plane, two sensors: the least-squares correction leaves a residual, and a split onto ten
 // positions must leave the same one.
 TEST_F(QualityTest, TheSplitWeightsPredictTheResidualWorkedByHand) {
-    Job(1, 2);
-    // Coefficients 1 @ 0 and 1 @ 90 per unit weight; initial 1 @ 0 on both; trial weight 1 @ 0.
-    Reading(0, 1, 1.0);
-    Reading(0, 2, 1.0);
-    Reading(1, 1, 2.0);
-    Reading(1, 2, Complex(1, 1));
-    Weight(1, 1, 0, false);
-    g.Setup.Planes.LocationMode[0] = 1;
-    g.Setup.Planes.LocationCount[0] = 10;
-    g.Setup.Planes.StartAngle[0] = 0;
+    OnePlaneTwoSensorsOnTenPositions();
     Solve();
     ASSERT_EQ(g.SolutionValid, kTrue);
     // x = (c^H c)^-1 c^H y = (1 - i) / 2, so the correction is (-1 + i) / 2 = 0.7071 @ 135, and
@@ -191,15 +197,7 @@ TEST_F(QualityTest, TheSplitWeightsPredictTheResidualWorkedByHand) {
 
 // The report ends with what the solution should leave, and the job's warnings when there are any.
 TEST_F(QualityTest, TheReportEndsWithThePredictionAndTheWarnings) {
-    Job(1, 2);
-    // The job above: 0.7071 @ 45 and @ 315 left, whether split or not.
-    Reading(0, 1, 1.0);
-    Reading(0, 2, 1.0);
-    Reading(1, 1, 2.0);
-    Reading(1, 2, Complex(1, 1));
-    Weight(1, 1, 0, false);
-    g.Setup.Planes.LocationMode[0] = 1;
-    g.Setup.Planes.LocationCount[0] = 10;
+    OnePlaneTwoSensorsOnTenPositions();  // 0.7071 @ 45 and @ 315 left, split or not
     Solve();
     ASSERT_EQ(g.SolutionValid, kTrue);
     const std::string tail =
