@@ -142,14 +142,11 @@ int Commands::Solve(const std::string& project, bool trim, bool json,
 int Commands::Coefficients(const std::string& project, const std::string& output) {
     Session s(project, err_, fileSystem_);
     if (!s.Load()) return 1;
-    if (!s.job.Solve(false)) {
-        err_ << "The project has no valid trial solution, so no coefficients to save.\n";
-        return 1;
-    }
-    const std::string date = FormatIsoDate(s.clock.Now()).substr(0, 10);
+    // Without a valid trial solution the job has said why.
+    const std::optional<StoredCoefficients> coefficients = s.job.TrialCoefficients();
+    if (!coefficients) return 1;
     std::string error;
-    if (!WriteStoredCoefficientsFile(output, CoefficientsOfJob(s.globals, s.job.Calcs(), date),
-                                     error)) {
+    if (!WriteStoredCoefficientsFile(output, *coefficients, error)) {
         err_ << error << '\n';
         return 1;
     }
