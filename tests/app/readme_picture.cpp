@@ -58,8 +58,8 @@ class ReadmePicture : public QObject {
         // picture.
         rig.window->resize(1280, 1000);
         first->setFocus();
-        const std::vector<std::pair<QWidget*, QRect>> places{{first, {0, 0, 560, 520}},
-                                                             {control, {0, 520, 560, 320}},
+        const std::vector<std::pair<QWidget*, QRect>> places{{first, {0, 0, 560, 610}},
+                                                             {control, {0, 610, 560, 300}},
                                                              {polar, {560, 0, 700, 510}},
                                                              {spectrum, {560, 510, 700, 330}}};
         for (const auto& [w, place] : places) FrameOf(w)->setGeometry(place);
