@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "balance/predicted_vibration.h"
+#include "balance/run_reading.h"
 #include "core/number_format.h"
 
 namespace veltrim {
@@ -69,8 +70,7 @@ std::optional<Conditioning> AssessJobConditioning(const GlobalValues& g,
     std::vector<std::complex<double>> readings;
     for (std::size_t r = 0; r < g.ResponseChannels.size(); ++r) {
         const int channel = g.ResponseChannels[r];
-        readings.push_back(
-            std::polar(double(base.Amp1x[channel - 1]), base.Phase1x[channel - 1] * kPi / 180));
+        readings.push_back(RunReading(base, channel));
         for (int p = 1; p <= planes; ++p) {
             const ComplexValue c = calcs.InfluenceCoeff(p, int(r) + 1);
             columns[std::size_t(p - 1)].push_back({c.re, c.im});

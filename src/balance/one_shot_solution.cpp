@@ -4,6 +4,8 @@
 #include <complex>
 #include <string>
 
+#include "balance/run_reading.h"
+
 namespace veltrim {
 
 bool OneShotSolution(GlobalValues& g, BalanceCalcs& calcs, const StoredCoefficients& stored,
@@ -29,8 +31,7 @@ bool OneShotSolution(GlobalValues& g, BalanceCalcs& calcs, const StoredCoefficie
                 std::to_string(channel) + "\nmust be > 0.");
             return false;
         }
-        y(r) = std::polar(double(initial.Amp1x[channel - 1]),
-                          initial.Phase1x[channel - 1] * kPi / 180);
+        y(r) = RunReading(initial, channel);
         for (Eigen::Index p = 0; p < planes; ++p) {
             const ComplexValue c = stored.coefficients[std::size_t(p)][std::size_t(r)];
             a(r, p) = {c.re, c.im};

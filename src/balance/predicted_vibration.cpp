@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <complex>
 
+#include "balance/run_reading.h"
 #include "balance/trial_adequacy.h"
 
 namespace veltrim {
 namespace {
 
 using Complex = std::complex<double>;
-
-Complex ToComplex(const PolarVector& v) {
-    return std::polar(double(v.magnitude), v.angle * kPi / 180);
-}
 
 PolarVector ToPolar(Complex c) {
     double angle = std::arg(c) * 180 / kPi;
@@ -28,7 +25,7 @@ std::vector<PolarVector> Predict(const GlobalValues& g, const BalanceCalcs& calc
     int response = 0;
     for (int16_t channel : g.ResponseChannels) {
         ++response;
-        Complex v = ToComplex({base.Amp1x[channel - 1], base.Phase1x[channel - 1]});
+        Complex v = RunReading(base, channel);
         for (std::size_t p = 0; p < weights.size(); ++p) {
             const ComplexValue c = calcs.InfluenceCoeff(int(p) + 1, response);
             v += Complex(c.re, c.im) * weights[p];
@@ -56,11 +53,11 @@ PredictedVibration PredictVibration(const GlobalValues& g, const BalanceCalcs& c
     std::vector<Complex> ideal, split;
     bool anySplit = false;
     for (int p = 0; p < planes; ++p) {
-        ideal.push_back(ToComplex(calcs.CorrectionWeights[std::size_t(p)]));
+        ideal.push_back(ComplexOf(calcs.CorrectionWeights[std::size_t(p)]));
         if (g.Setup.Planes.LocationMode[std::size_t(p)] != 0) {
             anySplit = true;
-            split.push_back(ToComplex(calcs.SplitWeightsLow[std::size_t(p)]) +
-                            ToComplex(calcs.SplitWeightsHigh[std::size_t(p)]));
+            split.push_back(ComplexOf(calcs.SplitWeightsLow[std::size_t(p)]) +
+                            ComplexOf(calcs.SplitWeightsHigh[std::size_t(p)]));
         } else {
             split.push_back(ideal.back());
         }

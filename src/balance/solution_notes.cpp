@@ -45,4 +45,10 @@ std::vector<std::string> PredictionLines(const PredictedVibration& predicted,
     return lines;
 }
 
+std::string PredictionText(const PredictedVibration& predicted, std::string_view degree) {
+    std::string text = "Predicted 1x after correction:";
+    for (const std::string& line : PredictionLines(predicted, degree)) text += "\n" + line;
+    return text;
+}
+
 }  // namespace veltrim

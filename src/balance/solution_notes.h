@@ -30,4 +30,7 @@ std::vector<std::string> SolutionWarnings(const GlobalValues& g, const BalanceCa
 std::vector<std::string> PredictionLines(const PredictedVibration& predicted,
                                          std::string_view degree);
 
+// "Predicted 1x after correction:" and the lines above under it, as the solution shows them.
+std::string PredictionText(const PredictedVibration& predicted, std::string_view degree);
+
 }  // namespace veltrim

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <complex>
 
+#include "balance/run_reading.h"
 #include "balance/weight_geometry.h"
 #include "core/number_format.h"
 
 namespace veltrim {
 namespace {
-
-std::complex<double> Reading(const BalanceRun& run, int channel) {
-    return std::polar(double(run.Amp1x[channel - 1]), run.Phase1x[channel - 1] * kPi / 180);
-}
 
 std::string WholeNumber(double value) { return FormatPattern(value, "0"); }
 
@@ -30,8 +27,8 @@ TrialChange AssessTrialRun(const GlobalValues& g, int plane) {
     const BalanceRun& after = g.Log.Runs[plane];
     double largestEffect = 0;  // |after - before| / |before| on the most responsive channel
     for (int16_t channel : g.ResponseChannels) {
-        const std::complex<double> v0 = Reading(before, channel);
-        const std::complex<double> v1 = Reading(after, channel);
+        const std::complex<double> v0 = RunReading(before, channel);
+        const std::complex<double> v1 = RunReading(after, channel);
         if (std::abs(v0) == 0 || std::abs(v1) == 0) continue;
         const double percent = 100 * std::abs(std::abs(v1) - std::abs(v0)) / std::abs(v0);
         const double degrees = std::abs(std::arg(v1 / v0)) * 180 / kPi;
@@ -47,11 +44,11 @@ TrialChange AssessTrialRun(const GlobalValues& g, int plane) {
         }
         if (effect > kRiskyChangeTimes) change.risky = true;
     }
-    change.weight = EffectiveWeight(g.Log.Planes[plane - 1]).polar.magnitude;
     // The weight's effect grows in proportion to the weight: scaled so that the effect on the most
     // responsive channel is 30 % of the amplitude before.
     if (!change.adequate && largestEffect > 0) {
-        change.suggestedWeight = change.weight * kAdequateChangePercent / (100 * largestEffect);
+        const double weight = EffectiveWeight(g.Log.Planes[plane - 1]).polar.magnitude;
+        change.suggestedWeight = weight * kAdequateChangePercent / (100 * largestEffect);
     }
     return change;
 }

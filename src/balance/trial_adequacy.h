@@ -22,7 +22,6 @@ struct TrialChange {
     bool adequate = false;        // some channel changed 30 % in amplitude or 30 degrees
     bool risky = false;           // the weight moved some channel by more than 3 times its
                                   // amplitude before
-    double weight = 0;            // the plane's effective trial weight
     double suggestedWeight = 0;   // scaled to a 30 % change; 0 when adequate or not known
 };
 

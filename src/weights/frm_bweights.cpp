@@ -220,12 +220,8 @@ void frmBWeights::ShowResults() {
     lblInfCoeff_->setText(LabelText(shown.influence));
     if (shown.solution) ShowPointer(12, *shown.solution);
     if (shown.secondSolution) ShowPointer(13, *shown.secondSolution);
-    std::string predicted = "Predicted 1x after correction:";
-    for (const std::string& line :
-         PredictionLines(PredictVibration(g_, job_.Calcs()), kDegreeUtf8)) {
-        predicted += "\n" + line;
-    }
-    lblPredicted_->setText(QString::fromStdString(predicted));
+    lblPredicted_->setText(
+        QString::fromStdString(PredictionText(PredictVibration(g_, job_.Calcs()), kDegreeUtf8)));
     Frame3_->show();
     ShowJobWarnings();
     // The window grows to hold the solution rather than squeezing the dial.
