@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libqcustomplot-dev libfftw3-dev
     libcli11-dev nlohmann-json3-dev libeigen3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    locales
 )
 
 missing=()
@@ -20,4 +21,10 @@ if ((${#missing[@]} > 0)); then
     echo "Installing: ${missing[*]}"
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The number formats are tested under a locale whose decimal point is a comma.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    echo "Generating the de_DE.UTF-8 locale"
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -33,6 +33,7 @@ void AcquisitionCycle::SwitchClicked() {
     }
     view_.EnableStartTimer(g_.Acq.AcqOn);
     view_.EnableProjectCommands(!g_.Acq.AcqOn);
+    if (steps_ && g_.Acq.AcqOn) steps_->AcquisitionStarting();
     if (steps_) steps_->UpdateStepControls();
 }
 
@@ -56,6 +57,7 @@ void AcquisitionCycle::StartTimerFired() {
 void AcquisitionCycle::PauseContinue() {
     g_.Acq.AcqRunning = !g_.Acq.AcqRunning;
     view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
+    if (steps_ && g_.Acq.AcqRunning) steps_->AcquisitionStarting();
 }
 
 void AcquisitionCycle::BeginCycle() {

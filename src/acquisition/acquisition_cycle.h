@@ -36,6 +36,8 @@ class AcquisitionSteps {
     virtual ~AcquisitionSteps() = default;
     virtual void UpdateStepControls() = 0;
     virtual bool NextStepButtonEnabled() const = 0;
+    // Acquisition was switched on or continued: blocks are about to reach the current run.
+    virtual void AcquisitionStarting() {}
 };
 
 // Acquisition as the balance steps see it: writing a run pauses it.

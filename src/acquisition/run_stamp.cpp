@@ -19,6 +19,7 @@ int32_t WholeHertz(double frequency) {
 
 void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
     if (!g.Acq.WritesRun) return;  // a step that takes no run keeps the slot's run as it was
+    BeginLiveReadings(g);
     RunHeader& header = g.Log.RunHeaders[g.Log.CurrentRun];
     header.AcquiredAt = clock.Now();
     header.Milliseconds = clock.Milliseconds();

@@ -1,6 +1,5 @@
 #include "annotations/frm_comments.h"
 
-#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -14,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -32,6 +32,8 @@ constexpr int kBoxHeight = 315;
 constexpr int kRowHeight = 315;
 constexpr int kColumnWidths[] = {1500, 500, 5000};
 constexpr double kBoxPointSize = 8.25;
+// A date and time as wide as they come in most fonts.
+constexpr const char* kWidestDate = "28-Sep-2026 22:22";
 
 // A sheet of paper, with a mark drawn over it by `mark`.
 QIcon NoteIcon(const std::function<void(QPainter&)>& mark) {
@@ -197,30 +199,49 @@ void frmComments::BuildControls() {
     setTabOrder(gridComments_, cmdDelComment_);
 }
 
-// Placed once; a later resize shows more or less of the window but moves nothing.
+// The controls keep their designed places, except where the font needs more room for the date;
+// the note box and the grid take the window's width and height (FitToWindow), so nothing a
+// technician reads is cut at the window's stored size.
 void frmComments::LayoutCommentControls() {
     const int buttonLeft = 60, top = 60;
     cmdAddComment_->setGeometry(Pixels(buttonLeft), Pixels(top), Pixels(kButtonWidth),
                                 Pixels(kButtonHeight));
 
     const int labelLeft = buttonLeft + kButtonWidth + 120, labelWidth = 1500;
-    lblDATE_->setGeometry(Pixels(labelLeft), Pixels(top), Pixels(labelWidth), Pixels(kBoxHeight));
+    const int dateWidth =
+        std::max(Pixels(labelWidth), lblDATE_->fontMetrics().horizontalAdvance(kWidestDate) + 4);
+    lblDATE_->setGeometry(Pixels(labelLeft), Pixels(top), dateWidth, Pixels(kBoxHeight));
 
-    const int initialsLeft = labelLeft + labelWidth + 30, initialsWidth = 470;
-    txtINITS_->setGeometry(Pixels(initialsLeft), Pixels(top), Pixels(initialsWidth),
-                           Pixels(kBoxHeight));
+    const int initialsLeft =
+        std::max(Pixels(labelLeft + labelWidth + 30), lblDATE_->geometry().right() + 3);
+    const int initialsWidth = 470;
+    txtINITS_->setGeometry(initialsLeft, Pixels(top), Pixels(initialsWidth), Pixels(kBoxHeight));
     txtINITS_->clear();
-
-    const int wordsLeft = initialsLeft + initialsWidth + 30, wordsWidth = 4970;
-    txtWORDS_->setGeometry(Pixels(wordsLeft), Pixels(top), Pixels(wordsWidth), Pixels(kBoxHeight));
+    txtWORDS_->move(std::max(Pixels(2085 + initialsWidth + 30), txtINITS_->geometry().right() + 3),
+                    Pixels(top));
     txtWORDS_->clear();
 
     const int gridTop = top + kBoxHeight + 120;
-    gridComments_->setGeometry(Pixels(labelLeft), Pixels(gridTop), Pixels(7120), Pixels(2000));
+    gridComments_->move(Pixels(labelLeft), Pixels(gridTop));
     cmdDelComment_->setGeometry(Pixels(buttonLeft), Pixels(gridTop + 60), Pixels(kButtonWidth),
                                 Pixels(kButtonHeight));
+    FitToWindow();
     // Clearing the boxes is no typing: the date label starts empty.
     lblDATE_->clear();
+}
+
+void frmComments::FitToWindow() {
+    const int margin = Pixels(60);
+    const int wordsLeft = txtWORDS_->x();
+    txtWORDS_->resize(std::max(width() - margin - wordsLeft, Pixels(1500)), Pixels(kBoxHeight));
+    // The grid shows its five notes whole; only a window smaller than that scrolls.
+    const int rows = gridComments_->horizontalHeader()->height() +
+                     kComments * gridComments_->verticalHeader()->defaultSectionSize() +
+                     2 * gridComments_->frameWidth();
+    const int columns = gridComments_->columnWidth(0) + gridComments_->columnWidth(1) +
+                        Pixels(1500) + 2 * gridComments_->frameWidth();
+    gridComments_->resize(std::max(width() - margin - gridComments_->x(), columns),
+                          std::max(height() - margin - gridComments_->y(), rows));
 }
 
 void frmComments::SetupCommentGrid() {
@@ -235,9 +256,12 @@ void frmComments::SetupCommentGrid() {
     for (int column = 0; column < 3; ++column) {
         gridComments_->setColumnWidth(column, Pixels(kColumnWidths[column]));
     }
-    // The date column widens when the font needs more for a whole date and time.
-    const int dateWidth = gridComments_->fontMetrics().horizontalAdvance("28-Sep-2026 22:22") + 10;
+    // The date column widens when the font needs more for a whole date and time; the comment
+    // column takes what the grid has left, so no sideways scroll bar covers the last note.
+    const int dateWidth = gridComments_->fontMetrics().horizontalAdvance(kWidestDate) + 10;
     gridComments_->setColumnWidth(0, std::max(Pixels(kColumnWidths[0]), dateWidth));
+    gridComments_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    gridComments_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gridComments_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridComments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridComments_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -261,6 +285,8 @@ void frmComments::ShowCommentRows() {
         gridComments_->item(row, 0)->setText(QString::fromStdString(shown.date));
         gridComments_->item(row, 1)->setText(QString::fromStdString(shown.initials));
         gridComments_->item(row, 2)->setText(CellText(shown.text));
+        // A note longer than its column is read whole in its tooltip.
+        gridComments_->item(row, 2)->setToolTip(CellText(shown.text));
     }
 }
 
@@ -314,12 +340,11 @@ void frmComments::RestoreLocation() {
     PlaceFrame(Frame(), UsableParts(CommentsWindowRect(g_.Layout)));
 }
 
-void frmComments::SaveLocation() {
-    SaveCommentsWindowRect(g_.Layout, TwipsRectOf(Frame()));
-}
+void frmComments::SaveLocation() { SaveCommentsWindowRect(g_.Layout, TwipsRectOf(Frame())); }
 
 void frmComments::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    FitToWindow();
     if (!isPositioning_) SaveLocation();
 }
 

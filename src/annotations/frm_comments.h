@@ -56,6 +56,8 @@ class frmComments : public QWidget {
   private:
     void BuildControls();
     void LayoutCommentControls();
+    // The note box and the grid follow the window's size.
+    void FitToWindow();
     void SetupCommentGrid();
     void ShowTypingDate();
     void AddClicked();

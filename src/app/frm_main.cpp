@@ -14,12 +14,14 @@
 
 #include "annotations/frm_comments.h"
 #include "annotations/frm_mtg.h"
+#include "app/child_window_place.h"
 #include "app/display_timing.h"
 #include "app/frm_control.h"
 #include "app/frm_simulator.h"
 #include "app/main_toolbar.h"
 #include "app/main_window_rules.h"
 #include "core/dates.h"
+#include "core/scoped_flag.h"
 #include "display/frm_display.h"
 #include "toolkit/frm_toolkit.h"
 #include "weights/frm_bweights.h"
@@ -125,7 +127,10 @@ void frmMain::StepCycle() {
 
 void frmMain::PauseContinue() { job_.Cycle().PauseContinue(); }
 
-void frmMain::SetSwitch(bool on) { toolbar_->SetSwitchOn(on); }
+void frmMain::SetSwitch(bool on) {
+    ScopedFlag showing(showingSwitch_);
+    toolbar_->SetSwitchOn(on);
+}
 
 void frmMain::SetPauseColour(PauseColour colour) {
     toolbar_->SetButtonColour(0, colour == PauseColour::Green ? QColor(0, 255, 0)
@@ -253,6 +258,7 @@ void frmMain::ShowControlWindow() {
         });
         control_->initGridControl();
         controlWindow_->adjustSize();
+        PlaceFrame(controlWindow_, ControlWindowRect(g_.Layout));
     }
     controlWindow_->show();
     mdiArea_->setActiveSubWindow(controlWindow_);
@@ -274,7 +280,12 @@ void frmMain::ShowSimulatorWindow() {
     mdiArea_->setActiveSubWindow(simulatorWindow_);
 }
 
+void frmMain::SaveControlLocation() {
+    if (controlWindow_) SaveControlWindowRect(g_.Layout, TwipsRectOf(controlWindow_));
+}
+
 void frmMain::SaveFormLocations() {
+    SaveControlLocation();
     for (frmDisplay* window : plotWindows_) window->SaveLocation();
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
     if (comments_) comments_->SaveLocation();
@@ -304,6 +315,7 @@ void frmMain::CloseChildWindows() {
 // analyzer's release before it saves.
 void frmMain::closeEvent(QCloseEvent* event) {
     Timer1_->stop();
+    SaveControlLocation();
     for (frmDisplay* window : plotWindows_) window->SaveLocation();
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
     if (comments_) comments_->SaveLocation();

@@ -44,6 +44,8 @@ class frmMain : public QMainWindow, public JobView {
     void StartUp();
 
     void SaveFormLocations();
+    // The control window's place goes into the layout with the others'.
+    void SaveControlLocation();
     void CloseChildWindows();
     void CWButton1_Click();
     void StartAcquisition_Timer();
@@ -176,6 +178,7 @@ class frmMain : public QMainWindow, public JobView {
     // Windows that open with a project do not move the step; only the operator coming to one
     // does.
     bool windowsArriving_ = false;
+    bool showingSwitch_ = false;     // the switch is set to show the state, not turned
     frmToolkit* toolkit_ = nullptr;  // one dialog, shown again when asked for again
     QPointer<frmAbout> about_;
     QImage Picture1_;  // the last captured window image

@@ -86,14 +86,14 @@ void frmMain::ConnectCommands() {
     connect(a.reportResults, &QAction::triggered, this, &frmMain::ResultsReportCommand);
     connect(a.reportConfiguration, &QAction::triggered, this, &frmMain::ConfigurationReportCommand);
 
-    // F5 sets the switch to the other state first, as a click on it would.
-    connect(a.acqStartStop, &QAction::triggered, this, [this] {
-        toolbar_->SetSwitchOn(!g_.Acq.AcqOn);
+    // F5 turns the switch as a click would. Acquisition follows the switch whatever turned it
+    // (a click, Space, a screen reader's toggle), and the switch then shows what acquisition
+    // did; a switch the program sets to show the state starts nothing.
+    connect(a.acqStartStop, &QAction::triggered, this, [this] { toolbar_->Switch()->toggle(); });
+    connect(toolbar_->Switch(), &QToolButton::toggled, this, [this](bool on) {
+        if (showingSwitch_ || on == g_.Acq.AcqOn) return;
         CWButton1_Click();
-    });
-    connect(toolbar_->Switch(), &QToolButton::clicked, this, [this] {
-        toolbar_->SetSwitchOn(!g_.Acq.AcqOn);
-        CWButton1_Click();
+        SetSwitch(g_.Acq.AcqOn);
     });
     connect(a.acqPauseContinue, &QAction::triggered, this, &frmMain::PauseContinue);
     connect(toolbar_->Button(0), &QToolButton::clicked, this, &frmMain::PauseContinue);
@@ -229,8 +229,9 @@ void frmMain::ShowConfiguration() {
     g_.ConfigStartTab = 0;
     g_.ConfigChanged = kFalse;
     frmConfig dialog(g_, job_.Files(), messages_, this);
-    dialog.exec();
-    if (g_.ConfigChanged == kFalse) return;
+    // Any saved configuration can rename channels or change their roles, so every open window
+    // follows it; the step list starts again only when the stored runs no longer fit.
+    if (dialog.exec() != QDialog::Accepted) return;
     job_.ConfigurationSaved();
     RebuildStepGrid();
     for (frmDisplay* window : plotWindows_) {

@@ -1,6 +1,7 @@
 #include "app/grid_cell_editor.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -25,6 +26,7 @@ GridCellEditor::GridCellEditor(QTableWidget* grid, QLineEdit* editor, GridExtent
     editor_->setFrame(false);
     editor_->hide();
     grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
     editor_->installEventFilter(this);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenCellEditor(0); });
     // Scrolling would leave the editor over another cell.
@@ -61,6 +63,7 @@ void GridCellEditor::Hide() {
     // A focused editor that is hidden passes the focus on, and the grid takes that as Tab and
     // moves its current cell; so the grid takes the focus first, without that storing anything.
     hiding_ = true;
+    refusedText_.reset();
     if (editor_->hasFocus()) grid_->setFocus();
     editor_->hide();
     hiding_ = false;
@@ -83,7 +86,40 @@ bool GridCellEditor::Commit() {
     editor_->show();
     editor_->setFocus();
     editor_->selectAll();
+    refusedText_ = typed;
     return false;
+}
+
+bool GridCellEditor::FocusGoesToGrid(QEvent* event) const {
+    return static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+           QApplication::focusWidget() == grid_;
+}
+
+bool GridCellEditor::RefusedTextStands() const {
+    return refusedText_ && editor_->isVisible() && editor_->text() == *refusedText_;
+}
+
+bool GridCellEditor::ClickOnGrid(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The edit is stored before the click moves anything. A refused text keeps the
+            // editor, its cell and the focus, and the click is spent.
+            if (RefusedTextStands()) {
+                editor_->setFocus();
+                swallowingClick_ = true;
+            } else {
+                swallowingClick_ = !Commit();
+            }
+            return swallowingClick_;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            if (!swallowingClick_) return false;
+            if (event->type() == QEvent::MouseButtonRelease) swallowingClick_ = false;
+            return true;
+        default:
+            return false;
+    }
 }
 
 void GridCellEditor::MoveTo(GridCell cell) { grid_->setCurrentCell(cell.row, cell.column); }
@@ -134,9 +170,16 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        if (event->type() == QEvent::FocusOut && !hiding_) Commit();
+        // A click on the grid stores the edit when the press arrives (below), where a refusal
+        // can keep the click from moving the current cell; a refused text left as it was is not
+        // refused a second time.
+        if (event->type() == QEvent::FocusOut && !hiding_ && !FocusGoesToGrid(event) &&
+            !RefusedTextStands()) {
+            Commit();
+        }
         return false;
     }
+    if (watched == grid_->viewport()) return ClickOnGrid(event);
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/grid_moves.h"
 
@@ -54,6 +56,11 @@ class GridCellEditor : public QObject {
 
   private:
     bool EditorKey(int key, Qt::KeyboardModifiers modifiers);
+    // Whether the editor loses the focus to a click on its own grid.
+    bool FocusGoesToGrid(QEvent* event) const;
+    // The editor still shows the text its cell refused, untouched since.
+    bool RefusedTextStands() const;
+    bool ClickOnGrid(QEvent* event);
     void MoveTo(GridCell cell);
     void Hide();
 
@@ -64,6 +71,8 @@ class GridCellEditor : public QObject {
     GridCell editing_;
     bool hiding_ = false;
     bool refused_ = false;
+    std::optional<QString> refusedText_;
+    bool swallowingClick_ = false;  // a refusal spent the press; its release and moves go too
 };
 
 }  // namespace veltrim

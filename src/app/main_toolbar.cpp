@@ -26,6 +26,8 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar("Toolbar", parent) {
     switch_->setCheckable(true);
     SetTip(switch_, "Acquisition Switch");
     switch_->setWhatsThis("Switches data acquisition from the analyzer on and off (F5).");
+    // However the button changes (a click, a key, a screen reader's toggle), its picture follows.
+    connect(switch_, &QToolButton::toggled, this, [this](bool on) { ShowSwitchPicture(on); });
     SetSwitchOn(false);
     addWidget(switch_);
     AddButton(0, "Pause / Continue Acquisition", int(ToolbarIcon::Pause));
@@ -71,6 +73,10 @@ void MainToolbar::SetRuntimeTooltips() {
 
 void MainToolbar::SetSwitchOn(bool on) {
     switch_->setChecked(on);
+    ShowSwitchPicture(on);
+}
+
+void MainToolbar::ShowSwitchPicture(bool on) {
     switch_->setIcon(DrawToolbarIcon(on ? ToolbarIcon::SwitchOn : ToolbarIcon::SwitchOff));
 }
 

@@ -24,6 +24,7 @@ class MainToolbar : public QToolBar {
     void SetButtonColour(int index, const QColor& colour);
 
   private:
+    void ShowSwitchPicture(bool on);
     QToolButton* AddButton(int index, const QString& designTooltip, int icon);
 
     QToolButton* switch_;

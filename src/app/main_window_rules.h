@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global_values.h"
+#include "core/window_rect.h"
 
 namespace veltrim {
 
@@ -14,5 +15,10 @@ std::optional<std::string> ProjectPathFromChosenName(const std::string& name);
 // A recent-project entry is offered when it looks like a path: it begins with a letter (a drive)
 // or, on this system, with the root.
 bool IsRecentEntryShown(const std::string& entry);
+
+// The control window's place as the layout keeps it. Nothing until a width and a height were
+// stored, so a layout from before keeps the window where the main window puts it.
+StoredRect ControlWindowRect(const WindowLayout& layout);
+void SaveControlWindowRect(WindowLayout& layout, const WindowRect& rect);
 
 }  // namespace veltrim

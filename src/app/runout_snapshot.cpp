@@ -11,7 +11,10 @@ bool CurrentRunIsASlot(const GlobalValues& g) {
 }  // namespace
 
 bool SaveSnapshot(ProjectFiles& files) {
-    if (!CurrentRunIsASlot(files.Globals())) return false;
+    GlobalValues& g = files.Globals();
+    if (!CurrentRunIsASlot(g)) return false;
+    // A snapshot writes the readings acquisition is putting into the run.
+    if (g.Acq.WritesRun) g.Live.Keep(g.CurrentRun());
     return files.SaveProject(kRunLogPart);
 }
 

@@ -152,7 +152,10 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
             return 1;
         }
     }
-    if (write && !s.files.SaveProject(kRunLogPart)) return 1;
+    if (write) {
+        g.Live.Keep(g.CurrentRun());  // the readings just made are the run's record
+        if (!s.files.SaveProject(kRunLogPart)) return 1;
+    }
     if (json) {
         out_ << ReadingsJson(g, count).dump(2) << '\n';
     } else {

@@ -1,6 +1,7 @@
 #include "config/channel_table.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/codepage.h"
 #include "core/number_format.h"
@@ -230,7 +231,7 @@ int ValidateNumber(ChannelConfig& c, int ch, int column, double v, MessageSink& 
         messages.Show(Refusal(limit));
         return column;
     };
-    if (!std::isfinite(v)) return refuse("");
+    if (!std::isfinite(v)) return refuse(kNotANumberMessage);
     switch (column) {
         case kColMin:
             c.MinValue[i] = v;
@@ -333,9 +334,13 @@ bool ChannelTable::CommitText(int ch, int column, std::string_view typed) {
         return false;
     }
     const std::size_t i = std::size_t(ch - 1);
+    // A number too large for a double reads as 0, which would pass as a Min or Max of 0 or be
+    // refused for the wrong rule.
+    const double value = LeadingNumberOverflows(typed) ? std::numeric_limits<double>::infinity()
+                                                       : LeadingNumber(typed);
     if (column == kColName) {
         channels_.ChannelName[i].Assign(typed);
-    } else if (ValidateNumber(channels_, ch, column, LeadingNumber(typed), messages_) != 0) {
+    } else if (ValidateNumber(channels_, ch, column, value, messages_) != 0) {
         return false;
     }
     texts_[i][column] = ValueText(channels_, ch, column);

@@ -5,9 +5,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "app/grid_cell_editor.h"
 
@@ -52,7 +56,72 @@ QString Header(int column) {
     return QString::fromUtf8(ChannelHeaders[column].data(), int(ChannelHeaders[column].size()));
 }
 
+// Every entry a list column's editor can offer, whatever the channel's type.
+std::vector<std::string_view> ListChoices(int column) {
+    auto all = [](const auto& names) {
+        return std::vector<std::string_view>(names.begin(), names.end());
+    };
+    switch (column) {
+        case kColType:
+            return all(TypeNames);
+        case kColFsv:
+            return all(FsvChoices);
+        case kColIntegration:
+            return all(IntegrationNames);
+        case kColIntUnits:
+            return all(IntUnitNames);
+        case kColRotation:
+            return all(RotationNames);
+        case kColTrigDir:
+            return all(SlopeNames);
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+// The designed widths cut the headers, the default names and the longest list entries in most
+// fonts: each column is as wide as its header, its texts and the entries its list offers, and the
+// grid opens showing every column, as far as the screen allows.
+void ChannelTableTab::FitColumns() {
+    const QFontMetrics cell = gridCHNL_->fontMetrics();
+    const QFontMetrics header = gridCHNL_->horizontalHeader()->fontMetrics();
+    constexpr int kCellPadding = 12;
+    constexpr int kListArrow = 24;  // a drop-down list's button beside its text
+    int total = 2 * gridCHNL_->frameWidth();
+    for (int column = 0; column < kChannelColumns; ++column) {
+        int width = std::max(Pixels(ColumnTwips(column)),
+                             header.horizontalAdvance(Header(column).trimmed()) + kCellPadding);
+        std::vector<std::string_view> entries = ListChoices(column);
+        if (column == kColUnits) {
+            for (int16_t type = kAccelerometer; type < kUnused; ++type) {
+                for (const std::string& unit : UnitChoices(type)) {
+                    width = std::max(width, cell.horizontalAdvance(QString::fromStdString(unit)) +
+                                                kCellPadding + kListArrow);
+                }
+            }
+        }
+        for (std::string_view entry : entries) {
+            const QString text = QString::fromUtf8(entry.data(), int(entry.size()));
+            width = std::max(width, cell.horizontalAdvance(text) + kCellPadding + kListArrow);
+        }
+        for (int row = 0; row < kChannels; ++row) {  // the names and values shown now
+            width = std::max(
+                width, cell.horizontalAdvance(gridCHNL_->item(row, column)->text()) + kCellPadding);
+        }
+        gridCHNL_->setColumnWidth(column, width);
+        total += width;
+    }
+    const int rows = gridCHNL_->horizontalHeader()->height() + kChannels * Pixels(345) +
+                     2 * gridCHNL_->frameWidth();
+    // The dialog's frame, tabs and margins take about 80 pixels beside the grid.
+    const int screenRoom = screen() ? screen()->availableGeometry().width() - 80 : total;
+    const bool scrolls = total > screenRoom;
+    gridCHNL_->setMinimumSize(
+        std::min(total, screenRoom),
+        rows + (scrolls ? gridCHNL_->horizontalScrollBar()->sizeHint().height() : 0));
+}
 
 ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages, QWidget* parent)
     : QWidget(parent), table_(copy.Channels, messages) {
@@ -60,6 +129,7 @@ ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages,
     BuildGrid();
     BuildListEditors();
     ShowTable();
+    FitColumns();
     gridCHNL_->setCurrentCell(0, kColType);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridCHNL_);

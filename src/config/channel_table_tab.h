@@ -46,6 +46,7 @@ class ChannelTableTab : public QWidget {
 
   private:
     void BuildGrid();
+    void FitColumns();
     void BuildListEditors();
     void ShowTable();
     int Channel(int gridRow) const { return gridRow + 1; }

@@ -166,6 +166,7 @@ void GlobalValues::ClearAllRuns() {
         plane.WeightAngle.fill(0.0f);
         plane.Reserved1.fill(0.0f);
     }
+    Live.KeepAll();
     CurrentStep = 1;
     Log.CurrentRun = 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/live_readings.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/toolkit_choices.h"
@@ -60,6 +61,8 @@ struct GlobalValues {
     std::vector<float> Spectrum;  // SpectrumLines() lines per channel, channel after channel
 
     AcquisitionState Acq;
+    // Run slots acquisition has written into since the operator last wrote them.
+    LiveReadings Live;
 
     // The toolkit's unit and material choices: kept while the program runs, never stored.
     ToolkitSettings Toolkit;

@@ -52,6 +52,28 @@ std::optional<double> ParseNumber(std::string_view text) {
     return Convert(text);
 }
 
+bool LeadingNumberOverflows(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == text.npos) return false;
+    text.remove_prefix(first);
+    const std::size_t length = NumberLength(text);
+    if (length == 0 || Convert(text.substr(0, length))) return false;
+    // from_chars refuses both ends of the range alike; only a mantissa that is not zero with a
+    // positive exponent is too large.
+    std::size_t i = 0;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    bool nonzeroDigit = false, nonzeroWholeDigit = false, point = false;
+    for (; i < length && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+        if (text[i] == '.') point = true;
+        if (IsDigit(text[i]) && text[i] != '0') {
+            nonzeroDigit = true;
+            nonzeroWholeDigit = nonzeroWholeDigit || !point;
+        }
+    }
+    if (i == length) return nonzeroWholeDigit;  // no exponent: hundreds of digits
+    return nonzeroDigit && text[i + 1] != '-';
+}
+
 double LeadingNumber(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == text.npos) return 0;

@@ -68,13 +68,20 @@ bool ProjectFiles::SaveProjectOver(const std::string& base, int part) {
     }
     if (part == kAllParts || part == kRunLogPart) {
         Stamp(g_.Log.Stamp, false);
+        // Readings nobody wrote are not saved: the run's record and its time block stay as the
+        // file has them.
+        const bool liveRun = g_.Live.Holds(g_.Log.CurrentRun);
         RunHeader& header = g_.Log.RunHeaders[g_.Log.CurrentRun];
         const std::size_t samples = std::size_t(g_.Setup.Analyzer.BlockSize) * kChannels;
-        header.TimeBlockLen = g_.Setup.Analyzer.BlockSize * 4 * 8;
-        header.TimeBlockPos = kTimeBlocksOffset + 1 + g_.Log.CurrentRun * header.TimeBlockLen;
-        patches.push_back({kRunLogOffset, EncodeRunLog(g_.Log)});
-        patches.push_back(
-            {uint64_t(header.TimeBlockPos - 1), TimeBlockBytes(g_.TimeBlock, samples)});
+        if (!liveRun) {
+            header.TimeBlockLen = g_.Setup.Analyzer.BlockSize * 4 * 8;
+            header.TimeBlockPos = kTimeBlocksOffset + 1 + g_.Log.CurrentRun * header.TimeBlockLen;
+        }
+        patches.push_back({kRunLogOffset, EncodeRunLog(RecordedRunLog(g_))});
+        if (!liveRun) {
+            patches.push_back(
+                {uint64_t(header.TimeBlockPos - 1), TimeBlockBytes(g_.TimeBlock, samples)});
+        }
     }
     const SaveStatus status = SaveFileAtomically(fs_, ProjectFile(), base, patches);
     if (!status.Ok()) ReportSaveFailure(ProjectFile(), status);
@@ -103,7 +110,10 @@ ReadResult ProjectFiles::ReadProjectFile(const std::string& file, int part, bool
     }
     if (apply) {
         if (part != kRunLogPart) g_.Setup = std::move(setup);
-        if (part != kSetupPart) g_.Log = std::move(log);
+        if (part != kSetupPart) {
+            g_.Log = std::move(log);
+            g_.Live.KeepAll();  // what the file holds is the record
+        }
     }
     return ReadResult::Read;
 }
@@ -217,6 +227,7 @@ ReadResult ProjectFiles::ConvertLayoutSettings(const std::vector<uint8_t>& bytes
         return ReadResult::Refused;
     }
     layout.Colours = {0xC0FFFF, 0xFFFF00, 0xFFFFFF};
+    layout.ControlHeight = layout.ControlWidth = layout.ControlTop = layout.ControlLeft = 0;
     layout.Reserved5.fill(0);
     g_.Layout = layout;
     // A path that starts with a drive letter, or with the root on this system, is taken as a

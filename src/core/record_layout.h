@@ -151,6 +151,10 @@ void WindowLayoutFields(Io& io, Layout& w) {
     io(w.PictureTop);
     io(w.PictureLeft);
     io(w.Colours);
+    io(w.ControlHeight);
+    io(w.ControlWidth);
+    io(w.ControlTop);
+    io(w.ControlLeft);
     io(w.Reserved5);
     io(w.LastProjectPath);
 }

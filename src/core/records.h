@@ -195,7 +195,10 @@ struct WindowLayout {
     int32_t CommentsHeight = 0, CommentsWidth = 0, CommentsTop = 0, CommentsLeft = 0;
     int32_t PictureHeight = 0, PictureWidth = 0, PictureTop = 0, PictureLeft = 0;
     std::array<int32_t, 3> Colours{};
-    std::array<int32_t, 9> Reserved5{};
+    // The control window's rectangle, in four words the file leaves spare: a file that never
+    // stored it holds zeros there.
+    int32_t ControlHeight = 0, ControlWidth = 0, ControlTop = 0, ControlLeft = 0;
+    std::array<int32_t, 5> Reserved5{};
     FixedText<255> LastProjectPath{};
     bool operator==(const WindowLayout&) const = default;
 };

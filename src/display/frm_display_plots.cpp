@@ -172,14 +172,17 @@ void frmDisplay::PlacePolarLabels() {
     if (plotType_ != kPolarPlot) return;
     const Box graph = BoxOf(cwgPolar_);
     const PolarOrientation orientation = PolarOrientationOf(g_);
+    std::vector<Box> phaseLabels;
     for (int k = 0; k < 4; ++k) {
         QLabel* label = lblDEG_[std::size_t(k)];
         const LabelPosition at = PhaseLabelPosition(PhaseLabelDirection(orientation, k), graph,
                                                     label->width(), label->height());
         label->move(int(std::lround(at.left)), int(std::lround(at.top)));
         label->raise();
+        phaseLabels.push_back({at.left, at.top, double(label->width()), double(label->height())});
     }
-    const LabelPosition div = DivisionLabelPosition(graph, lblDIV_->height());
+    const LabelPosition div = ClearOf(DivisionLabelPosition(graph, lblDIV_->height()),
+                                      lblDIV_->width(), lblDIV_->height(), phaseLabels, graph);
     lblDIV_->move(int(std::lround(div.left)), int(std::lround(div.top)));
     lblDIV_->raise();
 
@@ -190,7 +193,7 @@ void frmDisplay::PlacePolarLabels() {
     QPoint corner;
     if (height() - square.bottom() > size + kGap) {
         corner = QPoint(square.right() - 2 * size, square.bottom() + kGap);
-    } else if (width() - square.right() > size + kGap) {
+    } else if (width() - square.right() > 2 * size + kGap) {
         corner = QPoint(square.right() + kGap, square.bottom() - 2 * size);
     } else {
         corner = QPoint(square.right() - 2 * size, square.bottom() - size);

@@ -178,6 +178,25 @@ LabelPosition DivisionLabelPosition(const Box& graph, double height) {
     return {graph.left + height, graph.top + graph.height - height};
 }
 
+LabelPosition ClearOf(LabelPosition at, double width, double height, const std::vector<Box>& taken,
+                      const Box& graph) {
+    constexpr double kSpace = 4;
+    LabelPosition moved = at;
+    // Each pass moves past one box; with every box passed once the label is clear of all.
+    for (std::size_t pass = 0; pass <= taken.size(); ++pass) {
+        const Box* hit = nullptr;
+        for (const Box& box : taken) {
+            const bool overlaps = moved.left < box.left + box.width &&
+                                  box.left < moved.left + width &&
+                                  moved.top < box.top + box.height && box.top < moved.top + height;
+            if (overlaps) hit = &box;
+        }
+        if (!hit) return moved.left + width <= graph.left + graph.width ? moved : at;
+        moved.left = hit->left + hit->width + kSpace;
+    }
+    return at;
+}
+
 // ---- Time form ---------------------------------------------------------------------------------
 
 double SampleSpacing(const AnalyzerConfig& analyzer) {

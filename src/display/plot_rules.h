@@ -112,6 +112,12 @@ LabelPosition PhaseLabelPosition(double direction, const Box& graph, double widt
 // `lblDIV` sits in the graph's bottom-left corner, one label height in from the left edge.
 LabelPosition DivisionLabelPosition(const Box& graph, double height);
 
+// A label of `width` x `height` at `at`, moved right along its line past every box of `taken` it
+// would overlap (a phase label in the corner when the tach is mounted at 45 degrees), as long as
+// it stays inside `graph`; where it cannot, it stays at `at`.
+LabelPosition ClearOf(LabelPosition at, double width, double height, const std::vector<Box>& taken,
+                      const Box& graph);
+
 // ---- Time form ---------------------------------------------------------------------------------
 
 // Seconds between samples.

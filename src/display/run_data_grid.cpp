@@ -103,8 +103,8 @@ void RunDataGrid::SizeCells() {
     // The columns keep their widths unless the font needs more for the widest label or value.
     const int runWidth =
         std::max(Pixels(kRunColumnTwips), fontMetrics().horizontalAdvance(kWidestValue) + 8);
-    setColumnWidth(0, std::max(Pixels(kLabelColumnTwips),
-                               fontMetrics().horizontalAdvance("Balance Run") + 8));
+    setColumnWidth(
+        0, std::max(Pixels(kLabelColumnTwips), fontMetrics().horizontalAdvance("Balance Run") + 8));
     for (int c = 1; c < columnCount(); ++c) setColumnWidth(c, runWidth);
     // Five rows and the frame in the grid's height, unless the font needs taller rows.
     const int rowHeight =
@@ -175,7 +175,9 @@ void RunDataGrid::SelectStepOfCurrentColumn() {
 
 void RunDataGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
-    // The focus the grid gets back from its own editor is no coming to the grid.
+    // The focus the grid gets back from its own editor, or from it by a click while it is still
+    // open, is no coming to the grid.
+    if (Editing()) return;
     switch (event->reason()) {
         case Qt::MouseFocusReason:
         case Qt::TabFocusReason:
@@ -204,7 +206,7 @@ void RunDataGrid::CellEdited(int row, int column, const QString& typed) {
     if (!edit.message.empty()) job_.Messages().Show(edit.message);
     if (edit.outcome == RunGridEdit::Outcome::NotANumber) cellEditor_->RefuseEdit();
     if (edit.FollowUpRuns()) {
-        job_.RunRecordEdited();
+        job_.RunRecordEdited(RunSlotOfColumn(column));
         emit runDataEdited();
     }
 }

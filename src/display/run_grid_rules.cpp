@@ -1,6 +1,5 @@
 #include "display/run_grid_rules.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -10,29 +9,12 @@
 namespace veltrim {
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
 bool IsDataCell(int row, int column, int planeCount) {
     return row >= kSpeedRow && row <= kPhase1xRow && column >= 1 &&
            column < RunGridColumnCount(planeCount);
 }
 
 bool IsChannel(int channel) { return channel >= 1 && channel <= kChannels; }
-
-// LeadingNumber reads a number too large for a double as 0; telling that apart from a typed zero
-// (or a number too small to hold, which is 0 indeed) needs the mantissa and the exponent's sign.
-bool OverflowsDouble(std::string_view text, double read) {
-    if (read != 0) return false;
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == text.npos) return false;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    bool nonzeroDigit = false;
-    for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
-        if (IsDigit(text[i]) && text[i] != '0') nonzeroDigit = true;
-    }
-    if (!nonzeroDigit || i + 1 >= text.size() || (text[i] != 'e' && text[i] != 'E')) return false;
-    return text[i + 1] != '-';
-}
 
 // The record field under a data cell, for reading (const RunLog) or writing.
 template <typename Log>
@@ -101,7 +83,7 @@ RunGridEdit StoreRunGridEdit(GlobalValues& g, int channel, GridCell cell, std::s
     // Adding zero turns a typed "-0" into zero rather than a negative zero.
     const double value = LeadingNumber(text) + 0.0;
     // The record holds a 32-bit float: a value it cannot hold is no number to it either.
-    if (OverflowsDouble(text, value) || !std::isfinite(value) ||
+    if (LeadingNumberOverflows(text) || !std::isfinite(value) ||
         std::abs(value) > std::numeric_limits<float>::max()) {
         edit.outcome = RunGridEdit::Outcome::NotANumber;
         edit.message = kRunGridNotANumberMessage;

@@ -13,6 +13,7 @@
 
 #include "core/global_values.h"
 #include "core/grid_moves.h"
+#include "core/number_parse.h"
 
 namespace veltrim {
 
@@ -21,7 +22,7 @@ inline constexpr int kRunGridRows = 5;  // with the header row
 enum RunGridRow : int { kSpeedRow = 1, kOverallRow = 2, kAmp1xRow = 3, kPhase1xRow = 4 };
 
 inline constexpr std::string_view kRunGridNegativeMessage = "Invalid Value Entered.\r\n0. < Value ";
-inline constexpr std::string_view kRunGridNotANumberMessage = "The value is not a number.";
+inline constexpr std::string_view kRunGridNotANumberMessage = kNotANumberMessage;
 
 // PlaneCount + 3: the labels and one column per run slot.
 int RunGridColumnCount(int planeCount);

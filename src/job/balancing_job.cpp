@@ -100,9 +100,11 @@ bool BalancingJob::OneShotSolution(const std::string& path) {
     return veltrim::OneShotSolution(g_, calcs_, *stored, messages_, steps_);
 }
 
-void BalancingJob::RunRecordEdited() {
+void BalancingJob::RunRecordEdited(int slot) {
+    g_.Live.Keep(slot);  // what the operator typed is the run's record
     steps_.MarkCompletedSteps();
     ResumeCurrentRun(g_);
+    steps_.AimAcquisition();
 }
 
 bool BalancingJob::DisplayTick() {

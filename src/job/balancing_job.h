@@ -75,9 +75,10 @@ class BalancingJob {
     // a solution is; a file that is refused or does not fit is said in a message.
     bool OneShotSolution(const std::string& path);
 
-    // The operator typed a value into a run record: the completion marks follow it, then the
-    // run acquisition writes into is found again as at start-up.
-    void RunRecordEdited();
+    // The operator typed a value into the run record of `slot`, which makes it the run's record:
+    // the completion marks follow it, then the run acquisition writes into is found again as at
+    // start-up.
+    void RunRecordEdited(int slot);
 
     // One tick of the display timer: the step commands follow new data, and the next block keeps
     // its time data. True when a block was processed since the last tick.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "display/run_grid_rules.h"
 
 namespace veltrim {
 namespace {
@@ -123,6 +124,10 @@ bool StepSequence::RunComplete(int slot) const {
     return true;
 }
 
+bool StepSequence::HoldsWrittenReadings(int slot) const {
+    return RunComplete(slot) && !g_.Live.Holds(slot);
+}
+
 bool StepSequence::WeightsEntered(int plane) const {
     float sum = 0;
     for (float magnitude : g_.Log.Planes[plane - 1].WeightMag) sum += magnitude;
@@ -169,6 +174,41 @@ void StepSequence::SelectStep(int row) {
         g_.Acq.RestartAverage();
         view_.ClearStatus();
     }
+    AimAcquisition();
+}
+
+void StepSequence::AimAcquisition() {
+    const int slot = g_.CurrentRun();
+    if (slot != declinedSlot_) declinedSlot_ = -1;
+    bool writes = TakesRun(g_.CurrentStep);
+    if (writes && HoldsWrittenReadings(slot)) {
+        writes = false;
+        // A job nobody watches has no one to ask: it acquires as told.
+        if (g_.Acq.AcqOn && declinedSlot_ != slot) {
+            const std::string question = "Run " + RunGridFixedText(0, slot + 1, Planes()) +
+                                         " holds written readings. Acquire into it again?";
+            if (!confirmation_ || confirmation_->Confirm(question)) {
+                ReacquireRun(slot);
+                writes = true;
+            } else {
+                declinedSlot_ = slot;
+            }
+        }
+    }
+    g_.Acq.WritesRun = writes;
+}
+
+void StepSequence::AcquisitionStarting() {
+    declinedSlot_ = -1;
+    AimAcquisition();
+}
+
+void StepSequence::ReacquireRun(int slot) {
+    g_.Live.Begin(slot, g_.Log.Runs[std::size_t(slot)], g_.Log.RunHeaders[std::size_t(slot)]);
+    g_.Acq.RestartAverage();
+    // The solution was built on the readings about to change.
+    g_.SolutionValid = kFalse;
+    MarkCompletedSteps();
 }
 
 void StepSequence::ShowResults() { view_.ShowResults(); }
@@ -209,6 +249,7 @@ void StepSequence::ClearStep() {
         header.Speed = 0;
         header.SpeedMin = 0;
         header.SpeedMax = 0;
+        g_.Live.Keep(slot);  // an empty run is what the operator asked for
         if (slot > 0) --slot;
     } else if (row >= 2 && row <= 2 * Planes()) {
         PlaneTrialWeights& plane = g_.Log.Planes[row / 2 - 1];
@@ -252,7 +293,7 @@ void StepSequence::MarkCompletedSteps() {
     weightsMarked_.fill(false);
     bool ready = true;
     for (int slot = 0; slot <= planes + 1; ++slot) {
-        runMarked_[slot] = RunComplete(slot);
+        runMarked_[slot] = HoldsWrittenReadings(slot);
         if (slot <= planes && !runMarked_[slot]) ready = false;
         view_.SetStepLabel(2 * slot + 1, StepLabel(2 * slot + 1));
     }
@@ -268,6 +309,7 @@ void StepSequence::MarkCompletedSteps() {
 }
 
 void StepSequence::WriteTrialRun() {
+    if (g_.Acq.WritesRun) g_.Live.Keep(g_.CurrentRun());
     files_.SaveProject(kRunLogPart);
     UpdateStepControls();
     MarkCompletedSteps();
@@ -359,8 +401,8 @@ void StepSequence::GridClick(int row) {
             messages_.Show(kTrialNotReady);
         }
     } else if (row == TrimRunRow()) {
-        SelectStep(row);
         g_.CurrentRun() = static_cast<int16_t>(planes + 1);
+        SelectStep(row);
     } else if (row == TrimSolutionRow()) {
         g_.TrimMode = kTrue;
         if (Enabled(StepCommand::SolutionButton)) {
@@ -370,11 +412,11 @@ void StepSequence::GridClick(int row) {
             messages_.Show(kTrimNotReady);
         }
     } else {
-        SelectStep(row);
         // A run row takes its own run. A weights row names no run: leaving the slot where it
         // was would let acquisition, writing and clearing act on a run other than the one the
         // cursor stands after, so it takes the slot that moving forward onto it gives.
         g_.CurrentRun() = SlotOfStep(row);
+        SelectStep(row);
     }
     UpdateStepControls();
 }

@@ -138,8 +138,16 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     void UpdateStepControls() override;
     void MarkCompletedSteps();
 
-    // Saves the run log and the current run's time block.
+    // Saves the run log and the current run's time block; on a run's step the readings acquired
+    // become the run's written record.
     void WriteTrialRun();
+    // Whether processing writes into the current run slot: on a step that takes a run, unless the
+    // slot holds written readings. While acquisition is on, the operator is asked once per choice
+    // of such a run whether to acquire into it again; yes hides the solution built on it.
+    void AimAcquisition();
+    void AcquisitionStarting() override;
+    // The run of `slot` was written (or typed) and not replaced by live readings since.
+    bool HoldsWrittenReadings(int slot) const;
     void StepForward();
     // 0 clears everything, -1 the current step.
     void StepBack(int mode);
@@ -170,6 +178,8 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     // StepBack(0) once the operator agreed: it sits next to "clear current step" and cannot be
     // undone.
     void ClearAllConfirmed();
+    // The operator agreed to acquire into the written run of `slot` again.
+    void ReacquireRun(int slot);
 
     GlobalValues& g_;
     ProjectFiles& files_;
@@ -182,6 +192,7 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     std::array<bool, kRunSlots> runMarked_{};
     std::array<bool, kMaxPlanes> weightsMarked_{};
     bool ready_ = false;
+    int declinedSlot_ = -1;  // the written run the operator chose not to acquire into again
 };
 
 }  // namespace veltrim

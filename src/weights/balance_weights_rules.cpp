@@ -1,6 +1,7 @@
 #include "weights/balance_weights_rules.h"
 
 #include <cmath>
+#include <limits>
 
 #include "balance/weight_geometry.h"
 #include "balance/weight_text.h"
@@ -112,12 +113,22 @@ std::vector<WeightGridRow> FillWeightGrid(GlobalValues& g, int plane, int rows) 
     return grid;
 }
 
-std::string StoredCellText(int column, std::string_view typed) {
-    if (column == 1) return FormatValue(typed);
-    if (column == 2) {
-        if (const std::optional<double> angle = ParseNumber(typed)) return FormatAngle(*angle);
+WeightCellEntry WeightCellText(int column, std::string_view typed) {
+    const WeightCellEntry refused{false, "", std::string(kNotANumberMessage)};
+    const bool blank = typed.find_first_not_of(" \t") == typed.npos;
+    const std::optional<double> value = blank ? std::optional<double>(0) : ParseNumber(typed);
+    if (!value || !std::isfinite(*value)) return refused;
+    std::string shown;
+    if (column == 1) {
+        shown = FormatValue(*value);
+    } else {
+        // Whole degrees first (halves away from zero, as the angle format rounds), then one turn.
+        const double turned = std::fmod(std::round(*value), 360.0);
+        shown = FormatAngle(turned < 0 ? turned + 360.0 : turned + 0.0);
     }
-    return std::string(typed);
+    // The weight is stored as shown, and the shown digits may round past the float's largest.
+    if (std::abs(LeadingNumber(shown)) > std::numeric_limits<float>::max()) return refused;
+    return {true, shown, ""};
 }
 
 void ReadGridWeights(PlaneTrialWeights& weights, bool fixedMode,

@@ -61,9 +61,16 @@ using WeightGridRow = std::array<std::string, 3>;  // "NO.", "Weight", "Angle"
 // positions with the weight on each, after the entries on no position are cleared from the data.
 std::vector<WeightGridRow> FillWeightGrid(GlobalValues& g, int plane, int rows);
 
-// The text a weights cell keeps after an edit: a weight in the shared number format, an angle in
-// whole degrees; a text that is not a number stays as typed.
-std::string StoredCellText(int column, std::string_view typed);
+// What a typed weights cell comes to. An accepted entry's `cellText` is the value as it is stored:
+// a weight in the shared number format (negative allowed: the same weight half a turn round), an
+// angle in whole degrees reduced to 0..359 (-30 is 330). A blank cell is 0. Text that is not one
+// number, or a number a 32-bit float cannot hold, is refused with `message`.
+struct WeightCellEntry {
+    bool accepted = false;
+    std::string cellText;
+    std::string message;
+};
+WeightCellEntry WeightCellText(int column, std::string_view typed);
 
 // Stores the weights the grid shows, read back from its texts so each is stored as displayed. In
 // "Any Loc." row k is entry k; in "Fixed Loc." the rows carrying a weight are packed into the

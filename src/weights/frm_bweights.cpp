@@ -123,8 +123,15 @@ void frmBWeights::ShowWeightPointers() {
 
 void frmBWeights::CellEdited(int row, int column, const QString& typed) {
     if (loading_) return;
-    gridBplane_->item(row, column)
-        ->setText(QString::fromStdString(StoredCellText(column, typed.toStdString())));
+    const WeightCellEntry entry = WeightCellText(column, typed.toStdString());
+    if (!entry.accepted) {
+        // The cell goes back to what is stored; the editor keeps the text for retyping.
+        fillGridBPlane();
+        job_.Messages().Show(entry.message);
+        cellEditor_->RefuseEdit();
+        return;
+    }
+    gridBplane_->item(row, column)->setText(QString::fromStdString(entry.cellText));
     ReadGridWeights();
     job_.Steps().MarkCompletedSteps();
 }

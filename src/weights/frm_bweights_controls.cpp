@@ -177,7 +177,10 @@ void frmBWeights::BuildControls() {
     cellEditor_->cellEdited = [this](int row, int column, const QString& typed) {
         Guarded([&] { CellEdited(row, column, typed); });
     };
-    new FocusWatch(gridBplane_, [this] { Activated(); });
+    // A click from the open editor onto the grid is no coming to the grid.
+    new FocusWatch(gridBplane_, [this] {
+        if (!cellEditor_->Editing()) Activated();
+    });
 
     CWKnob1_ = new BalanceDial(this);
     CWKnob1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

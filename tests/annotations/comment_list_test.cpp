@@ -166,8 +166,12 @@ TEST(CommentList, MovingSwapsWithTheNeighbourSoNoNoteIsLost) {
     for (const Case& c : cases) {
         AnalyzerConfig a = FiveNotes();
         c.move(a, c.row);
+        // Each note moves whole: its initials and date go with its text.
         for (int slot = 0; slot < kComments; ++slot) {
-            EXPECT_EQ(Text(a, slot), std::string("n") + c.order[slot]) << c.what << " " << slot;
+            const std::string k(1, c.order[slot]);
+            EXPECT_EQ(Text(a, slot), "n" + k) << c.what << " " << slot;
+            EXPECT_EQ(a.CommentInitials[slot].Trimmed(), "A" + k) << c.what << " " << slot;
+            EXPECT_EQ(a.CommentDate[slot], kNoonMar15 + 5 - std::stoi(k)) << c.what << " " << slot;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
@@ -95,6 +96,30 @@ class FrmCommentsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // At the size a new layout opens it with, the whole date, the note box and all five notes
+    // are in sight, with no sideways scroll bar over the last one.
+    void NothingIsCutAtTheOpeningSize() {
+        CommentsRig rig;
+        rig.Open();
+        rig.AddFiveNotes();
+        QVERIFY(qAbs(rig.frame->width() - 6100 / 15) <= 1);  // the new layout's 6100 x 3100 twips
+        QVERIFY(qAbs(rig.frame->height() - 3100 / 15) <= 1);
+        QLabel* date = rig.Control<QLabel>("lblDATE");
+        date->setText("28-Sep-2026 22:22");
+        QVERIFY(date->width() >= date->fontMetrics().horizontalAdvance(date->text()));
+        QVERIFY(!date->geometry().intersects(rig.Control<QWidget>("txtINITS")->geometry()));
+        const QRect inside = rig.window->rect();
+        QVERIFY(inside.contains(rig.Control<QWidget>("txtWORDS")->geometry()));
+        QTableWidget* grid = rig.Grid();
+        QVERIFY(inside.contains(grid->geometry()));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QVERIFY(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(4, 2))));
+        QVERIFY(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(4, 0))));
+        QCOMPARE(grid->item(4, 0)->text().size(), 17);  // "dd-mmm-yyyy hh:mm"
+        QVERIFY(grid->columnWidth(0) >=
+                grid->fontMetrics().horizontalAdvance(grid->item(4, 0)->text()));
+    }
+
     void NamesCaptionsAndGrid() {
         CommentsRig rig;
         rig.Open();
@@ -109,13 +134,17 @@ class FrmCommentsTest : public QObject {
         QCOMPARE(rig.Control<QToolButton>("cmdDelComment")->toolTip(),
                  QString("Delete ALL Comments"));
         // In twips: the add button at 60, 60 (375 x 285); the label 120 right of it at 555; the
-        // initials box at 555 + 1500 + 30 = 2085, the note box at 2085 + 470 + 30 = 2585; boxes
-        // 315 high, so the grid at 60 + 315 + 120 = 495 under the label, and the delete button
-        // at 495 + 60 = 555. Pixels are twips / 15, rounded.
+        // initials box at 555 + 1500 + 30 = 2085, the note box at 2085 + 470 + 30 = 2585, each
+        // further right where the font needs the label wider; boxes 315 high, so the grid at
+        // 60 + 315 + 120 = 495 under the label, and the delete button at 495 + 60 = 555. Pixels
+        // are twips / 15, rounded.
         QCOMPARE(rig.Control<QWidget>("cmdAddComment")->geometry(), QRect(4, 4, 25, 19));
         QCOMPARE(rig.Control<QWidget>("lblDATE")->pos(), QPoint(37, 4));
-        QCOMPARE(rig.Control<QWidget>("txtINITS")->pos(), QPoint(139, 4));
-        QCOMPARE(rig.Control<QWidget>("txtWORDS")->pos(), QPoint(172, 4));
+        const QRect date = rig.Control<QWidget>("lblDATE")->geometry();
+        QCOMPARE(rig.Control<QWidget>("txtINITS")->pos(),
+                 QPoint(std::max(139, date.right() + 3), 4));
+        QCOMPARE(rig.Control<QWidget>("txtWORDS")->x(),
+                 std::max(172, rig.Control<QWidget>("txtINITS")->geometry().right() + 3));
         QCOMPARE(rig.Control<QWidget>("gridComments")->pos(), QPoint(37, 33));
         QCOMPARE(rig.Control<QWidget>("cmdDelComment")->pos(), QPoint(4, 37));
         QTableWidget* grid = rig.Grid();
@@ -124,12 +153,13 @@ class FrmCommentsTest : public QObject {
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date"));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("Init"));
         QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Comment"));
-        // 1500, 500 and 5000 twips at 15 to the pixel; rows of 315 twips. The date column
-        // widens where the font needs more for a whole date.
+        // 1500 and 500 twips at 15 to the pixel; rows of 315 twips. The date column widens where
+        // the font needs more for a whole date; the comment column takes the rest of the grid.
         QVERIFY(grid->columnWidth(0) >= 100);
         QVERIFY(grid->columnWidth(0) > grid->fontMetrics().horizontalAdvance("15-Mar-2023 12:00"));
         QCOMPARE(grid->columnWidth(1), 33);
-        QCOMPARE(grid->columnWidth(2), 333);
+        QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2),
+                 grid->viewport()->width());
         QCOMPARE(grid->rowHeight(3), 21);
         QCOMPARE(grid->item(0, 1)->textAlignment(), int(Qt::AlignCenter));
         QCOMPARE(grid->item(0, 2)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));

@@ -3,6 +3,8 @@
 
 #include "app/frm_main.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -103,6 +105,53 @@ class FrmMainTest : public QObject {
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
         QCOMPARE(rig.Status(), QString("Analyzer Off"));
         QVERIFY(rig.window->findChild<QAction*>("mnuFileNew")->isEnabled());
+    }
+
+    // A screen reader toggles the switch rather than clicking it; acquisition follows whatever
+    // turned the switch, and the switch shows the state acquisition is in.
+    void theSwitchFollowsItsAccessibleToggleAndF5() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        auto* button = rig.window->findChild<QToolButton*>("CWButton1");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible && accessible->actionInterface());
+        QVERIFY(accessible->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(rig.g.Acq.AcqOn);
+        QVERIFY(button->isChecked());
+        QVERIFY(rig.RunUntil([&] { return rig.Status() == "Acquisition OK"; }));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(!rig.g.Acq.AcqOn);
+        QVERIFY(!button->isChecked());
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+
+        rig.window->findChild<QAction*>("mnuAcqStartStop")->trigger();  // F5
+        QVERIFY(rig.g.Acq.AcqOn);
+        QVERIFY(button->isChecked());
+        button->click();
+        QVERIFY(!rig.g.Acq.AcqOn);
+        QVERIFY(!button->isChecked());
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+    }
+
+    // The control window opens again where the operator left it, as every child window does.
+    void theControlWindowReopensWhereItWasLeft() {
+        MainWindowRig rig;
+        rig.window->show();
+        rig.window->resize(1200, 800);
+        rig.window->StartUp();
+        auto* control = rig.window->findChild<QMdiSubWindow*>("controlWindow");
+        const QRect left(620, 40, control->width() + 150, control->height() + 20);
+        control->setGeometry(left);
+        rig.window->close();
+
+        frmMain again(rig.folder.Path(), rig.fs, rig.messages, rig.clock, AnalyzerSetup{},
+                      rig.simulationClock);
+        again.show();
+        again.resize(1200, 800);
+        again.StartUp();
+        QCOMPARE(again.findChild<QMdiSubWindow*>("controlWindow")->geometry(), left);
     }
 
     void closingSavesProjectLayoutAndSettingsEvenWhileAcquiring() {

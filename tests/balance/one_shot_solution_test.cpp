@@ -1,10 +1,11 @@
 // Balancing from stored coefficients: an earlier two-plane job's coefficients cancel a new initial
 // run on the same rotor, and coefficients for another speed are refused.
 
+#include "balance/one_shot_solution.h"
+
 #include <gtest/gtest.h>
 
 #include "balance/balance_job_fixture.h"
-#include "balance/one_shot_solution.h"
 #include "balance/predicted_vibration.h"
 
 namespace veltrim {
@@ -71,6 +72,16 @@ TEST_F(OneShotTest, CoefficientsForAnotherSpeedAreRefused) {
     EXPECT_EQ(messages.texts[0],
               "The coefficients were measured at 1800 rpm; the machine runs at 1980 rpm now (more "
               "than 5 % away).");
+
+    // 5 % is taken of the stored speed: 1710 is 90 rpm (5 % of 1800) below it and still fits,
+    // though 90 is 5.3 % of 1710; one rpm further does not.
+    for (auto [speed, fits] : {std::pair{1710.f, true}, std::pair{1890.f, true},
+                               std::pair{1709.f, false}, std::pair{1891.f, false}}) {
+        messages.texts.clear();
+        g.Log.Runs[0].Speed = speed;
+        EXPECT_EQ(OneShotSolution(g, calcs, stored, messages, host), fits) << speed;
+        EXPECT_EQ(messages.texts.empty(), fits) << speed;
+    }
 }
 
 }  // namespace

@@ -91,6 +91,21 @@ TEST_F(QualityTest, TheMostResponsiveChannelIsReported) {
     EXPECT_NEAR(change.suggestedWeight, 3.442, 1e-3);
 }
 
+// Plane 2's weight of 4 moved the vibration 5 % from the initial run (plane 1's weight of 1 came
+// off): 30 % needs 4 x 30 / 5 = 24, scaled from plane 2's own weight.
+TEST_F(QualityTest, ALaterPlanesSuggestionScalesItsOwnWeight) {
+    Job(2, 1);
+    Reading(0, 1, 10.0);
+    Reading(1, 1, 15.0);  // plane 1: 50 %
+    Reading(2, 1, 10.5);
+    Weight(1, 1, 0, false);
+    Weight(2, 4, 0, false);
+    EXPECT_TRUE(AssessTrialRun(g, 1).adequate);
+    const TrialChange change = AssessTrialRun(g, 2);
+    EXPECT_FALSE(change.adequate);
+    EXPECT_NEAR(change.suggestedWeight, 24.0, 1e-5);
+}
+
 TEST_F(QualityTest, EachTrialRunIsMeasuredFromTheRunItsWeightWasAddedTo) {
     Job(3, 3);
     for (auto [keep1, keep2, plane3From] :
@@ -135,6 +150,18 @@ TEST(ConditioningTest, ConditionNumberMatchesTheHandCalculation) {
     EXPECT_EQ(ConditioningWarning(alike),
               "Planes 1 and 2 are not independent for these sensors (condition number 82): a 1 % "
               "error in the readings can move the corrections by up to 1 %, 1 %.");
+}
+
+// The warning starts above a condition number of 20. Columns (1, 1) and (1, 1 + d): F = 3 +
+// (1 + d)^2, |D| = d; d = 0.17 gives 25.66, d = 0.25 gives 18.19.
+TEST(ConditioningTest, TheWarningStartsAboveTwenty) {
+    const Conditioning above = AssessConditioning({{1.0, 1.0}, {1.0, 1.17}}, {1.0, 0.0});
+    EXPECT_NEAR(above.conditionNumber, 25.66, 0.01);
+    EXPECT_NEAR(above.conditionNumber, ConditionOf2x2(1, 1, 1, 1.17), 1e-9);
+    EXPECT_TRUE(above.warned);
+    const Conditioning below = AssessConditioning({{1.0, 1.0}, {1.0, 1.25}}, {1.0, 0.0});
+    EXPECT_NEAR(below.conditionNumber, 18.19, 0.01);
+    EXPECT_FALSE(below.warned);
 }
 
 TEST(ConditioningTest, TheNearestPairIsNamedAmongThreePlanes) {

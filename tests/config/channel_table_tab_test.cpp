@@ -69,11 +69,25 @@ class ChannelTableTabTest : public QObject {
         QCOMPARE(rig.grid->columnCount(), 18);
         QCOMPARE(rig.grid->rowCount(), 8);
         QCOMPARE(rig.grid->horizontalHeaderItem(7)->text(), QString("mV/EU  "));
-        // 1300 twips at 15 to the pixel: 87 pixels; 900: 60; 400: 27; rows 345: 23.
-        QCOMPARE(rig.grid->columnWidth(0), 27);
-        QCOMPARE(rig.grid->columnWidth(9), 87);
-        QCOMPARE(rig.grid->columnWidth(3), 60);
+        // 1300 twips at 15 to the pixel: 87 pixels; 900: 60; 400: 27; rows 345: 23. Columns are
+        // wider where the font needs it for the header, the texts and the list entries.
+        QVERIFY(rig.grid->columnWidth(0) >= 27);
+        QVERIFY(rig.grid->columnWidth(9) >= 87);
+        QVERIFY(rig.grid->columnWidth(3) >= 60);
         QCOMPARE(rig.grid->rowHeight(4), 23);
+        const QFontMetrics metrics = rig.grid->fontMetrics();
+        for (int column = 0; column < 18; ++column) {
+            const QString header = rig.grid->horizontalHeaderItem(column)->text().trimmed();
+            QVERIFY2(rig.grid->columnWidth(column) > metrics.horizontalAdvance(header),
+                     qPrintable(header));
+            for (int row = 0; row < 8; ++row) {
+                const QString text = rig.grid->item(row, column)->text();
+                QVERIFY2(rig.grid->columnWidth(column) > metrics.horizontalAdvance(text),
+                         qPrintable(text));
+            }
+        }
+        QVERIFY(rig.grid->columnWidth(kColType) > metrics.horizontalAdvance("Acceleration"));
+        QVERIFY(rig.grid->columnWidth(kColIntUnits) > metrics.horizontalAdvance("g's->mmps->micr"));
         QCOMPARE(rig.Cell(1, kColNumber), QString("1"));
         QCOMPARE(rig.Cell(1, kColPulsesPerRev), QString("1.000"));
         QCOMPARE(rig.Cell(2, kColName), QString("Acceleration  2"));

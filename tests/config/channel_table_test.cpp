@@ -172,6 +172,7 @@ TEST(ChannelValidation, EveryLimitWithItsMessage) {
         {kColAngle, 20, -1, "0. < Angle <  360."},
         {kColRunoutPhase, 20, 360, nullptr},
         {kColRunoutPhase, 20, -0.1, "0. < Angle <  360."},
+        {kColRunoutPhase, 20, 360.5, "0. < Angle <  360."},
         {kColGap, 20, 20, nullptr},  // equal to the full scale
         {kColGap, 20, 20.01, "0. < Gap Voltage <  20.0"},
         {kColGap, 20, -1, "0. < Gap Voltage <  20.0"},
@@ -255,6 +256,31 @@ TEST(ChannelTableEdits, RefusedTextKeepsTheCellAndValue) {
     EXPECT_FALSE(table.CommitText(2, kColPulsesPerRev, "3"));
     EXPECT_FALSE(table.CommitText(3, kColName, "x"));
     EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+// A number too large for a double is no Min or Max of 0, and no sensitivity of 0 either: it is
+// refused as no number, and the stored value stays.
+TEST(ChannelTableEdits, ANumberBeyondADoubleIsRefusedAsNoNumber) {
+    ChannelConfig c = Channels({kTach, kAccelerometer});
+    c.MinValue[1] = 1;
+    c.MaxValue[1] = 10;
+    const ChannelConfig before = c;
+    RecordingMessages messages;
+    ChannelTable table(c, messages);
+    for (int column : {kColMin, kColMax, kColSensitivity}) {
+        for (const char* typed : {"1e999", "-2.5E+400"}) {
+            SCOPED_TRACE(::testing::Message() << "column " << column << " " << typed);
+            messages.texts.clear();
+            EXPECT_FALSE(table.CommitText(2, column, typed));
+            EXPECT_EQ(messages.texts, std::vector<std::string>{
+                                          "Invalid Value Entered. \nThe value is not a number."});
+        }
+    }
+    EXPECT_EQ(c, before);
+    EXPECT_EQ(table.CellText(2, kColMax), "10.00");
+    // A number too small to hold is 0 indeed.
+    EXPECT_TRUE(table.CommitText(2, kColMin, "1e-999"));
+    EXPECT_EQ(c.MinValue[1], 0);
 }
 
 TEST(ChannelTableEdits, ListsOpenOnTheStoredValue) {

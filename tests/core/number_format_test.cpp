@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/number_parse.h"
+
 namespace veltrim {
 namespace {
 
@@ -176,6 +178,18 @@ TEST(FormatHelpersTest, DecimalPointIgnoresLocale) {
     EXPECT_EQ(FormatValue(std::string_view("12.5")), "12.50");
     EXPECT_EQ(Str(0.5), " 0.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(NumberParseTest, TellsANumberTooLargeForADoubleFromZero) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1e999", true},   {"-2.5E+400", true}, {" 7e309 mm", true}, {"0e999", false},
+        {"1e-999", false}, {"1e308", false},    {"12", false},       {"abc", false},
+        {"", false},       {"1e", false},
+    };
+    for (const auto& [text, overflows] : cases) {
+        EXPECT_EQ(LeadingNumberOverflows(text), overflows) << text;
+    }
+    EXPECT_TRUE(LeadingNumberOverflows(std::string(400, '9')));  // no exponent, 400 digits
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 // long as the system allows; and a project made from the template never keeps the template's
 // runs, whichever step of its save fails.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "core/files_fixture.h"
 #include "core/project_open.h"
@@ -105,6 +111,33 @@ TEST_F(SaveSafetyTest, ANewProjectNeverKeepsTheTemplatesRuns) {
         EXPECT_EQ(opened.Log.Runs[0].Amp1x[1], 0);
         EXPECT_EQ(opened.Log.Planes[0].WeightMag[0], 0);
     }
+}
+
+// A saver that waited for the lock while another renamed its new file into place must lock the
+// new file, not the one the name no longer names: else two savers would write at once.
+TEST_F(SaveSafetyTest, ASaverThatWaitedLocksTheFileTheNameNamesNow) {
+    const std::string path = folder / "job.vtm";
+    std::ofstream(path) << "first";
+    const int holder = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    PosixFileSystem waiting;
+    FileSystem::Handle handle = -1;
+    FsStatus status;
+    std::thread saver([&] { status = waiting.Lock(path, handle); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it waits on the old file
+    std::ofstream(folder / "job.new") << "second";
+    std::filesystem::rename(folder / "job.new", path);
+    ::close(holder);  // the first saver is done
+    saver.join();
+
+    ASSERT_TRUE(status.Ok());
+    struct stat held {
+    }, named{};
+    ASSERT_EQ(::fstat(handle, &held), 0);
+    ASSERT_EQ(::stat(path.c_str(), &named), 0);
+    EXPECT_EQ(held.st_ino, named.st_ino);
+    waiting.Unlock(handle);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ std::vector<uint8_t> LayoutGenerationFile(int16_t revision, const std::string& l
     layout.PlotWindowCount = 2;
     layout.Colours = {7, 7, 7};
     layout.Reserved5.fill(5);
+    layout.ControlWidth = 5;
     layout.LastProjectPath.Assign(lastProject);
     return EncodeWindowLayout(layout);
 }
@@ -58,7 +59,8 @@ TEST_F(SettingsTest, Version301Revision2IsTheLayoutGeneration) {
     for (int i = 1; i < kRecentProjects; ++i) EXPECT_EQ(g.Settings.RecentProjects[i].Trimmed(), "");
     EXPECT_EQ(g.Layout.PlotWindowCount, 2);
     EXPECT_EQ(g.Layout.Colours, (std::array<int32_t, 3>{0xC0FFFF, 0xFFFF00, 0xFFFFFF}));
-    EXPECT_EQ(g.Layout.Reserved5, (std::array<int32_t, 9>{}));
+    EXPECT_EQ(g.Layout.Reserved5, (std::array<int32_t, 5>{}));
+    EXPECT_EQ(g.Layout.ControlWidth, 0);
 
     WindowLayout written;
     ASSERT_EQ(DecodeWindowLayout(test::ReadBytes(old + ".vtmp"), written), "");

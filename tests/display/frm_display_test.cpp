@@ -5,18 +5,25 @@
 #include "display/frm_display.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
 
 #include "app/main_window_rig.h"
+#include "config/channel_table.h"
+#include "config/frm_config.h"
 #include "display/graph_view.h"
 
 using namespace veltrim;
@@ -164,6 +171,69 @@ class FrmDisplayTest : public QObject {
         rig.g.SetChannelType(3, kUnused);
         rig.Plot()->SetupDisplay();
         QCOMPARE(rig.Plot()->SelectedChannel(), kAccelerometerChannel);
+    }
+
+    // Channel 1 made an accelerometer and channel 2 the tach in the configuration dialog: the
+    // response count stays one, yet the open plot window follows the saved roles and names.
+    void ASavedConfigurationReachesTheOpenPlotWindow() {
+        PlotRig rig;
+        QCOMPARE(rig.Plot()->SelectedChannel(), kAccelerometerChannel);
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            reached = true;
+            dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+            auto* grid = dialog->findChild<QTableWidget*>("gridCHNL");
+            auto* types = dialog->findChild<QComboBox*>("cmbIType");
+            for (auto [row, key] : {std::pair{0, Qt::Key_Up}, std::pair{1, Qt::Key_Down}}) {
+                const QRect cell = grid->visualRect(grid->model()->index(row, kColType));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                for (int i = 0; i < 5; ++i) QTest::keyClick(types, key);  // tach <-> acceleration
+                QTest::keyClick(types, Qt::Key_Return);
+            }
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+            if (dialog->isVisible()) dialog->reject();
+        });
+        rig.window->findChild<QAction*>("mnuEditTavrix")->trigger();
+        QVERIFY(reached);
+        QCOMPARE(rig.g.Setup.Channels.ChannelType[0], int16_t(kAccelerometer));
+        QCOMPARE(rig.g.Setup.Channels.ChannelType[1], int16_t(kTach));
+        QVERIFY(rig.messages.texts.empty());
+
+        QCOMPARE(rig.Plot()->SelectedChannel(), 1);
+        QVERIFY(rig.Button("cmdChnl_0")->isEnabled());
+        QVERIFY(!rig.Button("cmdChnl_1")->isEnabled());
+        for (int c = 0; c < 2; ++c) {
+            const QString name =
+                QString::fromStdString(rig.g.Setup.Channels.ChannelName[std::size_t(c)].Trimmed());
+            QCOMPARE(rig.Button(qPrintable(QString("cmdChnl_%1").arg(c)))->toolTip(), name);
+        }
+    }
+
+    // The tach at 45 degrees puts a phase label in each corner of the polar square: none covers
+    // the units per division, and the transducer and rotation pictures stay in the window.
+    void PolarLabelsAndPicturesStayApartAndInside() {
+        PlotRig rig;
+        rig.g.Setup.Channels.MountAngle[0] = 45;
+        for (const QSize size : {QSize(400, 560), QSize(560, 400)}) {
+            rig.Plot()->parentWidget()->resize(size);
+            rig.Plot()->SetupDisplay();
+            QTest::qWait(1);
+            const QRect division = rig.Plot()->findChild<QLabel*>("lblDIV")->geometry();
+            QVERIFY(!division.isEmpty());
+            for (int k = 0; k < 4; ++k) {
+                const QRect phase =
+                    rig.Plot()->findChild<QLabel*>(QString("lblDEG_%1").arg(k))->geometry();
+                QVERIFY2(!phase.intersects(division), qPrintable(QString("lblDEG_%1").arg(k)));
+            }
+            for (QLabel* picture : rig.Plot()->findChildren<QLabel*>()) {
+                if (!picture->objectName().startsWith("pic") || !picture->isVisibleTo(rig.Plot()))
+                    continue;
+                QVERIFY2(rig.Plot()->rect().contains(picture->geometry()),
+                         qPrintable(picture->objectName()));
+            }
+        }
     }
 
     void AZoomIsKeptAsThatFormsUserScaleOnly() {

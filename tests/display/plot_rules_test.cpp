@@ -203,6 +203,24 @@ TEST(PolarPlotTest, EdgesMeetAtTheCorners) {
     EXPECT_EQ(DivisionLabelPosition(graph, 12), (LabelPosition{12, 78}));
 }
 
+// The tach at 45 degrees puts a phase label in every corner: the one at the bottom left, 20 wide
+// at (0, 193), would sit under lblDIV at (14, 186), so lblDIV moves right past it to 20 + 4.
+TEST(PolarLabelsTest, TheDivisionLabelMovesPastAPhaseLabelInItsCorner) {
+    const Box graph{0, 0, 200, 200};
+    std::vector<Box> corners;
+    for (double direction : {45.0, 135.0, 225.0, 315.0}) {
+        const LabelPosition at = PhaseLabelPosition(direction, graph, 20, 14);
+        corners.push_back({at.left, at.top, 20, 14});
+    }
+    const LabelPosition div = DivisionLabelPosition(graph, 14);
+    ASSERT_EQ(div, (LabelPosition{14, 186}));
+    EXPECT_EQ(ClearOf(div, 90, 14, corners, graph), (LabelPosition{24, 186}));
+    // Clear already: it stays.
+    EXPECT_EQ(ClearOf(div, 90, 14, {}, graph), div);
+    // A graph too narrow to pass the label keeps it where it was.
+    EXPECT_EQ(ClearOf(div, 90, 14, corners, Box{0, 0, 100, 200}), div);
+}
+
 TEST(PlotButtonsTest, FormAndScaleStepInARing) {
     EXPECT_EQ(NextPlotForm(kPolarPlot), kTimePlot);
     EXPECT_EQ(NextPlotForm(kTimePlot), kSpectrumPlot);

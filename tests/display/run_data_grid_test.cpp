@@ -96,7 +96,8 @@ class RunDataGridTest : public QObject {
         QCOMPARE(rig.grid->rowCount(), 5);
         // 1200 twips is 80 pixels, widened where the font needs more for "Balance Run".
         QVERIFY(rig.grid->columnWidth(0) >= 80);
-        QVERIFY(rig.grid->columnWidth(0) > rig.grid->fontMetrics().horizontalAdvance("Balance Run"));
+        QVERIFY(rig.grid->columnWidth(0) >
+                rig.grid->fontMetrics().horizontalAdvance("Balance Run"));
         // 800 twips is 53 pixels, widened where the font needs more for "8.888E+05".
         const int widest = rig.grid->fontMetrics().horizontalAdvance("8.888E+05");
         QVERIFY(rig.grid->columnWidth(1) >= 53);
@@ -323,6 +324,29 @@ class RunDataGridTest : public QObject {
         QTest::keyClick(rig.editor, Qt::Key_Return);
         QCOMPARE(rig.g.Log.Runs[1].Amp1x[1], 4.f);
         QCOMPARE(rig.grid->currentRow(), 4);
+    }
+
+    // After a refusal a click on another run's column moves neither the current cell nor the run
+    // nor the step, and the message shows once; the editor keeps the focus over its cell.
+    void ARefusedEntryKeepsItsCellWhenAnotherColumnIsClicked() {
+        GridRig rig;
+        rig.Complete(1);
+        rig.grid->UpdateGridData(0);
+        rig.Type(3, 2, "1e999");
+        QTest::keyClick(rig.editor, Qt::Key_Return);
+        QCOMPARE(rig.Messages().size(), 1);
+        const int step = rig.view.highlighted;
+        rig.Click(2, 3);
+        QCOMPARE(rig.Messages().size(), 1);
+        QCOMPARE(rig.grid->currentRow(), 3);
+        QCOMPARE(rig.grid->currentColumn(), 2);
+        QCOMPARE(int(rig.g.CurrentRun()), 1);
+        QCOMPARE(rig.view.highlighted, step);
+        QVERIFY(rig.grid->Editing());
+        QVERIFY(rig.editor->hasFocus());
+        QCOMPARE(rig.editor->text(), QString("1e999"));
+        QVERIFY(rig.grid->visualItemRect(rig.grid->item(3, 2))
+                    .contains(rig.editor->geometry().center()));
     }
 
     void KeysMoveWithinTheColumn_data() {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/test_support.h"
+#include "display/run_grid_rules.h"
 
 namespace veltrim {
 namespace {
@@ -45,6 +46,34 @@ class BalancingJobTest : public ::testing::Test {
             job.Cycle().Step();
         }
         return done();
+    }
+    // Acquisition running (continued where it was paused) until a new average is complete.
+    bool FreshAverage() {
+        if (!g.Acq.AcqRunning) job.Cycle().PauseContinue();
+        g.Acq.RestartAverage();
+        return RunUntil([&] { return g.Acq.AvgCount == g.Setup.Analyzer.Averages; });
+    }
+    // The initial run and trial run 1 written with a trial weight of 2 on, the cursor on the
+    // trial solution, acquisition paused.
+    void WriteInitialAndTrialRun() {
+        job.Steps().InitGrid();
+        job.Cycle().SwitchClicked();
+        job.Cycle().StartTimerFired();
+        ASSERT_TRUE(FreshAverage());
+        job.Steps().Act(StepAction::NextStep);  // writes the initial run
+        g.Log.Planes[0].WeightMag[0] = 2;
+        job.Simulator()->Weights().Mount(1, {2, 0});
+        for (int step = 2; step <= 3; ++step) {
+            ASSERT_TRUE(FreshAverage());
+            job.Steps().Act(StepAction::NextStep);  // on the trial run's row, writes it
+        }
+        ASSERT_EQ(g.CurrentStep, 4);
+    }
+    // What a click on a column of a plot window's run grid asks of the job.
+    void ChooseRunColumn(int column) {
+        if (veltrim::ChooseRunColumn(g, column)) {
+            job.Steps().SelectStep(StepRowOfColumn(column, g.Log.PlaneCount));
+        }
     }
 
     test::ScratchFolder folder;
@@ -181,6 +210,79 @@ TEST_F(BalancingJobTest, OnlyARunsOwnStepWritesItsSlot) {
     EXPECT_EQ(g.Log.Runs[1].Amp1x, trial.Amp1x);
     EXPECT_EQ(g.Log.Runs[1].Phase1x, trial.Phase1x);
     job.StopAcquisition();
+}
+
+struct Answers : Confirmation {
+    bool Confirm(const std::string& question, const std::string&) override {
+        questions.push_back(question);
+        return answer;
+    }
+    bool answer = false;
+    std::vector<std::string> questions;
+};
+
+// A written run is the operator's record: choosing its column while acquisition runs asks before
+// live blocks replace it, and agreeing hides the solution built on it.
+TEST_F(BalancingJobTest, AWrittenRunIsAcquiredIntoAgainOnlyWhenTheOperatorAgrees) {
+    Answers answers;
+    job.Steps().SetConfirmation(answers);
+    WriteInitialAndTrialRun();
+    ASSERT_EQ(g.SolutionValid, kTrue);
+    const BalanceRun initial = g.Log.Runs[0];
+    const int32_t initialBlock = g.Log.RunHeaders[0].LastBlockNumber;
+
+    job.Cycle().PauseContinue();
+    ChooseRunColumn(1);
+    EXPECT_EQ(
+        answers.questions,
+        std::vector<std::string>{"Run Init Run holds written readings. Acquire into it again?"});
+    ASSERT_TRUE(FreshAverage());
+    EXPECT_EQ(g.CurrentRun(), 0);
+    EXPECT_EQ(g.Log.Runs[0].Overall, initial.Overall);
+    EXPECT_EQ(g.Log.Runs[0].Amp1x, initial.Amp1x);
+    EXPECT_EQ(g.Log.Runs[0].Phase1x, initial.Phase1x);
+    EXPECT_EQ(g.Log.RunHeaders[0].LastBlockNumber, initialBlock);
+    EXPECT_EQ(view.labels[1], " 1*");
+    EXPECT_EQ(g.SolutionValid, kTrue);
+    job.Steps().SelectStep(1);  // the grid's focus selects the step again: no second question
+    EXPECT_EQ(answers.questions.size(), 1u);
+
+    answers.answer = true;
+    const int32_t trialBlock = g.Log.RunHeaders[1].LastBlockNumber;
+    ChooseRunColumn(2);
+    ASSERT_EQ(answers.questions.size(), 2u);
+    EXPECT_EQ(answers.questions[1], "Run TRun 1 holds written readings. Acquire into it again?");
+    EXPECT_EQ(g.SolutionValid, kFalse);
+    EXPECT_EQ(view.labels[3], " 3");
+    ASSERT_TRUE(FreshAverage());
+    EXPECT_GT(g.Log.RunHeaders[1].LastBlockNumber, trialBlock);
+    job.Steps().Act(StepAction::WriteRun);
+    EXPECT_EQ(view.labels[3], " 3*");
+    job.StopAcquisition();
+}
+
+// Closed while the next run was being acquired, before it was written: the file keeps the written
+// runs, and the run in progress comes back empty rather than as a finished run.
+TEST_F(BalancingJobTest, ReadingsNobodyWroteAreNotSavedWithTheProject) {
+    WriteInitialAndTrialRun();
+    job.Steps().Act(StepAction::NextStep);  // the trim run
+    ASSERT_EQ(g.CurrentRun(), 2);
+    ASSERT_TRUE(FreshAverage());
+    ASSERT_GT(g.Log.Runs[2].Amp1x[1], 0);
+    job.Steps().MarkCompletedSteps();
+    EXPECT_EQ(view.labels[5], " 5");  // averaged, not written
+    const BalanceRun trial = g.Log.Runs[1];
+    job.ShutDown();
+
+    RecordingView again;
+    BalancingJob reopened{fs, messages, clock, again, AnalyzerSetup{}, simulationClock};
+    ASSERT_TRUE(reopened.OpenProject(folder / "fan", false));
+    const RunLog& log = reopened.Globals().Log;
+    EXPECT_EQ(log.Runs[2].Speed, 0);
+    EXPECT_EQ(log.Runs[2].Amp1x, PerChannel<float>{});
+    EXPECT_EQ(log.Runs[1].Amp1x, trial.Amp1x);
+    EXPECT_EQ(again.labels[3], " 3*");
+    EXPECT_EQ(again.labels[5], " 5");
 }
 
 }  // namespace

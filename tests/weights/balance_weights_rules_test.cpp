@@ -120,7 +120,7 @@ TEST_F(WeightsFixture, AWeightTypedOnAFixedPositionBecomesTheFirstEntry) {
     EXPECT_EQ(grid[3], (WeightGridRow{"4", "0.00", "  030"}));  // 3 x 10 degrees
     EXPECT_EQ(grid[35][2], "  350");
 
-    grid[3][1] = StoredCellText(1, "2.5");
+    grid[3][1] = WeightCellText(1, "2.5").cellText;
     ReadGridWeights(Plane(1), true, grid);
     EXPECT_EQ(Plane(1).WeightMag[0], 2.5f);
     EXPECT_EQ(Plane(1).WeightAngle[0], 30);
@@ -154,21 +154,46 @@ TEST_F(WeightsFixture, SwitchingToFixedDropsTheWeightsOffThePositions) {
 
 TEST_F(WeightsFixture, WeightsAreStoredAsDisplayed) {
     std::vector<WeightGridRow> grid = FillWeightGrid(g, 1, 11);
-    grid[0][1] = StoredCellText(1, "1.23456");
-    grid[0][2] = StoredCellText(2, "45.6");
-    grid[1][1] = StoredCellText(1, "abc");  // stays as typed, counts as 0
-    grid[1][2] = StoredCellText(2, "north");
-    grid[2][1] = StoredCellText(1, "3 gr");  // its leading number
+    grid[0][1] = WeightCellText(1, "1.23456").cellText;
+    grid[0][2] = WeightCellText(2, "45.6").cellText;
+    grid[1][1] = WeightCellText(1, "-1").cellText;  // the same weight half a turn round
+    grid[1][2] = WeightCellText(2, "-30").cellText;
     EXPECT_EQ(grid[0][1], "1.235");
     EXPECT_EQ(grid[0][2], "  046");
-    EXPECT_EQ(grid[1][1], "abc");
-    EXPECT_EQ(grid[1][2], "north");
+    EXPECT_EQ(grid[1][1], "-1.000");
+    EXPECT_EQ(grid[1][2], "  330");
     ReadGridWeights(Plane(1), false, grid);
     EXPECT_FLOAT_EQ(Plane(1).WeightMag[0], 1.235f);
     EXPECT_EQ(Plane(1).WeightAngle[0], 46);
-    EXPECT_EQ(Plane(1).WeightMag[1], 0);
-    EXPECT_EQ(Plane(1).WeightAngle[1], 0);
-    EXPECT_EQ(Plane(1).WeightMag[2], 3);
+    EXPECT_EQ(Plane(1).WeightMag[1], -1);
+    EXPECT_EQ(Plane(1).WeightAngle[1], 330);
+}
+
+TEST(WeightCellText, AnglesAreWholeDegreesWithinOneTurn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"-30", "  330"}, {"-30.4", "  330"}, {"-30.5", "  329"}, {"359.5", "  000"},
+        {"720", "  000"}, {"-720", "  000"},  {"-0", "  000"},    {"405", "  045"},
+        {"", "  000"},    {"  12 ", "  012"},
+    };
+    for (const auto& [typed, shown] : cases) {
+        const WeightCellEntry entry = WeightCellText(2, typed);
+        EXPECT_TRUE(entry.accepted) << typed;
+        EXPECT_EQ(entry.cellText, shown) << typed;
+    }
+}
+
+TEST(WeightCellText, TextThatIsNoNumberOrNoFloatIsRefused) {
+    for (const char* typed :
+         {"2,5", "abc", "3 gr", "1e39", "-1e39", "1e999", "nan", "inf", "4e38"}) {
+        for (int column : {1, 2}) {
+            const WeightCellEntry entry = WeightCellText(column, typed);
+            EXPECT_FALSE(entry.accepted) << typed << " in column " << column;
+            EXPECT_EQ(entry.message, "The value is not a number.") << typed;
+        }
+    }
+    // 3.4028E+38 is the float's largest, but it shows as 3.403E+38, which is beyond it.
+    EXPECT_FALSE(WeightCellText(1, "3.4028e38").accepted);
+    EXPECT_EQ(WeightCellText(1, "3.4e38").cellText, "3.400E+38");
 }
 
 TEST_F(WeightsFixture, EffectiveWeightAndPointers) {

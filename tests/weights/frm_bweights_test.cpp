@@ -55,12 +55,14 @@ class FrmBWeightsTest : public QObject {
         QTest::qWait(1);
         QCOMPARE(rig.g.Layout.BalanceWindowCount, int16_t(7));
         QCOMPARE(rig.AddWindow()->WindowNumber(), 8);
-        // The plane buttons: one plane in a new project.
-        auto* plane2 = WeightsRig::Control<QToolButton>(first, "cmdPlane_1");
+        // The plane buttons: one plane in a new project. (The first window is gone: one still
+        // open is asked.)
+        frmBWeights* open = rig.window->BalanceWindows().front();
+        auto* plane2 = WeightsRig::Control<QToolButton>(open, "cmdPlane_1");
         QCOMPARE(plane2->toolTip(), QString("Balance Plane  2"));
         QCOMPARE(plane2->accessibleName(), QString("Balance Plane 2"));
         QVERIFY(!plane2->isEnabled());
-        QVERIFY(WeightsRig::Control<QToolButton>(first, "cmdPlane_0")->isEnabled());
+        QVERIFY(WeightsRig::Control<QToolButton>(open, "cmdPlane_0")->isEnabled());
     }
 
     void typesWeightsWithTheKeyboardAndShowsThemOnTheDial() {
@@ -116,6 +118,67 @@ class FrmBWeightsTest : public QObject {
         QCOMPARE(grid->item(0, 1)->text(), QString(" 0.00"));
         QVERIFY(!dial->PointerVisible(1));
         QCOMPARE(control->item(2, 0)->text(), QString(" 2"));
+    }
+
+    // What a cell shows is what is stored: a negative angle within one turn, a negative weight
+    // as typed; text that is no number, or no 32-bit float, is refused and the stored value stays.
+    void aCellShowsWhatIsStoredAndRefusesWhatIsNoNumber() {
+        WeightsRig rig;
+        frmBWeights* w = rig.FirstWindow();
+        auto* grid = WeightsRig::Control<QTableWidget>(w, "gridBplane");
+        auto* editor = WeightsRig::Control<QLineEdit>(w, "txtBplane");
+        auto* effective = WeightsRig::Control<QLabel>(w, "lblEffWt");
+        WeightsRig::TypeInCell(w, 1, 1, "1");
+        WeightsRig::TypeInCell(w, 1, 2, "-30");
+        QCOMPARE(grid->item(1, 2)->text(), QString("  330"));
+        QCOMPARE(rig.g.Log.Planes[0].WeightAngle[1], 330.0f);
+        QCOMPARE(effective->text(), QString("1.000   @   ") + Degrees("330") + " ");
+        QCOMPARE(WeightsRig::Control<BalanceDial>(w, "CWKnob1")->PointerValue(2), 330.0);
+        WeightsRig::TypeInCell(w, 2, 1, "-0.5");  // the same weight at the opposite angle
+        QCOMPARE(grid->item(2, 1)->text(), QString("-.5000"));
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[2], -0.5f);
+        QVERIFY(rig.messages.texts.empty());
+
+        for (const char* typed : {"2,5", "1e39"}) {
+            rig.messages.texts.clear();
+            WeightsRig::TypeInCell(w, 1, 1, typed);
+            QCOMPARE(rig.messages.texts, std::vector<std::string>{"The value is not a number."});
+            QCOMPARE(grid->item(1, 1)->text(), QString("1.000"));
+            QCOMPARE(rig.g.Log.Planes[0].WeightMag[1], 1.0f);
+            QVERIFY(editor->isVisible() && editor->hasFocus());
+            QCOMPARE(editor->selectedText(), QString(typed));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        QVERIFY(!effective->text().contains("n/a"));
+    }
+
+    // After a refusal a click on another cell leaves the editor on its own cell, with the focus,
+    // and moves nothing; the message shows once.
+    void aRefusedCellKeepsItsEditorWhenAnotherCellIsClicked() {
+        WeightsRig rig;
+        frmBWeights* w = rig.FirstWindow();
+        auto* grid = WeightsRig::Control<QTableWidget>(w, "gridBplane");
+        auto* editor = WeightsRig::Control<QLineEdit>(w, "txtBplane");
+        WeightsRig::TypeInCell(w, 0, 1, "abc");
+        QCOMPARE(rig.messages.texts.size(), std::size_t(1));
+        const int16_t step = rig.g.CurrentStep;
+        const QRect other = grid->visualItemRect(grid->item(3, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(rig.messages.texts.size(), std::size_t(1));
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->currentColumn(), 1);
+        QCOMPARE(rig.g.CurrentStep, step);
+        QVERIFY(editor->isVisible() && editor->hasFocus());
+        QCOMPARE(editor->text(), QString("abc"));
+        QVERIFY(grid->visualItemRect(grid->item(0, 1)).contains(editor->geometry().center()));
+        // Retyped, the value goes in and the next click moves on as usual.
+        editor->selectAll();
+        QTest::keyClicks(editor, "2");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 2.0f);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(grid->currentRow(), 3);
+        QCOMPARE(rig.messages.texts.size(), std::size_t(1));
     }
 
     void fixedLocationsTakeWeightsOnlyOnTheirPositions() {
