@@ -266,6 +266,8 @@ void frmComments::SetupCommentGrid() {
     gridComments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridComments_->setSelectionMode(QAbstractItemView::SingleSelection);
     gridComments_->setWordWrap(false);
+    // The texts are blank-padded to their length: an ellipsis would mark every short note as cut.
+    gridComments_->setTextElideMode(Qt::ElideNone);
     for (int row = 0; row < kComments; ++row) {
         for (int column = 0; column < 3; ++column) {
             auto* item = new QTableWidgetItem;

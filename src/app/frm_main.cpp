@@ -241,7 +241,8 @@ void frmMain::RebuildRecentMenu() {
 void frmMain::RebuildStepGrid() {
     if (!control_) return;
     control_->initGridControl();
-    controlWindow_->adjustSize();
+    // It grows to a longer list, but keeps the size the operator gave it otherwise.
+    controlWindow_->resize(controlWindow_->size().expandedTo(controlWindow_->sizeHint()));
 }
 
 // ---- child windows

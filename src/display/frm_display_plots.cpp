@@ -175,8 +175,10 @@ void frmDisplay::PlacePolarLabels() {
     std::vector<Box> phaseLabels;
     for (int k = 0; k < 4; ++k) {
         QLabel* label = lblDEG_[std::size_t(k)];
-        const LabelPosition at = PhaseLabelPosition(PhaseLabelDirection(orientation, k), graph,
-                                                    label->width(), label->height());
+        const LabelPosition at =
+            InsideGraph(PhaseLabelPosition(PhaseLabelDirection(orientation, k), graph,
+                                           label->width(), label->height()),
+                        label->width(), label->height(), graph);
         label->move(int(std::lround(at.left)), int(std::lround(at.top)));
         label->raise();
         phaseLabels.push_back({at.left, at.top, double(label->width()), double(label->height())});
@@ -196,7 +198,11 @@ void frmDisplay::PlacePolarLabels() {
     } else if (width() - square.right() > 2 * size + kGap) {
         corner = QPoint(square.right() + kGap, square.bottom() - 2 * size);
     } else {
-        corner = QPoint(square.right() - 2 * size, square.bottom() - size);
+        // In the square's lower right corner, above a phase label that sits there.
+        const LabelPosition inside =
+            ClearOf({double(square.right() - 2 * size), double(square.bottom() - size)}, 2 * size,
+                    size, phaseLabels, graph, Slide::Up);
+        corner = QPoint(int(std::lround(inside.left)), int(std::lround(inside.top)));
     }
     picTransducer_->move(corner);
     for (QLabel* picture : picRotation_) picture->move(corner + QPoint(size, 0));

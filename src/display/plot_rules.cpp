@@ -178,8 +178,13 @@ LabelPosition DivisionLabelPosition(const Box& graph, double height) {
     return {graph.left + height, graph.top + graph.height - height};
 }
 
+LabelPosition InsideGraph(LabelPosition at, double width, double height, const Box& graph) {
+    return {std::clamp(at.left, graph.left, std::max(graph.left, graph.left + graph.width - width)),
+            std::clamp(at.top, graph.top, std::max(graph.top, graph.top + graph.height - height))};
+}
+
 LabelPosition ClearOf(LabelPosition at, double width, double height, const std::vector<Box>& taken,
-                      const Box& graph) {
+                      const Box& graph, Slide slide) {
     constexpr double kSpace = 4;
     LabelPosition moved = at;
     // Each pass moves past one box; with every box passed once the label is clear of all.
@@ -191,8 +196,16 @@ LabelPosition ClearOf(LabelPosition at, double width, double height, const std::
                                   moved.top < box.top + box.height && box.top < moved.top + height;
             if (overlaps) hit = &box;
         }
-        if (!hit) return moved.left + width <= graph.left + graph.width ? moved : at;
-        moved.left = hit->left + hit->width + kSpace;
+        if (!hit) {
+            const bool inside =
+                moved.left + width <= graph.left + graph.width && moved.top >= graph.top;
+            return inside ? moved : at;
+        }
+        if (slide == Slide::Right) {
+            moved.left = hit->left + hit->width + kSpace;
+        } else {
+            moved.top = hit->top - height - kSpace;
+        }
     }
     return at;
 }

@@ -112,11 +112,16 @@ LabelPosition PhaseLabelPosition(double direction, const Box& graph, double widt
 // `lblDIV` sits in the graph's bottom-left corner, one label height in from the left edge.
 LabelPosition DivisionLabelPosition(const Box& graph, double height);
 
-// A label of `width` x `height` at `at`, moved right along its line past every box of `taken` it
-// would overlap (a phase label in the corner when the tach is mounted at 45 degrees), as long as
-// it stays inside `graph`; where it cannot, it stays at `at`.
+// A phase label kept whole inside the graph: a corner position (the tach at 45 degrees) would put
+// half of it outside, where the window's edge can cut it.
+LabelPosition InsideGraph(LabelPosition at, double width, double height, const Box& graph);
+
+// A label of `width` x `height` at `at`, moved along its line (right, or up) past every box of
+// `taken` it would overlap (a phase label in the corner when the tach is mounted at 45 degrees),
+// as long as it stays inside `graph`; where it cannot, it stays at `at`.
+enum class Slide { Right, Up };
 LabelPosition ClearOf(LabelPosition at, double width, double height, const std::vector<Box>& taken,
-                      const Box& graph);
+                      const Box& graph, Slide slide = Slide::Right);
 
 // ---- Time form ---------------------------------------------------------------------------------
 

@@ -183,11 +183,11 @@ void StepSequence::AimAcquisition() {
     bool writes = TakesRun(g_.CurrentStep);
     if (writes && HoldsWrittenReadings(slot)) {
         writes = false;
-        // A job nobody watches has no one to ask: it acquires as told.
+        // A job nobody watches has no one to ask, and keeps what was written.
         if (g_.Acq.AcqOn && declinedSlot_ != slot) {
             const std::string question = "Run " + RunGridFixedText(0, slot + 1, Planes()) +
                                          " holds written readings. Acquire into it again?";
-            if (!confirmation_ || confirmation_->Confirm(question)) {
+            if (confirmation_ && confirmation_->Confirm(question)) {
                 ReacquireRun(slot);
                 writes = true;
             } else {

@@ -143,7 +143,8 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     void WriteTrialRun();
     // Whether processing writes into the current run slot: on a step that takes a run, unless the
     // slot holds written readings. While acquisition is on, the operator is asked once per choice
-    // of such a run whether to acquire into it again; yes hides the solution built on it.
+    // of such a run whether to acquire into it again; yes hides the solution built on it. With no
+    // one to ask, the written run stays.
     void AimAcquisition();
     void AcquisitionStarting() override;
     // The run of `slot` was written (or typed) and not replaced by live readings since.

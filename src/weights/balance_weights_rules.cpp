@@ -117,7 +117,9 @@ WeightCellEntry WeightCellText(int column, std::string_view typed) {
     const WeightCellEntry refused{false, "", std::string(kNotANumberMessage)};
     const bool blank = typed.find_first_not_of(" \t") == typed.npos;
     const std::optional<double> value = blank ? std::optional<double>(0) : ParseNumber(typed);
-    if (!value || !std::isfinite(*value)) return refused;
+    if (!value || !std::isfinite(*value) || std::abs(*value) > std::numeric_limits<float>::max()) {
+        return refused;
+    }
     std::string shown;
     if (column == 1) {
         shown = FormatValue(*value);

@@ -203,18 +203,24 @@ TEST(PolarPlotTest, EdgesMeetAtTheCorners) {
     EXPECT_EQ(DivisionLabelPosition(graph, 12), (LabelPosition{12, 78}));
 }
 
-// The tach at 45 degrees puts a phase label in every corner: the one at the bottom left, 20 wide
-// at (0, 193), would sit under lblDIV at (14, 186), so lblDIV moves right past it to 20 + 4.
-TEST(PolarLabelsTest, TheDivisionLabelMovesPastAPhaseLabelInItsCorner) {
+// The tach at 45 degrees puts a phase label in every corner, kept whole inside the graph: the one
+// at the bottom left, 20 x 14 at (0, 193 - 7), would sit under lblDIV at (14, 186), so lblDIV
+// moves right past it to 20 + 4; the pictures (40 x 20) in the lower right corner move up over
+// the label there, to 186 - 20 - 4.
+TEST(PolarLabelsTest, LabelsAndPicturesInTheCornersStayApart) {
     const Box graph{0, 0, 200, 200};
     std::vector<Box> corners;
     for (double direction : {45.0, 135.0, 225.0, 315.0}) {
-        const LabelPosition at = PhaseLabelPosition(direction, graph, 20, 14);
+        const LabelPosition at =
+            InsideGraph(PhaseLabelPosition(direction, graph, 20, 14), 20, 14, graph);
         corners.push_back({at.left, at.top, 20, 14});
     }
+    EXPECT_EQ((LabelPosition{corners[0].left, corners[0].top}), (LabelPosition{180, 0}));
+    EXPECT_EQ((LabelPosition{corners[2].left, corners[2].top}), (LabelPosition{0, 186}));
     const LabelPosition div = DivisionLabelPosition(graph, 14);
     ASSERT_EQ(div, (LabelPosition{14, 186}));
     EXPECT_EQ(ClearOf(div, 90, 14, corners, graph), (LabelPosition{24, 186}));
+    EXPECT_EQ(ClearOf({160, 180}, 40, 20, corners, graph, Slide::Up), (LabelPosition{160, 162}));
     // Clear already: it stays.
     EXPECT_EQ(ClearOf(div, 90, 14, {}, graph), div);
     // A graph too narrow to pass the label keeps it where it was.

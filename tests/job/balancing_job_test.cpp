@@ -265,6 +265,7 @@ TEST_F(BalancingJobTest, AWrittenRunIsAcquiredIntoAgainOnlyWhenTheOperatorAgrees
 // runs, and the run in progress comes back empty rather than as a finished run.
 TEST_F(BalancingJobTest, ReadingsNobodyWroteAreNotSavedWithTheProject) {
     WriteInitialAndTrialRun();
+    ASSERT_TRUE(FreshAverage());
     job.Steps().Act(StepAction::NextStep);  // the trim run
     ASSERT_EQ(g.CurrentRun(), 2);
     ASSERT_TRUE(FreshAverage());
