@@ -185,7 +185,7 @@ LabelPosition InsideGraph(LabelPosition at, double width, double height, const B
 
 LabelPosition ClearOf(LabelPosition at, double width, double height, const std::vector<Box>& taken,
                       const Box& graph, Slide slide) {
-    constexpr double kSpace = 4;
+    constexpr double kSpace = 8;  // half a label height apart, so two labels read as two
     LabelPosition moved = at;
     // Each pass moves past one box; with every box passed once the label is clear of all.
     for (std::size_t pass = 0; pass <= taken.size(); ++pass) {

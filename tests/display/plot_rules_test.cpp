@@ -205,8 +205,8 @@ TEST(PolarPlotTest, EdgesMeetAtTheCorners) {
 
 // The tach at 45 degrees puts a phase label in every corner, kept whole inside the graph: the one
 // at the bottom left, 20 x 14 at (0, 193 - 7), would sit under lblDIV at (14, 186), so lblDIV
-// moves right past it to 20 + 4; the pictures (40 x 20) in the lower right corner move up over
-// the label there, to 186 - 20 - 4.
+// moves right past it to 20 + 8; the pictures (40 x 20) in the lower right corner move up over
+// the label there, to 186 - 20 - 8.
 TEST(PolarLabelsTest, LabelsAndPicturesInTheCornersStayApart) {
     const Box graph{0, 0, 200, 200};
     std::vector<Box> corners;
@@ -219,8 +219,8 @@ TEST(PolarLabelsTest, LabelsAndPicturesInTheCornersStayApart) {
     EXPECT_EQ((LabelPosition{corners[2].left, corners[2].top}), (LabelPosition{0, 186}));
     const LabelPosition div = DivisionLabelPosition(graph, 14);
     ASSERT_EQ(div, (LabelPosition{14, 186}));
-    EXPECT_EQ(ClearOf(div, 90, 14, corners, graph), (LabelPosition{24, 186}));
-    EXPECT_EQ(ClearOf({160, 180}, 40, 20, corners, graph, Slide::Up), (LabelPosition{160, 162}));
+    EXPECT_EQ(ClearOf(div, 90, 14, corners, graph), (LabelPosition{28, 186}));
+    EXPECT_EQ(ClearOf({160, 180}, 40, 20, corners, graph, Slide::Up), (LabelPosition{160, 158}));
     // Clear already: it stays.
     EXPECT_EQ(ClearOf(div, 90, 14, {}, graph), div);
     // A graph too narrow to pass the label keeps it where it was.
