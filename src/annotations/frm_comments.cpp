@@ -212,13 +212,13 @@ void frmComments::LayoutCommentControls() {
         std::max(Pixels(labelWidth), lblDATE_->fontMetrics().horizontalAdvance(kWidestDate) + 4);
     lblDATE_->setGeometry(Pixels(labelLeft), Pixels(top), dateWidth, Pixels(kBoxHeight));
 
-    const int initialsLeft =
-        std::max(Pixels(labelLeft + labelWidth + 30), lblDATE_->geometry().right() + 3);
-    const int initialsWidth = 470;
-    txtINITS_->setGeometry(initialsLeft, Pixels(top), Pixels(initialsWidth), Pixels(kBoxHeight));
+    const int initialsLeft = labelLeft + labelWidth + 30, initialsWidth = 470;
+    txtINITS_->setGeometry(std::max(Pixels(initialsLeft), lblDATE_->geometry().right() + 3),
+                           Pixels(top), Pixels(initialsWidth), Pixels(kBoxHeight));
     txtINITS_->clear();
-    txtWORDS_->move(std::max(Pixels(2085 + initialsWidth + 30), txtINITS_->geometry().right() + 3),
-                    Pixels(top));
+
+    const int wordsLeft = initialsLeft + initialsWidth + 30;
+    txtWORDS_->move(std::max(Pixels(wordsLeft), txtINITS_->geometry().right() + 3), Pixels(top));
     txtWORDS_->clear();
 
     const int gridTop = top + kBoxHeight + 120;
