@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     veltrim::SteadySimulationClock simulationClock;
     veltrim::frmMain window(folder.toStdString(), fs, messages, clock, analyzer, simulationClock);
     messages.SetParent(&window);
-    window.Steps().SetConfirmation(messages);
+    window.Job().SetConfirmation(messages);
     window.show();
     window.StartUp();
     return app.exec();

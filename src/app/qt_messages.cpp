@@ -28,10 +28,18 @@ void QtMessages::Show(const std::string& text, const std::string& title, Message
 }
 
 bool QtMessages::Confirm(const std::string& question, const std::string& title) {
+    // Enter or Escape must keep the data: only a deliberate "Yes" goes on.
+    return Ask(question, title, false);
+}
+
+bool QtMessages::ConfirmYesByDefault(const std::string& question, const std::string& title) {
+    return Ask(question, title, true);
+}
+
+bool QtMessages::Ask(const std::string& question, const std::string& title, bool yesByDefault) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), Shown(question),
                     QMessageBox::Yes | QMessageBox::No, Over());
-    // Enter or Escape must keep the data: only a deliberate "Yes" goes on.
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -15,9 +15,11 @@ class QtMessages : public MessageSink, public Confirmation {
     void SetParent(QWidget* parent) { parent_ = parent; }
     void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
     bool Confirm(const std::string& question, const std::string& title) override;
+    bool ConfirmYesByDefault(const std::string& question, const std::string& title) override;
 
   private:
     QWidget* Over() const;
+    bool Ask(const std::string& question, const std::string& title, bool yesByDefault);
 
     QWidget* parent_;
 };

@@ -105,6 +105,8 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
         err_ << "The run slot " << *slot << " is outside 0 to " << kRunSlots - 1 << ".\n";
         return 2;
     }
+    // Held from the read to the save, so that a run another writer saves meanwhile is not lost.
+    if (write && !s.HoldForWriting()) return 1;
     if (!LoadForAcquisition(s)) return 1;
     GlobalValues& g = s.globals;
     const std::size_t blockBytes = BlockBytes(g);

@@ -11,6 +11,7 @@ namespace veltrim::cli {
 
 int Commands::New(const std::string& project) {
     Session s(project, err_, fileSystem_);
+    if (!s.HoldForWriting()) return 1;
     if (s.fs.Exists(s.files.ProjectFile())) {
         err_ << "The project " << s.files.ProjectFile() << " already exists.\n";
         return 1;

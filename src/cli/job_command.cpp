@@ -139,6 +139,11 @@ int Commands::SimulateJob(const JobRequest& given) {
     }
     PosixFileSystem posix;
     FileSystem& fs = fileSystem_ ? *fileSystem_ : posix;
+    // The job saves its project again and again: held for the whole job.
+    ProjectHold hold;
+    if (!request.project.empty() && !HoldForWriting(hold, options.projectPath + ".vtm", err_)) {
+        return 1;
+    }
     if (fs.Exists(options.projectPath + ".vtm")) {
         err_ << "The project " << options.projectPath << ".vtm already exists.\n";
         return 1;

@@ -3,6 +3,32 @@
 #include <strings.h>
 
 namespace veltrim::cli {
+namespace {
+
+// Another command-line writer is let finish for this long; one still writing after it is
+// taken for stuck.
+constexpr std::chrono::seconds kWaitForWriter{60};
+
+}  // namespace
+
+bool HoldForWriting(ProjectHold& hold, const std::string& projectFile, std::ostream& err) {
+    const SystemClock clock;
+    switch (
+        hold.Take(projectFile, ProjectHolder::Self(kCommandLineHolder, clock), kWaitForWriter)) {
+        case ProjectHold::Outcome::Taken:
+            return true;
+        case ProjectHold::Outcome::HeldElsewhere:
+            err << "The project " << projectFile << " is open in " << hold.Holder().Describe()
+                << "; it was not written.\n";
+            return false;
+        case ProjectHold::Outcome::Failed:
+            break;
+    }
+    err << "Unable to lock " << projectFile << " for writing.\n" << hold.Error() << '\n';
+    return false;
+}
+
+bool Session::HoldForWriting() { return cli::HoldForWriting(hold, files.ProjectFile(), err); }
 
 std::string ProjectPathOf(const std::string& argument) {
     const std::size_t n = argument.size();

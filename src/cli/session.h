@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/project_hold.h"
 #include "job/balancing_job.h"
 
 namespace veltrim::cli {
@@ -30,6 +31,8 @@ struct Session {
 
     // Reads the whole project; false (the reason already on the error stream) when it cannot.
     bool Load();
+    // A writing command calls this before it reads the project: see HoldForWriting.
+    bool HoldForWriting();
 
     PosixFileSystem posix;
     FileSystem& fs;
@@ -41,7 +44,14 @@ struct Session {
     GlobalValues& globals = job.Globals();
     ProjectFiles& files = job.Files();
     std::ostream& err;
+    ProjectHold hold;  // after HoldForWriting, until the command ends
 };
+
+// A command that writes a project holds it from its read to its save, as the program holds the
+// project it has open: another command-line writer waits until it has saved, so that it reads
+// what this one wrote, and a project open in the program is not written at all. False, with the
+// holder named on the error stream, when `projectFile` is held elsewhere or cannot be locked.
+bool HoldForWriting(ProjectHold& hold, const std::string& projectFile, std::ostream& err);
 
 // The project path without its ".vtm", whatever the letter case.
 std::string ProjectPathOf(const std::string& argument);

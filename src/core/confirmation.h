@@ -12,6 +12,12 @@ class Confirmation {
     virtual ~Confirmation() = default;
     // True when the operator answers yes.
     virtual bool Confirm(const std::string& question, const std::string& title = "Veltrim") = 0;
+    // A question whose "Yes" is the careful answer (open a project read-only rather than not at
+    // all): the main window makes "Yes" the default there. True when the operator answers yes.
+    virtual bool ConfirmYesByDefault(const std::string& question,
+                                     const std::string& title = "Veltrim") {
+        return Confirm(question, title);
+    }
 };
 
 }  // namespace veltrim

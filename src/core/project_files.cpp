@@ -54,6 +54,12 @@ bool ProjectFiles::SaveProjectFrom(const std::string& baseFile) {
 
 bool ProjectFiles::SaveProjectOver(const std::string& base, int part) {
     if (g_.ShuttingDown) return true;
+    if (ReadOnly()) {
+        messages_.Show("Unable to save " + ProjectFile() +
+                           ".\nThe project was opened read-only: " + readOnlyReason_,
+                       "Veltrim", MessageIcon::Exclamation);
+        return false;
+    }
     std::vector<FilePatch> patches;
     if (part == kAllParts || part == kSetupPart) {
         Stamp(g_.Setup.Stamp, true);
@@ -133,6 +139,7 @@ bool ProjectFiles::CopyFile(const std::string& from, const std::string& to) {
 }
 
 bool ProjectFiles::SaveLayout() {
+    if (ReadOnly()) return false;
     Stamp(g_.Layout.Stamp, true);
     return SaveWhole(LayoutFile(), EncodeWindowLayout(g_.Layout));
 }

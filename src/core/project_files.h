@@ -38,12 +38,20 @@ class ProjectFiles {
     // Copies a file as a whole, with the same care as a save.
     bool CopyFile(const std::string& from, const std::string& to);
 
+    // While the project is open read-only, `reason` saying why ("Veltrim (process 4242 ...) has it
+    // open. ..."): every save of the project is refused with a message that gives the reason, and
+    // the window layout is left as its holder keeps it. An empty `reason` saves as usual again.
+    void SetReadOnly(const std::string& reason) { readOnlyReason_ = reason; }
+    bool ReadOnly() const { return !readOnlyReason_.empty(); }
+    const std::string& ReadOnlyReason() const { return readOnlyReason_; }
+
     std::string ProjectFile() const { return g_.ProjectPath + ".vtm"; }
     std::string LayoutFile() const { return g_.ProjectPath + ".vtmp"; }
 
     GlobalValues& Globals() { return g_; }
     FileSystem& Files() { return fs_; }
     MessageSink& Messages() { return messages_; }
+    const Clock& Time() const { return clock_; }
 
   private:
     ReadResult ReadProjectFile(const std::string& file, int part, bool apply);
@@ -58,6 +66,7 @@ class ProjectFiles {
     FileSystem& fs_;
     MessageSink& messages_;
     const Clock& clock_;
+    std::string readOnlyReason_;
 };
 
 }  // namespace veltrim

@@ -44,7 +44,8 @@ void ProjectOpener::FinishOpening() {
     files_.PushRecentProject();
     view_.RebuildRecentMenu();
     view_.RebuildStepGrid();
-    view_.SetCaption("Veltrim v." + VersionText() + g.ProjectPath);
+    view_.SetCaption("Veltrim v." + VersionText() + g.ProjectPath +
+                     (files_.ReadOnly() ? " (read-only)" : ""));
     view_.SetStatus("");
 }
 
@@ -54,19 +55,30 @@ bool ProjectOpener::OpenProject(bool createFromDefault) {
     view_.SetStatus("Loading " + g.ProjectPath + " ...");
     view_.Repaint();
 
-    if (createFromDefault && g.ProjectPath != g.DefaultProjectPath() &&
+    // Held before anything is read or written, so that no other writer comes in between.
+    const ProjectAccess::Claim claim = access_.ClaimProject();
+    if (claim == ProjectAccess::Claim::Declined) {
+        access_.Abandon();
+        return false;
+    }
+    const bool writable = claim == ProjectAccess::Claim::Write;
+    if (writable && createFromDefault && g.ProjectPath != g.DefaultProjectPath() &&
         files_.Files().Exists(g.DefaultProjectPath() + ".vtm")) {
         MakeFromTemplate();
     }
     const ReadResult project = files_.ReadProject(kAllParts);
-    if (project == ReadResult::Refused) return false;
+    if (project == ReadResult::Refused) {
+        access_.Abandon();
+        return false;
+    }
+    access_.Commit();
     files_.ReadLayout();
     if (project == ReadResult::Read) {
         if (g.Setup.Analyzer.InputModule < 0 || g.Setup.Analyzer.InputModule > 1) {
             g.Setup.Analyzer.InputModule = 0;
         }
     } else {
-        MakeFromDefaults(true);
+        MakeFromDefaults(writable);
     }
     FinishOpening();
     return true;
@@ -92,7 +104,10 @@ void ProjectOpener::StartUp() {
         g.ProjectPath = g.DefaultProjectPath();
         if (OpenProject(!fs.Exists(g.ProjectPath + ".vtm"))) return;
     }
-    // The default project itself was refused: carry on with the defaults, leaving its file alone.
+    // The default project itself was refused: carry on with the defaults, leaving its file alone,
+    // and read-only while another program holds it.
+    access_.ClaimProject(false);
+    access_.Commit();
     MakeFromDefaults(false);
     g.Layout = DefaultWindowLayout();
     FinishOpening();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/project_access.h"
 #include "core/project_files.h"
 
 namespace veltrim {
@@ -23,10 +24,13 @@ class ProjectView {
 // Start-up and the opening of a project: the recent list, the template, the defaults.
 class ProjectOpener {
   public:
-    ProjectOpener(ProjectFiles& files, ProjectView& view) : files_(files), view_(view) {}
+    ProjectOpener(ProjectFiles& files, ProjectView& view)
+        : files_(files), view_(view), access_(files) {}
 
     // Opens ProjectPath, making it from the template or the defaults when asked and it has no
-    // file. Returns false, leaving memory and the file as they were, when its file is refused.
+    // file; the program holds it while it is open. Returns false, leaving memory and the file as
+    // they were, when its file is refused or the operator chose not to open a project that
+    // another program holds.
     bool OpenProject(bool createFromDefault);
 
     // Reads the settings and opens the most recent project; a project that cannot be opened
@@ -35,6 +39,9 @@ class ProjectOpener {
 
     static std::string VersionText();  // "4.0.0   "
 
+    // Whether the open project may be written, and the hold that keeps it so.
+    ProjectAccess& Access() { return access_; }
+
   private:
     bool MakeFromTemplate();
     void MakeFromDefaults(bool save);
@@ -42,6 +49,7 @@ class ProjectOpener {
 
     ProjectFiles& files_;
     ProjectView& view_;
+    ProjectAccess access_;
 };
 
 }  // namespace veltrim

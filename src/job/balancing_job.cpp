@@ -21,6 +21,11 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
     cycle_.JoinSteps(steps_);
 }
 
+void BalancingJob::SetConfirmation(Confirmation& confirmation) {
+    steps_.SetConfirmation(confirmation);
+    opener_.Access().SetConfirmation(confirmation);
+}
+
 void BalancingJob::StartUp() {
     g_.ShuttingDown = kFalse;
     opener_.StartUp();
@@ -126,6 +131,7 @@ void BalancingJob::ShutDown() {
     files_.SaveLayout();
     files_.SaveProject(kAllParts);
     g_.ShuttingDown = kTrue;
+    opener_.Access().Release();
 }
 
 }  // namespace veltrim

@@ -7,6 +7,7 @@
 #include "acquisition/block_processor.h"
 #include "balance/balance_calcs.h"
 #include "balance/stored_coefficients.h"
+#include "core/confirmation.h"
 #include "core/dates.h"
 #include "core/file_system.h"
 #include "core/global_values.h"
@@ -48,6 +49,12 @@ class BalancingJob {
     // The simulated analyzer, or null when the job drives the hardware.
     SimulatedAnalyzer* Simulator() { return analyzer_.simulator; }
 
+    // Where the job asks the operator: clearing all runs, opening a project that another
+    // program holds read-only.
+    void SetConfirmation(Confirmation& confirmation);
+    // Whether the open project was opened read-only, its saves refused.
+    bool ReadOnly() const { return files_.ReadOnly(); }
+
     // The program's start: settings, the most recent project, the run acquisition resumes at,
     // the step commands and their marks.
     void StartUp();
@@ -86,7 +93,8 @@ class BalancingJob {
 
     // Switches acquisition off and steps the cycle until it has released the analyzer.
     void StopAcquisition();
-    // The program's end: layout and project saved, then nothing more is written.
+    // The program's end: layout and project saved, then nothing more is written and the project
+    // is let go.
     void ShutDown();
 
   private:

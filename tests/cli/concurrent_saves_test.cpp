@@ -1,8 +1,10 @@
 // Saves from several processes at once, and a saving process killed at any moment: the project
-// always opens, and holds one save or another in whole.
+// always opens, holds one save or another in whole, and two writers of runs keep both runs.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,16 +40,37 @@ ReadResult ReadInto(GlobalValues& g, const std::string& project) {
     return ProjectFiles(g, fs, messages, clock).ReadProject(kAllParts);
 }
 
-TEST(ConcurrentSaves, TwoProcessesWritingRunsLeaveOneSaveOrTheOther) {
-    test::ScratchFolder folder;
-    const std::string project = folder / "r", blocks = folder / "b.bin";
+// A new project and one block of the simulated analyzer for it.
+void MakeProjectAndBlock(const std::string& project, const std::string& blocks) {
     ASSERT_EQ(test::Call([&](cli::Commands& c) { return c.New(project); }).status, 0);
     ASSERT_EQ(test::Call([&](cli::Commands& c) {
                   return c.SimulateBlocks(project, blocks, 1, "", 7);
               }).status,
               0);
+}
+
+// What two writers of runs 1 and 2 leave: each that said it wrote its run has it in the project,
+// and each that was turned away wrote nothing; the first record is never touched.
+void ExpectBothRunsOrARefusal(const std::string& project, const std::vector<uint8_t>& pristine,
+                              int first, int second) {
+    const std::vector<uint8_t> bytes = test::ReadBytes(project + ".vtm");
+    ASSERT_GE(bytes.size(), std::size_t(kRunLogOffset));
+    EXPECT_TRUE(std::equal(pristine.begin(), pristine.begin() + kRunLogOffset, bytes.begin()));
+    GlobalValues g;
+    ASSERT_EQ(ReadInto(g, project), ReadResult::Read);
+    const std::pair<int, int> writers[] = {{1, first}, {2, second}};
+    for (const auto& [slot, status] : writers) {
+        SCOPED_TRACE("run " + std::to_string(slot));
+        ASSERT_TRUE(status == 0 || status == 1) << status;
+        EXPECT_EQ(g.Log.Runs[slot].Speed > 0, status == 0);
+    }
+}
+
+TEST(ConcurrentSaves, TwoProcessesWritingRunsKeepBothRuns) {
+    test::ScratchFolder folder;
+    const std::string project = folder / "r", blocks = folder / "b.bin";
+    MakeProjectAndBlock(project, blocks);
     const std::vector<uint8_t> pristine = test::ReadBytes(project + ".vtm");
-    const std::vector<uint8_t> setup(pristine.begin(), pristine.begin() + kRunLogOffset);
 
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -61,17 +84,37 @@ TEST(ConcurrentSaves, TwoProcessesWritingRunsLeaveOneSaveOrTheOther) {
             });
         };
         const pid_t first = writeRun(1), second = writeRun(2);
-        EXPECT_EQ(ExitStatus(first), 0);
-        EXPECT_EQ(ExitStatus(second), 0);
+        ExpectBothRunsOrARefusal(project, pristine, ExitStatus(first), ExitStatus(second));
+    }
+}
 
-        // The last save holds its own run and, when it read the project after the other's
-        // save, that one's run too; the first record is never touched by writing a run.
-        const std::vector<uint8_t> bytes = test::ReadBytes(project + ".vtm");
-        ASSERT_GE(bytes.size(), std::size_t(kRunLogOffset));
-        EXPECT_TRUE(std::equal(setup.begin(), setup.end(), bytes.begin()));
-        GlobalValues g;
-        ASSERT_EQ(ReadInto(g, project), ReadResult::Read);
-        EXPECT_TRUE(g.Log.Runs[1].Speed > 0 || g.Log.Runs[2].Speed > 0);
+// As an operator types it: "veltrim-cli process p b.bin --run 1 --write & veltrim-cli process p
+// b.bin --run 2 --write & wait".
+TEST(ConcurrentSaves, TwoCommandLineWritersKeepBothRuns) {
+    test::ScratchFolder folder;
+    const std::string project = folder / "p", blocks = folder / "b.bin";
+    MakeProjectAndBlock(project, blocks);
+    const std::vector<uint8_t> pristine = test::ReadBytes(project + ".vtm");
+
+    auto writeRun = [&](const char* slot) {
+        std::vector<std::string> words = {VELTRIM_CLI, "process", project,  blocks,
+                                          "--run",     slot,      "--write"};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = -1;
+        EXPECT_EQ(::posix_spawn(&child, VELTRIM_CLI, &quiet, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        return child;
+    };
+    for (int pair = 0; pair < 30; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        test::WriteBytes(project + ".vtm", pristine);
+        const pid_t first = writeRun("1"), second = writeRun("2");
+        ExpectBothRunsOrARefusal(project, pristine, ExitStatus(first), ExitStatus(second));
     }
 }
 

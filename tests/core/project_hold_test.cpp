@@ -1,0 +1,166 @@
+// The hold of a project: one holder at a time, named to the others; a holder that ended by any
+// route holds nothing; every path to one project shares its hold.
+
+#include "core/project_hold.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/holder_process.h"
+#include "core/test_support.h"
+
+namespace veltrim {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Outcome = ProjectHold::Outcome;
+
+std::string Text(const std::string& path) {
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+ProjectHolder Bench() {
+    ProjectHolder holder;
+    holder.program = "Veltrim";
+    holder.pid = 4242;
+    holder.host = "bench";
+    holder.since = "2024-05-01T10:22:33";
+    return holder;
+}
+
+TEST(ProjectHolder, NamesProgramProcessHostAndTime) {
+    const ProjectHolder holder = Bench();
+    const std::string text = holder.Encode();
+    EXPECT_EQ(text, "program=Veltrim\npid=4242\nhost=bench\nsince=2024-05-01T10:22:33\n");
+    EXPECT_EQ(ProjectHolder::Decode(text).Describe(),
+              "Veltrim (process 4242 on bench, since 01-May-2024 10:22:33)");
+
+    // A text cut short while its holder writes it, or empty, names nobody yet.
+    for (const std::string& partial : {std::string(), text.substr(0, 20), text.substr(0, 40)}) {
+        EXPECT_EQ(ProjectHolder::Decode(partial).Describe(), "another program") << partial;
+    }
+    // What another process wrote reaches messages and terminals without its control characters.
+    const ProjectHolder odd =
+        ProjectHolder::Decode("program=Vel\x1b[2Jtrim\npid=7\nhost=a\tb\nsince=later\n");
+    EXPECT_EQ(odd.Describe(), "Vel[2Jtrim (process 7 on ab, since later)");
+}
+
+TEST(ProjectHolder, SelfIsThisProcessNow) {
+    const test::FixedClock clock(45413.4322);  // 2024-05-01 10:22:22
+    const ProjectHolder self = ProjectHolder::Self("veltrim-cli", clock);
+    EXPECT_EQ(self.pid, long(::getpid()));
+    EXPECT_EQ(self.since, "2024-05-01T10:22:22");
+    EXPECT_FALSE(self.host.empty());
+}
+
+class ProjectHoldTest : public ::testing::Test {
+  protected:
+    ProjectHolder Self(const std::string& program = "Veltrim") {
+        return ProjectHolder::Self(program, clock);
+    }
+    test::ScratchFolder folder;
+    test::FixedClock clock{45413.4322};
+    const std::string project = folder / "pump.vtm", lockFile = folder / "pump.vtm.lock";
+};
+
+TEST_F(ProjectHoldTest, ASecondHolderIsTurnedAwayUntilTheFirstLetsGo) {
+    ProjectHold first, second;
+    ASSERT_EQ(first.Take(project, Self(), milliseconds(0)), Outcome::Taken);
+    EXPECT_TRUE(first.Holds(project));
+    EXPECT_EQ(Text(lockFile), Self().Encode());
+
+    EXPECT_EQ(second.Take(project, Self("Other"), milliseconds(0)), Outcome::HeldElsewhere);
+    EXPECT_EQ(second.Holder().Describe(), "Veltrim (process " + std::to_string(::getpid()) +
+                                              " on " + Self().host +
+                                              ", since 01-May-2024 10:22:22)");
+    EXPECT_FALSE(second.Held());
+
+    first.Release();
+    EXPECT_FALSE(std::filesystem::exists(lockFile));  // nothing left behind
+    EXPECT_EQ(second.Take(project, Self("Other"), milliseconds(0)), Outcome::Taken);
+    EXPECT_EQ(ProjectHolder::Decode(Text(lockFile)).program, "Other");
+}
+
+TEST_F(ProjectHoldTest, HoldingAnotherProjectLetsGoOfTheFirstOnlyOnceHeld) {
+    const std::string other = folder / "fan.vtm";
+    ProjectHold hold, elsewhere;
+    ASSERT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Taken);
+    ASSERT_EQ(elsewhere.Take(other, Self("Other"), milliseconds(0)), Outcome::Taken);
+    EXPECT_EQ(hold.Take(other, Self(), milliseconds(0)), Outcome::HeldElsewhere);
+    EXPECT_TRUE(hold.Holds(project));  // turned away: the first is still held
+
+    elsewhere.Release();
+    EXPECT_EQ(hold.Take(other, Self(), milliseconds(0)), Outcome::Taken);
+    EXPECT_TRUE(hold.Holds(other));
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    EXPECT_EQ(elsewhere.Take(project, Self("Other"), milliseconds(0)), Outcome::Taken);
+}
+
+TEST_F(ProjectHoldTest, AHolderThatWasKilledIsTakenOver) {
+    test::HolderProcess holder(project, "Veltrim");
+    ASSERT_TRUE(holder.Holding());
+    ProjectHold hold;
+    ASSERT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::HeldElsewhere);
+    EXPECT_EQ(hold.Holder().pid, long(holder.Pid()));
+
+    holder.Kill();
+    ASSERT_TRUE(std::filesystem::exists(lockFile));  // a crash leaves its file behind
+    EXPECT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Taken);
+    EXPECT_EQ(ProjectHolder::Decode(Text(lockFile)).pid, long(::getpid()));
+}
+
+// A process id can be given to another process after its holder ended: the file's text alone,
+// naming a process that runs, holds nothing.
+TEST_F(ProjectHoldTest, ALockFileNamingARunningProcessHoldsNothingByItself) {
+    ProjectHolder stale = Bench();
+    stale.pid = long(::getppid());
+    const std::string text = stale.Encode();
+    test::WriteBytes(lockFile, {text.begin(), text.end()});
+    ProjectHold hold;
+    EXPECT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Taken);
+    EXPECT_EQ(ProjectHolder::Decode(Text(lockFile)).pid, long(::getpid()));
+}
+
+TEST_F(ProjectHoldTest, ACommandLineWriterIsWaitedForAndAProgramIsNot) {
+    {
+        test::HolderProcess writer(project, kCommandLineHolder, milliseconds(300));
+        ASSERT_TRUE(writer.Holding());
+        ProjectHold hold;
+        EXPECT_EQ(hold.Take(project, Self(), seconds(30)), Outcome::Taken);
+        writer.Wait();
+    }
+    test::HolderProcess program(folder / "fan.vtm", kProgramHolder);
+    ASSERT_TRUE(program.Holding());
+    ProjectHold hold;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(hold.Take(folder / "fan.vtm", Self(), seconds(60)), Outcome::HeldElsewhere);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(30));
+    EXPECT_EQ(hold.Holder().program, "Veltrim");
+}
+
+TEST_F(ProjectHoldTest, EveryPathToOneProjectSharesItsHold) {
+    test::WriteBytes(project, {1, 2, 3});
+    const std::string link = folder / "link.vtm";
+    std::filesystem::create_symlink(project, link);
+    ProjectHold direct, throughLink;
+    ASSERT_EQ(direct.Take(project, Self(), milliseconds(0)), Outcome::Taken);
+    EXPECT_TRUE(direct.Holds(link));
+    EXPECT_EQ(throughLink.Take(link, Self("Other"), milliseconds(0)), Outcome::HeldElsewhere);
+    EXPECT_FALSE(std::filesystem::exists(link + ".lock"));
+}
+
+TEST_F(ProjectHoldTest, ALockFileThatIsALinkIsNeitherFollowedNorWritten) {
+    const std::string victim = folder / "victim.txt";
+    test::WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(victim, lockFile);
+    ProjectHold hold;
+    EXPECT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Failed);
+    EXPECT_FALSE(hold.Error().empty());
+    EXPECT_EQ(Text(victim), "keep");
+}
+
+}  // namespace
+}  // namespace veltrim
