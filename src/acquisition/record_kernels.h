@@ -1,11 +1,10 @@
 #pragma once
 
-// The per-sample and per-line loops of block processing. The simple ones run over fixed chunks
-// of kLanes values with an accumulator per lane and unaliased pointers: the shape the
-// compiler's cheap vectoriser (the one at -O2) takes, without reordering any one lane's
-// additions. Eight float lanes are two SSE registers; more lanes spill to memory and run slower.
-// The loops that carry several accumulators, or a square root, are written in SSE where the
-// compiler has it, with the plain loop for the rest of the samples and for other machines.
+// The per-sample and per-line loops of block processing. Each runs over a record once, with
+// enough accumulators that no sum waits on the one before it, and unaliased pointers. They are
+// written in SSE2, which every x86-64 has, and again for AVX2 with FMA (record_kernels_avx2.*),
+// chosen at run time where the processor has them; the plain loop serves the last few samples
+// and other machines. The two give the same readings to the float precision they are taken in.
 
 #include <cstddef>
 #include <span>
@@ -16,6 +15,9 @@ inline constexpr std::size_t kLanes = 8;
 
 double Mean(std::span<const float> x);
 
+// Whether every one of n samples is a finite number.
+bool AllFinite(const float* x, std::size_t n);
+
 // centred = raw - mean, over n samples.
 void SubtractMean(const float* raw, float mean, float* centred, std::size_t n);
 
@@ -25,23 +27,36 @@ struct Extremes {
     float low = 0;
 };
 
-// What one pass over a channel's record leaves besides the records it writes.
-struct RecordSums {
-    double sumOfSquares = 0;  // of the time record
-    Extremes rest;            // of the time record, after its first sample
-};
-
-// The one pass over a channel's raw record: with c = raw - mean, time = c * euPerVolt and
-// windowed = c * window (c itself when window is null), over n samples.
-RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const float* window,
-                         float* windowed, float* time, std::size_t n);
-
 // The two sums Σ x cos and Σ x sin of a record against a pair of tables, over n values.
 struct DotPair {
     double first = 0;
     double second = 0;
 };
 DotPair DotWithPair(const float* x, const float* cosine, const float* sine, std::size_t n);
+
+// The tables cos and sin of a sinusoid over a record, or none.
+struct PhasorTables {
+    const float* cosine = nullptr;
+    const float* sine = nullptr;
+};
+
+// What one pass over a channel's record leaves besides the records it writes.
+struct RecordSums {
+    double sumOfSquares = 0;  // of the time record
+    Extremes rest;            // of the time record, after its first sample
+    DotPair dots;             // of the windowed record with the tables; zero without them
+};
+
+// The one pass over a channel's raw record: with c = raw - mean, time = c * euPerVolt and
+// windowed = c * window (c itself when window is null), over n samples. With tables, the
+// windowed record's sums against them are taken on the way, sparing a second pass for the 1x.
+RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const float* window,
+                         const PhasorTables& tables, float* windowed, float* time, std::size_t n);
+
+// cosine + j sine = (c + j s) (fromCos + j fromSin), over n values: a stretch of a sinusoid's
+// tables turned to a later start.
+void TurnPhasors(const float* fromCos, const float* fromSin, float c, float s, float* cosine,
+                 float* sine, std::size_t n);
 
 // amplitude[k] = sqrt(weight[k] * |bins[k]|^2) for k = 0..n-1, the bins interleaved as
 // (re, im) pairs: the weights carry every per-line factor, a zero weight cuts the line. Returns
