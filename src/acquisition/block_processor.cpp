@@ -169,8 +169,9 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw, dou
     fft_->Execute();
     const std::size_t lines = std::size_t(lines_);
     float* spectrum = g_.Spectrum.data() + std::size_t(i) * lines;
-    const double power = AmplitudesOfBins(
-        fft_->Bins(), lineWeights_.data() + std::size_t(i) * lines, spectrum, lines);
+    const PackedTransform transform{fft_->Packed(), fft_->TwiddleCos(), fft_->TwiddleSin(), n / 2};
+    const double power = AmplitudesOfPacked(transform, lineWeights_.data() + std::size_t(i) * lines,
+                                            spectrum, lines);
     if (channel == g_.TachChannel) {
         tachComponent_ = component;
         return;  // the tach's record and spectrum are for the plots only

@@ -222,36 +222,29 @@ DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,
     return sums;
 }
 
-double AmplitudesOfBins(const float* __restrict bins, const float* __restrict weight,
-                        float* __restrict amplitude, std::size_t n) {
-    if (avx2::Usable()) return avx2::AmplitudesOfBins(bins, weight, amplitude, n);
-    std::size_t k = 0;
-    double power = 0;
-#if defined(__SSE2__)
-    // Four lines at a time. The square roots are taken by the instruction itself: std::sqrt
-    // keeps a scalar path for errno, which stops the compiler from vectorising the loop.
-    __m128 lanes = _mm_setzero_ps();
-    for (; k + 4 <= n; k += 4) {
-        const __m128 low = _mm_loadu_ps(bins + 2 * k);       // re0 im0 re1 im1
-        const __m128 high = _mm_loadu_ps(bins + 2 * k + 4);  // re2 im2 re3 im3
-        const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 p = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)),
-                                    _mm_loadu_ps(weight + k));
-        lanes = _mm_add_ps(lanes, p);
-        _mm_storeu_ps(amplitude + k, _mm_sqrt_ps(p));
-    }
-    alignas(16) float sums[4];
-    _mm_store_ps(sums, lanes);
-    power = double(sums[0]) + sums[1] + sums[2] + sums[3];
-#endif
-    for (; k < n; ++k) {
-        const float re = bins[2 * k];
-        const float im = bins[2 * k + 1];
-        const float p = (re * re + im * im) * weight[k];
-        power += p;
+double AmplitudesOfPacked(const PackedTransform& t, const float* __restrict weight,
+                          float* __restrict amplitude, std::size_t lines) {
+    const std::size_t h = t.half;
+    lines = std::min(lines, h);
+    // 2 X[k] = (a + b) - j e^(-j 2 pi k / 2h) (a - b), a = Z[k], b = conj Z[h - k], Z[h] = Z[0];
+    // the quarter that |2 X|^2 is too large by is a power of two, taken exactly.
+    const auto line = [&](std::size_t k) {
+        const std::size_t partner = k == 0 ? 0 : h - k;
+        const float ar = t.pairs[2 * k], ai = t.pairs[2 * k + 1];
+        const float br = t.pairs[2 * partner], bi = -t.pairs[2 * partner + 1];
+        const float sr = ar + br, si = ai + bi, dr = ar - br, di = ai - bi;
+        const float wr = t.twiddleCos[k], wi = t.twiddleSin[k];
+        const float xr = sr + (wr * di + wi * dr);
+        const float xi = si + (wi * di - wr * dr);
+        const float p = (xr * xr + xi * xi) * 0.25f * weight[k];
         amplitude[k] = std::sqrt(p);
-    }
+        return p;
+    };
+    if (lines == 0) return 0;
+    double power = line(0);
+    std::size_t k = 1;
+    if (avx2::Usable()) k = avx2::AmplitudesOfPacked(t, weight, amplitude, k, lines, power);
+    for (; k < lines; ++k) power += line(k);
     return power;
 }
 

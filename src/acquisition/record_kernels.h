@@ -58,10 +58,20 @@ RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const fl
 void TurnPhasors(const float* fromCos, const float* fromSin, float c, float s, float* cosine,
                  float* sine, std::size_t n);
 
-// amplitude[k] = sqrt(weight[k] * |bins[k]|^2) for k = 0..n-1, the bins interleaved as
-// (re, im) pairs: the weights carry every per-line factor, a zero weight cuts the line. Returns
-// the sum of the squared amplitudes, the spectrum's power.
-double AmplitudesOfBins(const float* bins, const float* weight, float* amplitude, std::size_t n);
+// A real record's transform as RealFft leaves it, packed: the complex transform Z of its h
+// sample pairs, with the turns e^(-j 2 pi k / 2h) as twiddleCos and twiddleSin.
+struct PackedTransform {
+    const float* pairs = nullptr;  // Z, h (re, im) pairs
+    const float* twiddleCos = nullptr;
+    const float* twiddleSin = nullptr;
+    std::size_t half = 0;  // h
+};
+
+// amplitude[k] = sqrt(weight[k] * |X[k]|^2) for the record's bins X[k], k = 0..lines-1
+// (lines <= h), each unpacked on the way: the weights carry every per-line factor, a zero weight
+// cuts the line. Returns the sum of the squared amplitudes, the spectrum's power.
+double AmplitudesOfPacked(const PackedTransform& transform, const float* weight, float* amplitude,
+                          std::size_t lines);
 
 // The peak-to-peak of a record by the analyzer's running peaks: both start from the opposite
 // ends of full scale, and a sample that sets a new high is not also tested as a low.

@@ -188,44 +188,51 @@ VELTRIM_AVX2 DotPair DotWithPair(const float* __restrict x, const float* __restr
 
 namespace {
 
-// Eight lines from `line`, adding their power to `power`. The shuffles part real from imaginary
-// within each half of the register, which leaves lines 0 1 4 5 | 2 3 6 7; one permutation puts
-// them back in order.
-VELTRIM_AVX2 inline __attribute__((always_inline)) __m256 AmplitudesOfEight(
-    const float* __restrict bins, const float* __restrict weight, float* __restrict amplitude,
-    std::size_t line, __m256 power) {
-    const __m256 low = _mm256_loadu_ps(bins + 2 * line);       // lines 0..3
-    const __m256 high = _mm256_loadu_ps(bins + 2 * line + 8);  // lines 4..7
-    const __m256 re = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 im = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m256 squared = _mm256_fmadd_ps(re, re, _mm256_mul_ps(im, im));
-    const __m256 ordered =
-        _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(squared), _MM_SHUFFLE(3, 1, 2, 0)));
-    const __m256 p = _mm256_mul_ps(ordered, _mm256_loadu_ps(weight + line));
-    _mm256_storeu_ps(amplitude + line, _mm256_sqrt_ps(p));
-    return _mm256_add_ps(power, p);
+// Eight complex values from p, parted into real and imaginary, in the order the permutation
+// index `order` gives them. The shuffles part them within each half of the register, which
+// leaves values 0 1 4 5 | 2 3 6 7.
+VELTRIM_AVX2 inline __attribute__((always_inline)) void Part(const float* p, __m256i order,
+                                                             __m256& re, __m256& im) {
+    const __m256 low = _mm256_loadu_ps(p);       // values 0..3
+    const __m256 high = _mm256_loadu_ps(p + 8);  // values 4..7
+    re = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)), order);
+    im = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)), order);
 }
 
 }  // namespace
 
-VELTRIM_AVX2 double AmplitudesOfBins(const float* __restrict bins, const float* __restrict weight,
-                                     float* __restrict amplitude, std::size_t n) {
-    __m256 power0 = _mm256_setzero_ps(), power1 = power0;
-    std::size_t k = 0;
-    for (; k + 16 <= n; k += 16) {
-        power0 = AmplitudesOfEight(bins, weight, amplitude, k, power0);
-        power1 = AmplitudesOfEight(bins, weight, amplitude, k + 8, power1);
+VELTRIM_AVX2 std::size_t AmplitudesOfPacked(const PackedTransform& t,
+                                            const float* __restrict weight,
+                                            float* __restrict amplitude, std::size_t from,
+                                            std::size_t lines, double& power) {
+    const float* __restrict pairs = t.pairs;
+    const std::size_t h = t.half;
+    // In order, and reversed: the partners of lines k..k+7 are h-k down to h-k-7.
+    const __m256i forward = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i backward = _mm256_setr_epi32(7, 6, 3, 2, 5, 4, 1, 0);
+    const __m256 quarter = _mm256_set1_ps(0.25f);
+    __m256 total = _mm256_setzero_ps();
+    std::size_t k = from;
+    // The partners stay inside Z while h - k - 7 >= 1.
+    for (; k + 8 <= lines && k + 8 <= h; k += 8) {
+        __m256 ar, ai, br, bi;
+        Part(pairs + 2 * k, forward, ar, ai);
+        Part(pairs + 2 * (h - k - 7), backward, br, bi);
+        // b = conj Z[h - k]: the sums and differences below take its imaginary part negated.
+        const __m256 sr = _mm256_add_ps(ar, br), si = _mm256_sub_ps(ai, bi);
+        const __m256 dr = _mm256_sub_ps(ar, br), di = _mm256_add_ps(ai, bi);
+        const __m256 wr = _mm256_loadu_ps(t.twiddleCos + k);
+        const __m256 wi = _mm256_loadu_ps(t.twiddleSin + k);
+        const __m256 xr = _mm256_add_ps(sr, _mm256_fmadd_ps(wr, di, _mm256_mul_ps(wi, dr)));
+        const __m256 xi = _mm256_add_ps(si, _mm256_fmsub_ps(wi, di, _mm256_mul_ps(wr, dr)));
+        const __m256 squared = _mm256_fmadd_ps(xr, xr, _mm256_mul_ps(xi, xi));
+        const __m256 p =
+            _mm256_mul_ps(_mm256_mul_ps(squared, quarter), _mm256_loadu_ps(weight + k));
+        _mm256_storeu_ps(amplitude + k, _mm256_sqrt_ps(p));
+        total = _mm256_add_ps(total, p);
     }
-    for (; k + 8 <= n; k += 8) power0 = AmplitudesOfEight(bins, weight, amplitude, k, power0);
-    double power = Total(_mm256_add_ps(power0, power1));
-    for (; k < n; ++k) {
-        const float re = bins[2 * k];
-        const float im = bins[2 * k + 1];
-        const float p = (re * re + im * im) * weight[k];
-        power += p;
-        amplitude[k] = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(p)));
-    }
-    return power;
+    power += Total(total);
+    return k;
 }
 
 VELTRIM_AVX2 void TurnPhasors(const float* __restrict fromCos, const float* __restrict fromSin,
@@ -259,7 +266,10 @@ void SubtractMean(const float*, float, float*, std::size_t) {}
 void PrepareRest(const float*, float, float, const float*, const PhasorTables&, float*, float*,
                  std::size_t, RecordSums&) {}
 DotPair DotWithPair(const float*, const float*, const float*, std::size_t) { return {}; }
-double AmplitudesOfBins(const float*, const float*, float*, std::size_t) { return 0; }
+std::size_t AmplitudesOfPacked(const PackedTransform&, const float*, float*, std::size_t from,
+                               std::size_t, double&) {
+    return from;
+}
 void TurnPhasors(const float*, const float*, float, float, float*, float*, std::size_t) {}
 }  // namespace veltrim::avx2
 

@@ -23,7 +23,11 @@ void PrepareRest(const float* raw, float mean, float euPerVolt, const float* win
                  const PhasorTables& tables, float* windowed, float* time, std::size_t n,
                  RecordSums& sums);
 DotPair DotWithPair(const float* x, const float* cosine, const float* sine, std::size_t n);
-double AmplitudesOfBins(const float* bins, const float* weight, float* amplitude, std::size_t n);
+// Lines from `from` on in chunks of eight, adding their power into `power`; returns the first
+// line left for the plain loop.
+std::size_t AmplitudesOfPacked(const PackedTransform& transform, const float* weight,
+                               float* amplitude, std::size_t from, std::size_t lines,
+                               double& power);
 void TurnPhasors(const float* fromCos, const float* fromSin, float c, float s, float* cosine,
                  float* sine, std::size_t n);
 
