@@ -1,10 +1,11 @@
 #pragma once
 
 // The per-sample and per-line loops of block processing. Each runs over a record once, with
-// enough accumulators that no sum waits on the one before it, and unaliased pointers. They are
-// written in SSE2, which every x86-64 has, and again for AVX2 with FMA (record_kernels_avx2.*),
-// chosen at run time where the processor has them; the plain loop serves the last few samples
-// and other machines. The two give the same readings to the float precision they are taken in.
+// enough accumulators that no sum waits on the one before it, and unaliased pointers. The
+// program is built for every x86-64, whose vectors are SSE2's four floats; where the processor
+// has AVX2 and FMA, versions eight floats wide (record_kernels_avx2.*) are chosen at run time.
+// A plain loop takes the last few samples, and other machines. The versions differ only in the
+// order of their float additions, and in FMA's single rounding.
 
 #include <cstddef>
 #include <span>
