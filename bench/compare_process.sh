@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times `veltrim-cli process` against the NumPy yardstick on 200 blocks of 8192 samples, each
+# Times `veltrim-cli process` against the NumPy yardstick on 800 blocks of 8192 samples, each
 # the best of three runs, start-up and reading the file included. Needs the build folder and
 # python3-numpy (Debian package). Run from the repository's root.
 set -euo pipefail
@@ -14,7 +14,7 @@ b = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<i", b, 976 + 46, 8192)
 open(sys.argv[1], "wb").write(b)
 PY
-"$cli" simulate-blocks "$work/job" "$work/blocks.raw" --blocks 200 >/dev/null
+"$cli" simulate-blocks "$work/job" "$work/blocks.raw" --blocks 800 >/dev/null
 "$cli" show "$work/job" --json >"$work/job.json"
 
 best() {  # best of three wall-clock runs, in seconds

@@ -146,25 +146,33 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw, dou
 
     float* time = timeRecords_.data() + std::size_t(i) * n;
     float* windowed = fft_->Input();
+    // A windowed channel's 1x is read against the shaft's tables on the way through its record;
+    // the tach, and every channel without a window, over whole turns afterwards (see
+    // ShaftComponent::OfWholeTurns).
+    const bool reads1x = speedLine_ >= 1 && (channel == g_.TachChannel || speedLine_ > cutLine_[i]);
+    const bool wholeTurns = channel == g_.TachChannel || window_.empty();
     const RecordSums sums =
         PrepareRecord(raw.data(), float(mean), float(cfg.EuPerVolt[i]),
-                      window_.empty() ? nullptr : window_.data(), windowed, time, n);
+                      window_.empty() ? nullptr : window_.data(),
+                      reads1x && !wholeTurns ? shaft_.Tables() : PhasorTables{}, windowed, time, n);
     if (g_.Acq.TimeSnapshotDue && g_.TimeBlock.size() == timeRecords_.size()) {
         std::copy(time, time + n, g_.TimeBlock.begin() + std::ptrdiff_t(i * n));
     }
-    // The tach is read without its window: see ShaftComponent::OfWholeTurns.
     std::complex<double> component;
-    if (speedLine_ >= 1 && channel == g_.TachChannel) {
-        component = shaft_.OfWholeTurns(tachVolts_.data());
-    } else if (speedLine_ >= 1 && speedLine_ > cutLine_[i]) {
-        component = window_.empty() ? shaft_.OfWholeTurns(windowed) : shaft_.Of(windowed);
+    if (reads1x) {
+        if (channel == g_.TachChannel) {
+            component = shaft_.OfWholeTurns(tachVolts_.data());
+        } else {
+            component = wholeTurns ? shaft_.OfWholeTurns(windowed) : shaft_.FromSums(sums.dots);
+        }
     }
 
     fft_->Execute();
     const std::size_t lines = std::size_t(lines_);
     float* spectrum = g_.Spectrum.data() + std::size_t(i) * lines;
-    const double power = AmplitudesOfBins(
-        fft_->Bins(), lineWeights_.data() + std::size_t(i) * lines, spectrum, lines);
+    const PackedTransform transform{fft_->Packed(), fft_->TwiddleCos(), fft_->TwiddleSin(), n / 2};
+    const double power = AmplitudesOfPacked(transform, lineWeights_.data() + std::size_t(i) * lines,
+                                            spectrum, lines);
     if (channel == g_.TachChannel) {
         tachComponent_ = component;
         return;  // the tach's record and spectrum are for the plots only

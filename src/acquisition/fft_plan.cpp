@@ -1,10 +1,12 @@
 #include "acquisition/fft_plan.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <numbers>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -69,10 +71,14 @@ std::string FftWisdomFolder(const std::string& dataFolder) {
 }
 
 RealFft::RealFft(int n, const std::string& wisdomFolder)
-    : in_(fftwf_alloc_real(std::size_t(n))), out_(fftwf_alloc_complex(std::size_t(n) / 2 + 1)) {
+    : half_(std::size_t(n) / 2),
+      in_(fftwf_alloc_real(std::size_t(n))),
+      out_(fftwf_alloc_complex(half_)) {
     if (!in_ || !out_) throw std::bad_alloc();
+    // FFTW keeps real arrays of an even length aligned as complex ones.
+    auto* pairs = reinterpret_cast<fftwf_complex*>(in_.get());
     const auto plan = [&](unsigned flags) {
-        return fftwf_plan_dft_r2c_1d(n, in_.get(), out_.get(), flags);
+        return fftwf_plan_dft_1d(int(half_), pairs, out_.get(), FFTW_FORWARD, flags);
     };
     if (wisdomFolder.empty()) {
         plan_ = plan(FFTW_ESTIMATE);
@@ -88,6 +94,28 @@ RealFft::RealFft(int n, const std::string& wisdomFolder)
         }
     }
     if (!plan_) throw std::runtime_error("FFTW could not plan the block size");
+    twiddleCos_.resize(half_);
+    twiddleSin_.resize(half_);
+    for (std::size_t k = 0; k < half_; ++k) {
+        const double angle = 2 * std::numbers::pi * double(k) / double(n);
+        twiddleCos_[k] = float(std::cos(angle));
+        twiddleSin_[k] = float(-std::sin(angle));
+    }
+}
+
+std::complex<float> RealFft::Bin(std::size_t k) const {
+    // With Z the packed transform, E = (Z[k] + conj Z[h-k]) / 2 is the transform of the even
+    // samples and O = (Z[k] - conj Z[h-k]) / 2j that of the odd ones (indices mod h = n / 2), and
+    // the bin is E + e^(-j 2 pi k / n) O.
+    if (half_ == 0 || k > half_) return {};
+    const auto z = [&](std::size_t i) {
+        return std::complex<double>(out_[i % half_][0], out_[i % half_][1]);
+    };
+    const std::complex<double> a = z(k), b = std::conj(z(half_ - k));
+    const std::complex<double> even = (a + b) / 2.0;
+    const std::complex<double> odd = (a - b) / std::complex<double>(0, 2);
+    const double angle = -std::numbers::pi * double(k) / double(half_);
+    return std::complex<float>(even + std::polar(1.0, angle) * odd);
 }
 
 RealFft::~RealFft() { fftwf_destroy_plan(plan_); }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "acquisition/record_kernels_avx2.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -60,9 +62,10 @@ Extremes ExtremesAfterFirst(std::span<const float> x) {
 }  // namespace
 
 double Mean(std::span<const float> x) {
-    // Float lanes, each adding n / 8 samples: a DC level keeps six significant figures.
     const float* p = x.data();
     const std::size_t n = x.size();
+    if (avx2::Usable()) return n ? avx2::Sum(p, n) / double(n) : 0.0;
+    // Float lanes, each adding n / 8 samples: a DC level keeps six significant figures.
     Lanes<float> lane{};
     std::size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
@@ -73,8 +76,22 @@ double Mean(std::span<const float> x) {
     return n ? sum / double(n) : 0.0;
 }
 
+bool AllFinite(const float* x, std::size_t n) {
+    if (avx2::Usable()) return avx2::AllFinite(x, n);
+    // x - x is 0 for a finite sample and not a number for an infinite one or one that is not a
+    // number; a lane that has met one stays so.
+    Lanes<float> lane{};
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (std::size_t j = 0; j < kLanes; ++j) lane[j] += x[i + j] - x[i + j];
+    }
+    for (; i < n; ++i) lane[0] += x[i] - x[i];
+    return Total(lane) == 0;
+}
+
 void SubtractMean(const float* __restrict raw, float mean, float* __restrict centred,
                   std::size_t n) {
+    if (avx2::Usable()) return avx2::SubtractMean(raw, mean, centred, n);
     std::size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         for (std::size_t j = 0; j < kLanes; ++j) centred[i + j] = raw[i + j] - mean;
@@ -83,18 +100,27 @@ void SubtractMean(const float* __restrict raw, float mean, float* __restrict cen
 }
 
 RecordSums PrepareRecord(const float* __restrict raw, float mean, float euPerVolt,
-                         const float* __restrict window, float* __restrict windowed,
-                         float* __restrict time, std::size_t n) {
+                         const float* __restrict window, const PhasorTables& tables,
+                         float* __restrict windowed, float* __restrict time, std::size_t n) {
     if (n == 0) return {};
+    const float* __restrict cosine = tables.cosine;
+    const float* __restrict sine = tables.sine;
+    const bool dots = cosine && sine;
     // The first sample stands apart: the running peaks treat it on its own.
     const float first = raw[0] - mean;
     time[0] = first * euPerVolt;
     windowed[0] = window ? first * window[0] : first;
-    double squares = double(time[0]) * time[0];
-    if (n == 1) return {squares, {}};
+    RecordSums sums;
+    sums.sumOfSquares = double(time[0]) * time[0];
+    if (dots) sums.dots = {double(windowed[0]) * cosine[0], double(windowed[0]) * sine[0]};
+    if (n == 1) return sums;
 
     const float start = (raw[1] - mean) * euPerVolt;
-    Extremes rest{start, start};
+    sums.rest = {start, start};
+    if (avx2::Usable()) {
+        avx2::PrepareRest(raw, mean, euPerVolt, window, tables, windowed, time, n, sums);
+        return sums;
+    }
     std::size_t i = 1;
 #if defined(__SSE2__)
     // Eight samples a turn, in two sets of accumulators so that no sum waits on the one before.
@@ -103,45 +129,71 @@ RecordSums PrepareRecord(const float* __restrict raw, float mean, float euPerVol
     const __m128 m = _mm_set1_ps(mean);
     const __m128 eu = _mm_set1_ps(euPerVolt);
     const __m128 one = _mm_set1_ps(1.0f);
-    __m128 sum0 = _mm_setzero_ps(), sum1 = sum0;
+    const __m128 zero = _mm_setzero_ps();
+    __m128 sum0 = zero, sum1 = zero, cos0 = zero, cos1 = zero, sin0 = zero, sin1 = zero;
     __m128 high0 = _mm_set1_ps(start), high1 = high0, low0 = high0, low1 = high0;
-    const auto four = [&](std::size_t k, __m128& sum, __m128& high, __m128& low) {
-        const __m128 c = _mm_sub_ps(_mm_loadu_ps(raw + k), m);
-        const __m128 t = _mm_mul_ps(c, eu);
+    const auto four = [&](std::size_t k, __m128& sum, __m128& high, __m128& low, __m128& c,
+                          __m128& s) {
+        const __m128 centred = _mm_sub_ps(_mm_loadu_ps(raw + k), m);
+        const __m128 t = _mm_mul_ps(centred, eu);
+        const __m128 w = _mm_mul_ps(centred, window ? _mm_loadu_ps(window + k) : one);
         _mm_storeu_ps(time + k, t);
-        _mm_storeu_ps(windowed + k, _mm_mul_ps(c, window ? _mm_loadu_ps(window + k) : one));
+        _mm_storeu_ps(windowed + k, w);
         sum = _mm_add_ps(sum, _mm_mul_ps(t, t));
         high = _mm_max_ps(high, t);
         low = _mm_min_ps(low, t);
+        if (dots) {
+            c = _mm_add_ps(c, _mm_mul_ps(w, _mm_loadu_ps(cosine + k)));
+            s = _mm_add_ps(s, _mm_mul_ps(w, _mm_loadu_ps(sine + k)));
+        }
     };
     for (; i + 8 <= n; i += 8) {
-        four(i, sum0, high0, low0);
-        four(i + 4, sum1, high1, low1);
+        four(i, sum0, high0, low0, cos0, sin0);
+        four(i + 4, sum1, high1, low1, cos1, sin1);
     }
-    alignas(16) float lanes[3][4];
+    alignas(16) float lanes[5][4];
     _mm_store_ps(lanes[0], _mm_add_ps(sum0, sum1));
     _mm_store_ps(lanes[1], _mm_max_ps(high0, high1));
     _mm_store_ps(lanes[2], _mm_min_ps(low0, low1));
+    _mm_store_ps(lanes[3], _mm_add_ps(cos0, cos1));
+    _mm_store_ps(lanes[4], _mm_add_ps(sin0, sin1));
     for (int j = 0; j < 4; ++j) {
-        squares += lanes[0][j];
-        rest.high = std::max(rest.high, lanes[1][j]);
-        rest.low = std::min(rest.low, lanes[2][j]);
+        sums.sumOfSquares += lanes[0][j];
+        sums.rest.high = std::max(sums.rest.high, lanes[1][j]);
+        sums.rest.low = std::min(sums.rest.low, lanes[2][j]);
+        sums.dots.first += lanes[3][j];
+        sums.dots.second += lanes[4][j];
     }
 #endif
     for (; i < n; ++i) {
         const float c = raw[i] - mean;
         const float t = c * euPerVolt;
+        const float w = window ? c * window[i] : c;
         time[i] = t;
-        windowed[i] = window ? c * window[i] : c;
-        squares += double(t) * t;
-        rest.high = std::max(rest.high, t);
-        rest.low = std::min(rest.low, t);
+        windowed[i] = w;
+        sums.sumOfSquares += double(t) * t;
+        sums.rest.high = std::max(sums.rest.high, t);
+        sums.rest.low = std::min(sums.rest.low, t);
+        if (dots) {
+            sums.dots.first += double(w) * cosine[i];
+            sums.dots.second += double(w) * sine[i];
+        }
     }
-    return {squares, rest};
+    return sums;
+}
+
+void TurnPhasors(const float* __restrict fromCos, const float* __restrict fromSin, float c, float s,
+                 float* __restrict cosine, float* __restrict sine, std::size_t n) {
+    if (avx2::Usable()) return avx2::TurnPhasors(fromCos, fromSin, c, s, cosine, sine, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        cosine[k] = c * fromCos[k] - s * fromSin[k];
+        sine[k] = c * fromSin[k] + s * fromCos[k];
+    }
 }
 
 DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,
                     const float* __restrict sine, std::size_t n) {
+    if (avx2::Usable()) return avx2::DotWithPair(x, cosine, sine, n);
     std::size_t i = 0;
     DotPair sums;
 #if defined(__SSE2__)
@@ -170,35 +222,29 @@ DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,
     return sums;
 }
 
-double AmplitudesOfBins(const float* __restrict bins, const float* __restrict weight,
-                        float* __restrict amplitude, std::size_t n) {
-    std::size_t k = 0;
-    double power = 0;
-#if defined(__SSE2__)
-    // Four lines at a time. The square roots are taken by the instruction itself: std::sqrt
-    // keeps a scalar path for errno, which stops the compiler from vectorising the loop.
-    __m128 lanes = _mm_setzero_ps();
-    for (; k + 4 <= n; k += 4) {
-        const __m128 low = _mm_loadu_ps(bins + 2 * k);       // re0 im0 re1 im1
-        const __m128 high = _mm_loadu_ps(bins + 2 * k + 4);  // re2 im2 re3 im3
-        const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
-        const __m128 p = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)),
-                                    _mm_loadu_ps(weight + k));
-        lanes = _mm_add_ps(lanes, p);
-        _mm_storeu_ps(amplitude + k, _mm_sqrt_ps(p));
-    }
-    alignas(16) float sums[4];
-    _mm_store_ps(sums, lanes);
-    power = double(sums[0]) + sums[1] + sums[2] + sums[3];
-#endif
-    for (; k < n; ++k) {
-        const float re = bins[2 * k];
-        const float im = bins[2 * k + 1];
-        const float p = (re * re + im * im) * weight[k];
-        power += p;
+double AmplitudesOfPacked(const PackedTransform& t, const float* __restrict weight,
+                          float* __restrict amplitude, std::size_t lines) {
+    const std::size_t h = t.half;
+    lines = std::min(lines, h);
+    // 2 X[k] = (a + b) - j e^(-j 2 pi k / 2h) (a - b), a = Z[k], b = conj Z[h - k], Z[h] = Z[0];
+    // the quarter that |2 X|^2 is too large by is a power of two, taken exactly.
+    const auto line = [&](std::size_t k) {
+        const std::size_t partner = k == 0 ? 0 : h - k;
+        const float ar = t.pairs[2 * k], ai = t.pairs[2 * k + 1];
+        const float br = t.pairs[2 * partner], bi = -t.pairs[2 * partner + 1];
+        const float sr = ar + br, si = ai + bi, dr = ar - br, di = ai - bi;
+        const float wr = t.twiddleCos[k], wi = t.twiddleSin[k];
+        const float xr = sr + (wr * di + wi * dr);
+        const float xi = si + (wi * di - wr * dr);
+        const float p = (xr * xr + xi * xi) * 0.25f * weight[k];
         amplitude[k] = std::sqrt(p);
-    }
+        return p;
+    };
+    if (lines == 0) return 0;
+    double power = line(0);
+    std::size_t k = 1;
+    if (avx2::Usable()) k = avx2::AmplitudesOfPacked(t, weight, amplitude, k, lines, power);
+    for (; k < lines; ++k) power += line(k);
     return power;
 }
 

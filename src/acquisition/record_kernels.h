@@ -1,11 +1,11 @@
 #pragma once
 
-// The per-sample and per-line loops of block processing. The simple ones run over fixed chunks
-// of kLanes values with an accumulator per lane and unaliased pointers: the shape the
-// compiler's cheap vectoriser (the one at -O2) takes, without reordering any one lane's
-// additions. Eight float lanes are two SSE registers; more lanes spill to memory and run slower.
-// The loops that carry several accumulators, or a square root, are written in SSE where the
-// compiler has it, with the plain loop for the rest of the samples and for other machines.
+// The per-sample and per-line loops of block processing. Each runs over a record once, with
+// enough accumulators that no sum waits on the one before it, and unaliased pointers. The
+// program is built for every x86-64, whose vectors are SSE2's four floats; where the processor
+// has AVX2 and FMA, versions eight floats wide (record_kernels_avx2.*) are chosen at run time.
+// A plain loop takes the last few samples, and other machines. The versions differ only in the
+// order of their float additions, and in FMA's single rounding.
 
 #include <cstddef>
 #include <span>
@@ -16,6 +16,9 @@ inline constexpr std::size_t kLanes = 8;
 
 double Mean(std::span<const float> x);
 
+// Whether every one of n samples is a finite number.
+bool AllFinite(const float* x, std::size_t n);
+
 // centred = raw - mean, over n samples.
 void SubtractMean(const float* raw, float mean, float* centred, std::size_t n);
 
@@ -25,17 +28,6 @@ struct Extremes {
     float low = 0;
 };
 
-// What one pass over a channel's record leaves besides the records it writes.
-struct RecordSums {
-    double sumOfSquares = 0;  // of the time record
-    Extremes rest;            // of the time record, after its first sample
-};
-
-// The one pass over a channel's raw record: with c = raw - mean, time = c * euPerVolt and
-// windowed = c * window (c itself when window is null), over n samples.
-RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const float* window,
-                         float* windowed, float* time, std::size_t n);
-
 // The two sums Σ x cos and Σ x sin of a record against a pair of tables, over n values.
 struct DotPair {
     double first = 0;
@@ -43,10 +35,44 @@ struct DotPair {
 };
 DotPair DotWithPair(const float* x, const float* cosine, const float* sine, std::size_t n);
 
-// amplitude[k] = sqrt(weight[k] * |bins[k]|^2) for k = 0..n-1, the bins interleaved as
-// (re, im) pairs: the weights carry every per-line factor, a zero weight cuts the line. Returns
-// the sum of the squared amplitudes, the spectrum's power.
-double AmplitudesOfBins(const float* bins, const float* weight, float* amplitude, std::size_t n);
+// The tables cos and sin of a sinusoid over a record, or none.
+struct PhasorTables {
+    const float* cosine = nullptr;
+    const float* sine = nullptr;
+};
+
+// What one pass over a channel's record leaves besides the records it writes.
+struct RecordSums {
+    double sumOfSquares = 0;  // of the time record
+    Extremes rest;            // of the time record, after its first sample
+    DotPair dots;             // of the windowed record with the tables; zero without them
+};
+
+// The one pass over a channel's raw record: with c = raw - mean, time = c * euPerVolt and
+// windowed = c * window (c itself when window is null), over n samples. With tables, the
+// windowed record's sums against them are taken on the way, sparing a second pass for the 1x.
+RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const float* window,
+                         const PhasorTables& tables, float* windowed, float* time, std::size_t n);
+
+// cosine + j sine = (c + j s) (fromCos + j fromSin), over n values: a stretch of a sinusoid's
+// tables turned to a later start.
+void TurnPhasors(const float* fromCos, const float* fromSin, float c, float s, float* cosine,
+                 float* sine, std::size_t n);
+
+// A real record's transform as RealFft leaves it, packed: the complex transform Z of its h
+// sample pairs, with the turns e^(-j 2 pi k / 2h) as twiddleCos and twiddleSin.
+struct PackedTransform {
+    const float* pairs = nullptr;  // Z, h (re, im) pairs
+    const float* twiddleCos = nullptr;
+    const float* twiddleSin = nullptr;
+    std::size_t half = 0;  // h
+};
+
+// amplitude[k] = sqrt(weight[k] * |X[k]|^2) for the record's bins X[k], k = 0..lines-1
+// (lines <= h), each unpacked on the way: the weights carry every per-line factor, a zero weight
+// cuts the line. Returns the sum of the squared amplitudes, the spectrum's power.
+double AmplitudesOfPacked(const PackedTransform& transform, const float* weight, float* amplitude,
+                          std::size_t lines);
 
 // The peak-to-peak of a record by the analyzer's running peaks: both start from the opposite
 // ends of full scale, and a sample that sets a new high is not also tested as a low.

@@ -19,16 +19,6 @@ std::complex<double> GeometricSum(double a, std::size_t count) {
     return std::polar(magnitude, a / 2 * double(count - 1));
 }
 
-// (cosine + j sine) = (c + j s) (fromCos + j fromSin) over one stretch.
-template <std::size_t kCount>
-void Rotate(const float* __restrict fromCos, const float* __restrict fromSin, float c, float s,
-            float* __restrict cosine, float* __restrict sine) {
-    for (std::size_t k = 0; k < kCount; ++k) {
-        cosine[k] = c * fromCos[k] - s * fromSin[k];
-        sine[k] = c * fromSin[k] + s * fromCos[k];
-    }
-}
-
 }  // namespace
 
 void ShaftComponent::Fit::Invert(double sum, std::complex<double> doubled) {
@@ -54,8 +44,7 @@ std::complex<double> ShaftComponent::Fit::Solve(double sumCos, double sumSin) co
 
 void ShaftComponent::Resize(std::size_t n) {
     n_ = n;
-    // Whole stretches, so that the loop that fills them runs a fixed count the compiler
-    // vectorises; the samples past n are never read.
+    // Whole stretches, each turned whole from the first; the samples past n are never read.
     const std::size_t stretches = (n + kStretch - 1) / kStretch;
     cos_.assign(stretches * kStretch, 0.0f);
     sin_.assign(stretches * kStretch, 0.0f);
@@ -76,8 +65,8 @@ void ShaftComponent::FillTables(double step) {
     std::complex<double> origin = 1;
     const std::complex<double> stretchTurn = std::polar(1.0, step * double(kStretch));
     for (std::size_t start = 0; start < cos_.size(); start += kStretch) {
-        Rotate<kStretch>(stretchCos_.data(), stretchSin_.data(), float(origin.real()),
-                         float(origin.imag()), cos_.data() + start, sin_.data() + start);
+        TurnPhasors(stretchCos_.data(), stretchSin_.data(), float(origin.real()),
+                    float(origin.imag()), cos_.data() + start, sin_.data() + start, kStretch);
         origin *= stretchTurn;
     }
 }
@@ -138,8 +127,16 @@ void ShaftComponent::TuneWholeTurns(double step) {
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {
     if (!windowFit_.valid) return {};
-    const DotPair dots = DotWithPair(windowed, cos_.data(), sin_.data(), n_);
-    return windowFit_.Solve(dots.first, dots.second);
+    return FromSums(DotWithPair(windowed, cos_.data(), sin_.data(), n_));
+}
+
+std::complex<double> ShaftComponent::FromSums(const DotPair& sums) const {
+    return windowFit_.Solve(sums.first, sums.second);
+}
+
+PhasorTables ShaftComponent::Tables() const {
+    if (!windowFit_.valid) return {};
+    return {cos_.data(), sin_.data()};
 }
 
 std::complex<double> ShaftComponent::OfWholeTurns(const float* record) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/fft_windows.h"
+#include "acquisition/record_kernels.h"
 
 namespace veltrim {
 
@@ -29,6 +30,11 @@ class ShaftComponent {
     // R e^(j phi) for R cos(2 pi f n + phi), n counted from the record's first sample (the
     // convention of a DFT bin). Zero until tuned.
     std::complex<double> Of(const float* windowed) const;
+    // The same from the sums Σ x cos and Σ x sin of the windowed record against Tables(), taken
+    // elsewhere (see PrepareRecord).
+    std::complex<double> FromSums(const DotPair& sums) const;
+    // The tuned sinusoid's tables over the record, none until tuned: what Of() reads against.
+    PhasorTables Tables() const;
 
     // The same from a record without a window, read over the most whole turns of the shaft the
     // record holds, centred in it, with the partial samples at both ends weighed in. Over whole

@@ -8,6 +8,7 @@
 #include "acquisition/block_file.h"
 #include "acquisition/block_processor.h"
 #include "acquisition/fft_plan.h"
+#include "acquisition/record_kernels.h"
 #include "acquisition/rotor_file.h"
 #include "acquisition/run_stamp.h"
 #include "acquisition/simulated_analyzer.h"
@@ -71,8 +72,8 @@ bool LoadForAcquisition(Session& s) { return s.Load() && s.globals.TachCount == 
 // is not a finite number, or 0 when every sample is one. Such a sample is no voltage an analyzer
 // measures, and processed it would turn the whole run into numbers that mean nothing.
 int ChannelNotFinite(std::span<const float> block, std::size_t samples) {
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        if (!std::isfinite(block[i])) return int(i / samples) + 1;
+    for (std::size_t c = 0; samples > 0 && c < block.size() / samples; ++c) {
+        if (!AllFinite(block.data() + c * samples, samples)) return int(c) + 1;
     }
     return 0;
 }
