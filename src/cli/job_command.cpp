@@ -107,12 +107,11 @@ int Commands::SimulateJob(const JobRequest& given) {
              << " is not a number above 0 that a project can store.\n";
         return 2;
     }
-    if (request.fixedPlane != 0 &&
-        (request.fixedPlane < 1 || request.fixedPlane > request.planes ||
-         request.fixedPositions < kMinFixedPositions ||
-         request.fixedPositions > kMaxFixedPositions)) {
-        err_ << "The fixed plane must be 1 to " << request.planes << " with "
-             << kMinFixedPositions << " to " << kMaxFixedPositions << " positions.\n";
+    if (request.fixedPlane != 0 && (request.fixedPlane < 1 || request.fixedPlane > request.planes ||
+                                    request.fixedPositions < kMinFixedPositions ||
+                                    request.fixedPositions > kMaxFixedPositions)) {
+        err_ << "The fixed plane must be 1 to " << request.planes << " with " << kMinFixedPositions
+             << " to " << kMaxFixedPositions << " positions.\n";
         return 2;
     }
     SimulatedJobOptions options;

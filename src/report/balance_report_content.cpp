@@ -53,7 +53,8 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
     std::vector<std::string> lines;
     DayCount lastRun = 0;
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
-        if (Written(g, slot)) lastRun = std::max(lastRun, g.Log.RunHeaders[std::size_t(slot)].AcquiredAt);
+        if (Written(g, slot))
+            lastRun = std::max(lastRun, g.Log.RunHeaders[std::size_t(slot)].AcquiredAt);
     }
     lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
     lines.push_back("Analyzer: " + analyzerName);
@@ -106,15 +107,15 @@ std::vector<std::string> Configuration(const GlobalValues& g) {
 
 ReportTable RunsTable(const GlobalValues& g) {
     ReportTable table;
-    table.header = {"Run",     "Speed (RPM)", "Channel", "Overall",
-                    "1x Amp.", "1x Phase",    "Units"};
+    table.header = {"Run", "Speed (RPM)", "Channel", "Overall", "1x Amp.", "1x Phase", "Units"};
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
         if (!Written(g, slot)) continue;
         const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
         for (int ch : ResponseChannels(g)) {
             const std::size_t i = std::size_t(ch - 1);
-            table.rows.push_back({RunSlotLabel(g, slot), FormatValue(run.Speed), ChannelTitle(g, ch),
-                                  FormatValue(run.Overall[i]), FormatValue(run.Amp1x[i]),
+            table.rows.push_back({RunSlotLabel(g, slot), FormatValue(run.Speed),
+                                  ChannelTitle(g, ch), FormatValue(run.Overall[i]),
+                                  FormatValue(run.Amp1x[i]),
                                   FormatAngle(run.Phase1x[i]) + std::string(kDegree),
                                   UnitLabel(g.Setup.Channels, ch)});
         }
@@ -138,17 +139,20 @@ PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
     for (int slot = 0; slot < int(points.size()); ++slot) {
         if (!Written(g, slot)) continue;
         plot.runs.push_back({RunSlotLabel(g, slot), points[std::size_t(slot)]});
-        largest = std::max(largest, std::hypot(points[std::size_t(slot)].x, points[std::size_t(slot)].y));
+        largest =
+            std::max(largest, std::hypot(points[std::size_t(slot)].x, points[std::size_t(slot)].y));
     }
     if (predicted && std::isfinite(predicted->magnitude) && std::isfinite(predicted->angle)) {
-        plot.predicted = PolarMark{"Predicted", Oriented(orientation, predicted->magnitude, predicted->angle)};
+        plot.predicted =
+            PolarMark{"Predicted", Oriented(orientation, predicted->magnitude, predicted->angle)};
         largest = std::max(largest, double(predicted->magnitude));
     }
     if (!(largest > 0) || !std::isfinite(largest)) largest = 1;
     const std::optional<double> step = TidyStep(2 * largest);
     plot.radius = largest * 1.1;
     if (step) {
-        for (double r = *step; r <= plot.radius * 1.0001 && plot.rings.size() < kRingCount; r += *step) {
+        for (double r = *step; r <= plot.radius * 1.0001 && plot.rings.size() < kRingCount;
+             r += *step) {
             plot.rings.push_back(r);
         }
     }

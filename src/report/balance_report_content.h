@@ -29,12 +29,12 @@ struct PolarMark {
 
 // The 1x of one response channel over the written runs, oriented as the plot windows orient it.
 struct PolarPlotContent {
-    std::string title;        // "Ch 2  Outboard  (mils)"
-    double radius = 1;        // the outer edge, in the channel's units
-    std::vector<double> rings;  // ring radii
-    std::string division;     // "0.5 mils/div"
+    std::string title;                     // "Ch 2  Outboard  (mils)"
+    double radius = 1;                     // the outer edge, in the channel's units
+    std::vector<double> rings;             // ring radii
+    std::string division;                  // "0.5 mils/div"
     std::vector<std::string> phaseLabels;  // "0°", "90°", "180°", "270°"
-    std::vector<double> phaseDirections;  // where each label lies, degrees counter-clockwise
+    std::vector<double> phaseDirections;   // where each label lies, degrees counter-clockwise
     std::vector<PolarMark> runs;
     std::optional<PolarMark> predicted;  // the 1x expected once the correction is mounted
 };

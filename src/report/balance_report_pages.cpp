@@ -112,8 +112,8 @@ void DrawHeader(QPainter& p, PageWriter& out, const BalanceReportContent& report
     out.Skip(kTitleSize * 1.6 + kGap);
     for (const std::string& line : report.header) out.Line(line, 0, textWidth);
     if (!picture.isNull()) {
-        const QSizeF fitted = QSizeF(picture.size()).scaled(pictureWidth, pictureHeight,
-                                                            Qt::KeepAspectRatio);
+        const QSizeF fitted =
+            QSizeF(picture.size()).scaled(pictureWidth, pictureHeight, Qt::KeepAspectRatio);
         const QRectF box(out.Width() - fitted.width(), 0, fitted.width(), fitted.height());
         p.drawImage(box, picture);
         p.setPen(QPen(kRuleInk, 0.5));
@@ -152,7 +152,8 @@ QPointF PagePoint(const QRectF& square, double radius, PlotPoint at) {
     return square.center() + QPointF(at.x * scale, -at.y * scale);
 }
 
-void DrawMark(QPainter& p, QPointF at, const QColor& colour, bool hollow, const std::string& label) {
+void DrawMark(QPainter& p, QPointF at, const QColor& colour, bool hollow,
+              const std::string& label) {
     const double r = 3.5;
     if (hollow) {
         p.setPen(QPen(colour, 1.4));
@@ -172,9 +173,9 @@ void DrawMark(QPainter& p, QPointF at, const QColor& colour, bool hollow, const 
 void DrawPolarPlot(QPainter& p, const QRectF& square, const PolarPlotContent& plot) {
     p.setFont(Font(kBodySize, true));
     p.setPen(kInk);
-    p.drawText(QRectF(square.left(), square.top() - kBodySize * 1.8, square.width(),
-                      kBodySize * 1.6),
-               Qt::AlignLeft | Qt::AlignVCenter, Q(plot.title));
+    p.drawText(
+        QRectF(square.left(), square.top() - kBodySize * 1.8, square.width(), kBodySize * 1.6),
+        Qt::AlignLeft | Qt::AlignVCenter, Q(plot.title));
     p.setPen(QPen(kRuleInk, 0.6));
     p.setBrush(Qt::NoBrush);
     p.drawRect(square);
@@ -192,7 +193,8 @@ void DrawPolarPlot(QPainter& p, const QRectF& square, const PolarPlotContent& pl
     for (std::size_t k = 0; k < plot.phaseLabels.size(); ++k) {
         const double a = qDegreesToRadians(plot.phaseDirections[k]);
         const QPointF at = centre + QPointF(labelRadius * std::cos(a), -labelRadius * std::sin(a));
-        p.drawText(QRectF(at.x() - 20, at.y() - 6, 40, 12), Qt::AlignCenter, Q(plot.phaseLabels[k]));
+        p.drawText(QRectF(at.x() - 20, at.y() - 6, 40, 12), Qt::AlignCenter,
+                   Q(plot.phaseLabels[k]));
     }
     p.drawText(QRectF(square.left() + 4, square.bottom() - 14, square.width() / 2, 12),
                Qt::AlignLeft | Qt::AlignVCenter, Q(plot.division));
@@ -216,8 +218,9 @@ void DrawPlots(QPainter& p, PageWriter& out, const BalanceReportContent& report)
     if (report.plots.empty()) return;
     out.NewPage();
     out.Heading("1x Vibration of the Written Runs");
-    out.Line("Init blue, trial runs red, trim green; the hollow diamond is the 1x predicted once "
-             "the correction is mounted.");
+    out.Line(
+        "Init blue, trial runs red, trim green; the hollow diamond is the 1x predicted once "
+        "the correction is mounted.");
     const double titleRoom = kBodySize * 2.2;
     const double column = out.Width() / 2;
     for (std::size_t i = 0; i < report.plots.size(); i += 2) {
@@ -261,7 +264,8 @@ void DrawSolution(QPainter& p, PageWriter& out, const BalanceReportContent& repo
         out.Line("Correction (weight @ angle):  " + plane.correction, 0, textWidth);
         if (plane.mounted.size() > 1) {
             out.Line("Split onto the fixed positions, to mount:", 0, textWidth);
-            for (const std::string& weight : plane.mounted) out.Line("      " + weight, 0, textWidth);
+            for (const std::string& weight : plane.mounted)
+                out.Line("      " + weight, 0, textWidth);
         } else {
             out.Line("To mount:  " + plane.mounted.front(), 0, textWidth);
         }
@@ -290,9 +294,8 @@ void DrawSolution(QPainter& p, PageWriter& out, const BalanceReportContent& repo
 }  // namespace
 
 QPageSize LocalePaperSize() {
-    return QLocale().measurementSystem() == QLocale::ImperialUSSystem
-               ? QPageSize(QPageSize::Letter)
-               : QPageSize(QPageSize::A4);
+    return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize(QPageSize::Letter)
+                                                                      : QPageSize(QPageSize::A4);
 }
 
 bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& report) {
@@ -306,7 +309,8 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     painter.setViewport(0, 0, paintPixels.width(), paintPixels.height());
     painter.setWindow(0, 0, qRound(paintPoints.width()), qRound(paintPoints.height()));
 
-    PageWriter out(painter, device, QSizeF(qRound(paintPoints.width()), qRound(paintPoints.height())));
+    PageWriter out(painter, device,
+                   QSizeF(qRound(paintPoints.width()), qRound(paintPoints.height())));
     DrawHeader(painter, out, report);
     out.Heading("Configuration");
     out.Lines(report.configuration);

@@ -177,12 +177,12 @@ TEST(BalanceCommands, ReportWithPdfHandsTheContentToThePdfWriter) {
     Commands commands(out, err);
     std::string writtenPath;
     BalanceReportContent written;
-    commands.SetPdfWriter([&](FileSystem&, const std::string& path,
-                              const BalanceReportContent& report) {
-        writtenPath = path;
-        written = report;
-        return FsStatus{};
-    });
+    commands.SetPdfWriter(
+        [&](FileSystem&, const std::string& path, const BalanceReportContent& report) {
+            writtenPath = path;
+            written = report;
+            return FsStatus{};
+        });
     ASSERT_EQ(commands.Report(folder / "job", false, "", "", folder / "job.pdf"), 0) << err.str();
     EXPECT_EQ(writtenPath, folder / "job.pdf");
     EXPECT_EQ(written.projectName, "job");

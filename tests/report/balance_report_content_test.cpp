@@ -23,7 +23,7 @@ struct Job {
 
 // One plane, the tach on channel 1 (mounted at `mount` degrees, rotation `rotation`) and one
 // velocity pickup on channel 2 in ips.
-void SetUp(Job& job, double mount, int16_t rotation) {
+void SetUpJob(Job& job, double mount, int16_t rotation) {
     GlobalValues& g = job.g;
     g.ProjectPath = "/jobs/Fan 7";
     g.TachChannel = 1;
@@ -50,7 +50,7 @@ void SetRun(GlobalValues& g, int slot, float speed, float amp, float phase) {
 
 TEST(BalanceReportContent, NamesEachRunSlot) {
     Job job;
-    SetUp(job, 0, 0);
+    SetUpJob(job, 0, 0);
     job.g.Log.PlaneCount = 2;
     const struct {
         int slot;
@@ -73,7 +73,7 @@ TEST(BalanceReportContent, OrientsThePolarPointsAsThePlotWindows) {
     };
     for (const auto& c : cases) {
         Job job;
-        SetUp(job, c.mount, c.rotation);
+        SetUpJob(job, c.mount, c.rotation);
         SetRun(job.g, 0, 1800, 2, float(c.phase));
         const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
         ASSERT_EQ(report.plots.size(), 1u);
@@ -87,7 +87,7 @@ TEST(BalanceReportContent, OrientsThePolarPointsAsThePlotWindows) {
 // is no reduction; the technician is the newest comment's.
 TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
     Job job;
-    SetUp(job, 0, 0);
+    SetUpJob(job, 0, 0);
     SetRun(job.g, 0, 1800, 0.5f, 10);
     SetRun(job.g, 1, 0, 0.7f, 20);  // never written
     AnalyzerConfig& a = job.g.Setup.Analyzer;
@@ -115,7 +115,7 @@ TEST(BalanceReportContent, ReductionFromInitialToTrim) {
     } cases[] = {{5, 0.5f, "(90.0 % less)"}, {2, 3, "(50.0 % more)"}};
     for (const auto& c : cases) {
         Job job;
-        SetUp(job, 0, 0);
+        SetUpJob(job, 0, 0);
         SetRun(job.g, 0, 1800, c.initial, 10);
         SetRun(job.g, 1, 1800, 1, 10);
         SetRun(job.g, 2, 1800, c.trim, 10);
@@ -129,7 +129,7 @@ TEST(BalanceReportContent, ReductionFromInitialToTrim) {
 // A plane on fixed positions mounts the split weights, and the dial points at both.
 TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     Job job;
-    SetUp(job, 0, 0);
+    SetUpJob(job, 0, 0);
     job.g.Setup.Planes.LocationMode[0] = 1;
     job.g.Setup.Planes.LocationCount[0] = 12;
     job.g.SolutionValid = kTrue;

@@ -16,8 +16,8 @@ QString Run(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(' ') << "failed:"
-                             << process.readAllStandardError();
+        qWarning().noquote() << program << arguments.join(' ')
+                             << "failed:" << process.readAllStandardError();
         return QString();
     }
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -45,8 +45,8 @@ class BalanceReportPdfTest : public QObject {
     void initTestCase() {
         QVERIFY(folder_.isValid());
         project_ = folder_.filePath("fan");
-        const QString job = Run(VELTRIM_CLI, {"simulate-job", "--planes", "2", "--fixed-plane",
-                                              "2", "--seed", "7", "--project", project_});
+        const QString job = Run(VELTRIM_CLI, {"simulate-job", "--planes", "2", "--fixed-plane", "2",
+                                              "--seed", "7", "--project", project_});
         QVERIFY2(!job.isNull(), "simulate-job failed");
         pdf_ = folder_.filePath("fan.pdf");
         QVERIFY(!Run(VELTRIM_CLI, {"report", project_, "--trim", "--pdf", pdf_}).isNull());
@@ -62,7 +62,8 @@ class BalanceReportPdfTest : public QObject {
     void HasThreePages() {
         const QString info = Run("pdfinfo", {pdf_});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3\\n")), qPrintable(info));
-        QVERIFY(info.contains(QRegularExpression("Page size:\\s+(595\\.\\d* x 841\\.\\d*|612 x 792)")));
+        QVERIFY(
+            info.contains(QRegularExpression("Page size:\\s+(595\\.\\d* x 841\\.\\d*|612 x 792)")));
     }
 
     // Every number of the text report's solution, coefficients and prediction is on the page.
