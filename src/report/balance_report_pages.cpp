@@ -41,6 +41,8 @@ QFont Font(double size, bool bold = false) {
     QFont font("DejaVu Sans");
     font.setPixelSize(std::max(1, qRound(size)));
     font.setBold(bold);
+    // No ligatures, so a reader searching the PDF for "configured" finds it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -124,7 +126,7 @@ void DrawHeader(QPainter& p, PageWriter& out, const BalanceReportContent& report
 }
 
 void DrawTable(QPainter& p, PageWriter& out, const ReportTable& table) {
-    const std::vector<double> widths = {0.09, 0.13, 0.28, 0.12, 0.12, 0.12, 0.14};
+    const std::vector<double> widths = {0.09, 0.15, 0.26, 0.12, 0.12, 0.12, 0.14};
     const double rowHeight = kBodySize * 1.6;
     auto drawRow = [&](const std::vector<std::string>& cells, bool bold) {
         out.Need(rowHeight);

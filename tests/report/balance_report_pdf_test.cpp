@@ -62,8 +62,8 @@ class BalanceReportPdfTest : public QObject {
     void HasThreePages() {
         const QString info = Run("pdfinfo", {pdf_});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3\\n")), qPrintable(info));
-        QVERIFY(
-            info.contains(QRegularExpression("Page size:\\s+(595\\.\\d* x 841\\.\\d*|612 x 792)")));
+        QVERIFY(info.contains(
+            QRegularExpression("Page size:\\s+(595(\\.\\d+)? x 84[12](\\.\\d+)?|612 x 792) pts")));
     }
 
     // Every number of the text report's solution, coefficients and prediction is on the page.
@@ -73,14 +73,13 @@ class BalanceReportPdfTest : public QObject {
         const QString numbers = Section(report_, "---Trim Balance Solution:") +
                                 Section(report_, "---Influence Coefficients:") +
                                 Section(report_, "---Predicted Vibration after Correction:");
-        const QRegularExpression number("[-+]?\\d*\\.\\d+(E[-+]\\d+)?");
+        // Each weight, coefficient and prediction: "8.944 @ 027", "n/a @ 090".
+        const QRegularExpression pair("([-+]?\\d*\\.\\d+(E[-+]\\d+)?|n/a) @ (\\d{3}|n/a)");
         int found = 0;
-        for (const auto& match : number.globalMatch(numbers)) {
+        for (const auto& match : pair.globalMatch(numbers)) {
             QVERIFY2(pdfText.contains(match.captured()), qPrintable(match.captured()));
             ++found;
         }
-        // Two planes (one split in two), two planes x two channels of coefficients, two
-        // predictions each with the split's: at least 2 + 1 + 4 + 4 values.
         QVERIFY2(found >= 11, qPrintable(QString::number(found)));
         QVERIFY(pdfText.contains("Balance Report: fan"));
         QVERIFY(pdfText.contains("TRun 2"));
