@@ -200,7 +200,7 @@ class MainWindowFeedbackTest : public QObject {
 
     // Report > Balance Report (PDF)...: the dialog starts at PROJECT.pdf; the file written goes to
     // the viewer, or the operator is told where it is; a cancel writes nothing; a write that
-    // fails says so and leaves the earlier file whole.
+    // fails says so and touches no other file.
     void thePdfReportIsWrittenWhereChosen() {
         MainWindowRig rig;
         rig.window->StartUp();

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Runs `program` and gives its standard output; fails the test when it does not exit with 0.
+// Runs `program` and gives its standard output; a null text when it does not exit with 0.
 QString Run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -20,7 +20,9 @@ QString Run(const QString& program, const QStringList& arguments) {
                              << "failed:" << process.readAllStandardError();
         return QString();
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // Empty but not null, so a silent success is told apart from a failure.
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    return output.isNull() ? QString("") : output;
 }
 
 // The lines of the text report from the line starting with `from` up to the next "---" line.
@@ -112,8 +114,8 @@ class BalanceReportPdfTest : public QObject {
                  qPrintable(QString("%1 left, %2 right").arg(left).arg(right)));
     }
 
-    // A report that cannot be written says so and leaves the earlier file whole.
-    void FailedWriteKeepsTheEarlierFile() {
+    // A report that cannot be written says so and exits with 1.
+    void AFailedWriteSaysSo() {
         const QString missing = folder_.filePath("no-such-folder/fan.pdf");
         QProcess process;
         process.start(VELTRIM_CLI, {"report", project_, "--pdf", missing});
