@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veltrim builds and tests with, only those that are missing.
+# poppler-utils only reads the PDF report back in the tests; fonts-dejavu-core is the report's font.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev libeigen3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     locales
+    poppler-utils fonts-dejavu-core
 )
 
 missing=()

@@ -1,6 +1,6 @@
 # Fails when a source file includes a header against the direction of the engine's layers:
 #   core <- balance <- acquisition, toolkit <- config, display, weights, annotations <- job <- app,
-#   cli
+#   report <- cli
 # A file of a layer may include its own folder and the folders of the layers it links. A window
 # file (one that includes a Qt header) may include any engine or window header but the
 # command-line tool's; an engine file never includes a window header.
@@ -23,9 +23,10 @@ set(allowed_weights core balance weights)
 set(allowed_annotations core annotations)
 set(allowed_job core balance acquisition toolkit config display weights annotations job)
 set(allowed_app core balance acquisition toolkit config display weights annotations job app)
-set(allowed_cli core balance acquisition toolkit config display weights annotations job cli)
-set(allowed_window core balance acquisition toolkit config display weights annotations job app)
-set(layers core balance acquisition toolkit config display weights annotations job app cli)
+set(allowed_report core balance acquisition toolkit config display weights annotations job report)
+set(allowed_cli core balance acquisition toolkit config display weights annotations job report cli)
+set(allowed_window core balance acquisition toolkit config display weights annotations job app report)
+set(layers core balance acquisition toolkit config display weights annotations job report app cli)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")

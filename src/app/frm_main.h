@@ -13,6 +13,7 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QPrinter;
 class QTimer;
 
 namespace veltrim {
@@ -62,6 +63,11 @@ class frmMain : public QMainWindow, public JobView {
     // Where a written report goes to the desktop's viewer; where it fails, the program shows the
     // report in a window of its own.
     ViewerLauncher launchViewer = OpenInTextViewer;
+    // Where the PDF balance report goes, starting from `suggested`; an empty text when the
+    // operator cancels.
+    std::function<QString(const QString& suggested)> pdfReportDialog;
+    // The system's print dialog for `printer`; false when the operator cancels.
+    std::function<bool(QPrinter& printer)> printDialog;
 
     BalancingJob& Job() { return job_; }
     StepSequence& Steps() { return job_.Steps(); }
@@ -147,6 +153,8 @@ class frmMain : public QMainWindow, public JobView {
     void CopyDisplayCommand();
     void ResultsReportCommand();
     void ConfigurationReportCommand();
+    void BalanceReportPdfCommand();
+    void PrintBalanceReportCommand();
     void ShowWrittenReport(const std::string& path);
     void BuildStatusBar();
 

@@ -85,6 +85,8 @@ void frmMain::ConnectCommands() {
 
     connect(a.reportResults, &QAction::triggered, this, &frmMain::ResultsReportCommand);
     connect(a.reportConfiguration, &QAction::triggered, this, &frmMain::ConfigurationReportCommand);
+    connect(a.reportPdf, &QAction::triggered, this, &frmMain::BalanceReportPdfCommand);
+    connect(a.reportPrint, &QAction::triggered, this, &frmMain::PrintBalanceReportCommand);
 
     // F5 turns the switch as a click would. Acquisition follows the switch whatever turned it
     // (a click, Space, a screen reader's toggle), and the switch then shows what acquisition

@@ -57,6 +57,9 @@ MainActions BuildMainMenus(QMainWindow& window, bool simulator) {
     QMenu* report = Menu(window, "mnuReport", "&Report");
     a.reportResults = Item(report, "mnuReportResults", "Balance &Results");
     a.reportConfiguration = Item(report, "mnuReportConfiguration", "Balance &Configuration");
+    report->addSeparator();
+    a.reportPdf = Item(report, "mnuReportPdf", "Balance Report (&PDF)...");
+    a.reportPrint = Item(report, "mnuReportPrint", "Pr&int Balance Report...");
 
     QMenu* acquisition = Menu(window, "mnuAcquisition", "&Acquisition");
     a.acqStartStop =

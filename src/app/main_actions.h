@@ -13,7 +13,7 @@ struct MainActions {
     QAction *fileNew, *fileOpen, *fileSave, *fileSnapshot, *fileRunout, *filePrint, *fileExit;
     std::array<QAction*, 5> fileRecent;
     QAction *editTavrix, *editLoadGraphic, *editRemoveGraphic, *editToolkit, *editCopyDisplay;
-    QAction *reportResults, *reportConfiguration;
+    QAction *reportResults, *reportConfiguration, *reportPdf, *reportPrint;
     QAction *acqStartStop, *acqPauseContinue;
     QAction *controlClearAll, *controlClearStep, *controlSaveRun, *controlNextStep,
         *controlSolution, *controlSaveCoefficients, *controlOneShot;

@@ -21,6 +21,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The project does not record which analyzer took its runs, only the analyzer's configuration.
+constexpr const char* kProjectAnalyzer = "Tavrix analyzer (as configured in the project)";
+
 Json Polar(PolarVector v) {
     return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
 }
@@ -154,7 +157,11 @@ int Commands::Coefficients(const std::string& project, const std::string& output
 }
 
 int Commands::Report(const std::string& project, bool trim, const std::string& output,
-                     const std::string& now) {
+                     const std::string& now, const std::string& pdf) {
+    if (!pdf.empty() && !pdfWriter_) {
+        err_ << "This veltrim-cli was built without Qt's printing and cannot draw a PDF.\n";
+        return 2;
+    }
     Session s(project, err_, fileSystem_);
     std::optional<DayCount> date = now.empty() ? s.clock.Now() : ParseIsoDate(now);
     if (!date) {
@@ -163,6 +170,16 @@ int Commands::Report(const std::string& project, bool trim, const std::string& o
     }
     if (!s.Load()) return 1;
     s.job.Solve(trim);
+    if (!pdf.empty()) {
+        const BalanceReportContent content =
+            MakeBalanceReportContent(s.globals, s.job.Calcs(), kProjectAnalyzer);
+        const FsStatus status = pdfWriter_(s.fs, pdf, content);
+        if (!status.Ok()) {
+            err_ << "Unable to write " << pdf << ".\n" << status.error << '\n';
+            return 1;
+        }
+        if (output.empty()) return 0;
+    }
     const std::string path = output.empty() ? s.globals.ProjectPath + ".rpt" : output;
     const FsStatus status = WriteBalanceReport(s.fs, path, s.globals, s.job.Calcs(), *date);
     if (!status.Ok()) {

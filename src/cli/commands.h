@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "report/balance_report_content.h"
 
 namespace veltrim::cli {
 
@@ -22,6 +23,8 @@ struct JobRequest {
     std::string project;  // empty: a temporary project
     bool json = false;
     std::string oneShotFile;  // stored coefficients: balance without trial runs
+    int fixedPlane = 0;       // the plane on fixed positions; 0: none
+    int fixedPositions = 12;  // how many, evenly spread from 0 degrees
 };
 
 // The options of toolkit: a calculator routine's name, NAME=VALUE assignments of its boxes,
@@ -35,6 +38,11 @@ struct ToolkitRequest {
 
 // The toolkit command's list of calculators, inputs, settings and output format, for --help.
 std::string ToolkitHelp();
+
+// Draws the printed balance report and saves it to a path; the tool gets one when it is built with
+// Qt's printing, the engine's tests a stand-in.
+using PdfReportWriter = std::function<FsStatus(FileSystem& fs, const std::string& path,
+                                               const BalanceReportContent& report)>;
 
 // The command-line tool's commands. Each returns the exit status: 0 done, 1 a file refused or an
 // operation failed (the message already on the error stream). They work on the real file system
@@ -57,8 +65,11 @@ class Commands {
     int Coefficients(const std::string& project, const std::string& output);
     // Solves as Solve does, then writes the results report to `output` (default: the project
     // path + ".rpt"), dated `now` (ISO 8601 local time) or the clock.
+    // With `pdf`, the printed report goes to that file instead, and the text report only when
+    // `output` is given too.
     int Report(const std::string& project, bool trim, const std::string& output,
-               const std::string& now);
+               const std::string& now, const std::string& pdf = {});
+    void SetPdfWriter(PdfReportWriter writer) { pdfWriter_ = std::move(writer); }
 
     // Processes a file of raw blocks into a run slot (default: the project's current run);
     // `write` saves the run into the project as writing a run does.
@@ -78,6 +89,7 @@ class Commands {
     std::ostream& out_;
     std::ostream& err_;
     FileSystem* fileSystem_;
+    PdfReportWriter pdfWriter_;
 };
 
 // The tool's top level: runs one command and turns any fault that escapes it into its message on

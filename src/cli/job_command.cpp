@@ -107,8 +107,17 @@ int Commands::SimulateJob(const JobRequest& given) {
              << " is not a number above 0 that a project can store.\n";
         return 2;
     }
+    if (request.fixedPlane != 0 && (request.fixedPlane < 1 || request.fixedPlane > request.planes ||
+                                    request.fixedPositions < kMinFixedPositions ||
+                                    request.fixedPositions > kMaxFixedPositions)) {
+        err_ << "The fixed plane must be 1 to " << request.planes << " with " << kMinFixedPositions
+             << " to " << kMaxFixedPositions << " positions.\n";
+        return 2;
+    }
     SimulatedJobOptions options;
     options.planes = request.planes;
+    options.fixedPlane = request.fixedPlane;
+    options.fixedPositions = request.fixedPositions;
     options.responses = responses;
     options.keep = request.keep;
     options.trialWeight = request.trialWeight.value_or(0);

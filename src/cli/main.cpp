@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#ifdef VELTRIM_PDF_REPORT
+#include "report/balance_report_pdf.h"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App app{"Veltrim command-line tool"};
@@ -32,12 +35,14 @@ int main(int argc, char** argv) {
     solve->add_option("--coefficients", coefficientsFile,
                       "One-shot solution of the initial run from a stored coefficient file");
 
-    std::string output, now;
+    std::string output, now, pdf;
     auto* report = app.add_subcommand("report", "Write a project's balance results report");
     report->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
     report->add_flag("--trim", trim, "Trim solution against the trim run");
     report->add_option("--output", output, "Report file (default: the project path + .rpt)");
     report->add_option("--now", now, "Report date, YYYY-MM-DDTHH:MM:SS");
+    report->add_option("--pdf", pdf,
+                       "Write the printed report (with plots and dials) to this PDF file instead");
 
     auto* coefficients =
         app.add_subcommand("coefficients", "Save a project's influence coefficients to a file");
@@ -83,6 +88,10 @@ int main(int argc, char** argv) {
     simulateJob->add_option("--rotor", job.rotorFile, "Rotor description (JSON)");
     simulateJob->add_option("--project", job.project, "Keep the job in this project");
     simulateJob->add_flag("--json", job.json, "Print as one JSON object");
+    simulateJob->add_option("--fixed-plane", job.fixedPlane,
+                            "Put this plane's weights on fixed positions (default none)");
+    simulateJob->add_option("--positions", job.fixedPositions,
+                            "Fixed positions of that plane, from 0 degrees (default 12)");
     simulateJob->add_option("--one-shot", job.oneShotFile,
                             "Balance from this stored coefficient file: initial and trim run only");
 
@@ -102,13 +111,16 @@ int main(int argc, char** argv) {
     }
 
     veltrim::cli::Commands commands(std::cout, std::cerr);
+#ifdef VELTRIM_PDF_REPORT
+    commands.SetPdfWriter(veltrim::WriteBalanceReportPdf);
+#endif
     return veltrim::cli::RunGuarded(std::cerr, [&] {
         if (*create) return commands.New(project);
         if (*show) return commands.Show(project);
         if (*format) return commands.Format(values);
         if (*solve) return commands.Solve(project, trim, json, coefficientsFile);
         if (*coefficients) return commands.Coefficients(project, output);
-        if (*report) return commands.Report(project, trim, output, now);
+        if (*report) return commands.Report(project, trim, output, now, pdf);
         if (*process) return commands.Process(project, blocksFile, slot, write, json);
         if (*simulateJob) {
             job.keep = !removeWeights;

@@ -63,6 +63,12 @@ void HeadlessJob::MakeProject() {
     g_.Setup.Analyzer.Averages = 4;
     for (PlaneTrialWeights& plane : g_.Log.Planes)
         plane.KeepTrialWeights = options_.keep ? kTrue : kFalse;
+    if (options_.fixedPlane >= 1 && options_.fixedPlane <= options_.planes) {
+        const std::size_t p = std::size_t(options_.fixedPlane - 1);
+        g_.Setup.Planes.LocationMode[p] = 1;
+        g_.Setup.Planes.LocationCount[p] = options_.fixedPositions;
+        g_.Setup.Planes.StartAngle[p] = 0;
+    }
     g_.RecomputeDerived();
     g_.ResizeBuffers(messages_);
     job_.Files().SaveProject(kAllParts);

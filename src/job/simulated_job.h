@@ -21,6 +21,10 @@ struct SimulatedJobOptions {
     double trialWeight = 0;  // 0: the rotor's suggested trial weight
     RotorModel rotor;
     std::string projectPath;  // without extension; the folder must exist
+    // The plane (1-based) whose weights go on fixed positions, evenly spread from 0 degrees; 0:
+    // every plane takes weights at any location.
+    int fixedPlane = 0;
+    int fixedPositions = 12;
     // Balances from these stored coefficients instead: the initial run, the one-shot correction
     // mounted, the trim run; no trial runs.
     std::optional<StoredCoefficients> oneShot;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
@@ -195,6 +196,66 @@ class MainWindowFeedbackTest : public QObject {
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
         }
         QVERIFY(!rig.window->findChild<QLabel*>("lblDateTime")->text().isEmpty());
+    }
+
+    // Report > Balance Report (PDF)...: the dialog starts at PROJECT.pdf; the file written goes to
+    // the viewer, or the operator is told where it is; a cancel writes nothing; a write that
+    // fails says so and touches no other file.
+    void thePdfReportIsWrittenWhereChosen() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        QString suggested;
+        QString chosen = QString::fromStdString(rig.folder / "customer");
+        rig.window->pdfReportDialog = [&](const QString& start) {
+            suggested = start;
+            return chosen;
+        };
+        std::vector<std::string> launched;
+        rig.window->launchViewer = [&](const std::string& path) {
+            launched.push_back(path);
+            return false;
+        };
+        QAction* pdf = rig.window->findChild<QAction*>("mnuReportPdf");
+        QCOMPARE(pdf->text(), QString("Balance Report (&PDF)..."));
+        pdf->trigger();
+        QCOMPARE(suggested, QString::fromStdString(rig.g.ProjectPath + ".pdf"));
+        const std::string written = rig.folder / "customer.pdf";
+        QVERIFY(launched == std::vector<std::string>{written});
+        const std::string bytes = FileBytes(written);
+        QVERIFY(bytes.rfind("%PDF-", 0) == 0);
+        QVERIFY(rig.messages.texts ==
+                std::vector<std::string>{"The balance report is in " + written});
+
+        chosen.clear();
+        pdf->trigger();
+        QCOMPARE(launched.size(), std::size_t(1));
+
+        chosen = QString::fromStdString(rig.folder / "no-such-folder/customer.pdf");
+        pdf->trigger();
+        QCOMPARE(launched.size(), std::size_t(1));
+        QVERIFY(rig.messages.texts.back().find("Unable to write the balance report") == 0);
+        QCOMPARE(FileBytes(written), bytes);
+    }
+
+    // Report > Print Balance Report...: the pages go to the printer the dialog chose (here a PDF
+    // file, as a print-to-file printer); a cancelled dialog prints nothing.
+    void theBalanceReportPrintsThroughThePrintDialog() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        const std::string printed = rig.folder / "printed.pdf";
+        bool accept = false;
+        rig.window->printDialog = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(printed));
+            return accept;
+        };
+        QAction* print = rig.window->findChild<QAction*>("mnuReportPrint");
+        print->trigger();
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(printed)));
+        accept = true;
+        print->trigger();
+        QVERIFY(FileBytes(printed).rfind("%PDF-", 0) == 0);
+        QVERIFY(rig.messages.texts.empty());
     }
 };
 

@@ -166,5 +166,37 @@ TEST(BalanceCommands, ReportWritesTheResultsReportWithTheGivenDate) {
               1);
 }
 
+// --pdf hands the report's content to the PDF writer and writes no text report beside it; a tool
+// built without Qt's printing refuses the option as wrong usage.
+TEST(BalanceCommands, ReportWithPdfHandsTheContentToThePdfWriter) {
+    test::ScratchFolder folder;
+    SaveSinglePlaneJob(folder / "job");
+    std::ostringstream out, err;
+    EXPECT_EQ(Commands(out, err).Report(folder / "job", false, "", "", folder / "job.pdf"), 2);
+
+    Commands commands(out, err);
+    std::string writtenPath;
+    BalanceReportContent written;
+    commands.SetPdfWriter(
+        [&](FileSystem&, const std::string& path, const BalanceReportContent& report) {
+            writtenPath = path;
+            written = report;
+            return FsStatus{};
+        });
+    ASSERT_EQ(commands.Report(folder / "job", false, "", "", folder / "job.pdf"), 0) << err.str();
+    EXPECT_EQ(writtenPath, folder / "job.pdf");
+    EXPECT_EQ(written.projectName, "job");
+    EXPECT_EQ(written.solutionTitle, "Trial Balance Solution");
+    ASSERT_EQ(written.planes.size(), 1u);
+    EXPECT_EQ(written.planes[0].correction, "8.944 @ 027\xC2\xB0");
+    EXPECT_FALSE(std::filesystem::exists(folder / "job.rpt"));
+
+    commands.SetPdfWriter([](FileSystem&, const std::string&, const BalanceReportContent&) {
+        return FsStatus{"Disk full"};
+    });
+    EXPECT_EQ(commands.Report(folder / "job", false, "", "", folder / "job.pdf"), 1);
+    EXPECT_NE(err.str().find("Disk full"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace veltrim::cli

@@ -1,0 +1,263 @@
+#include "report/balance_report_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "annotations/picture_rules.h"
+#include "balance/predicted_vibration.h"
+#include "balance/solution_notes.h"
+#include "balance/weight_text.h"
+#include "core/codepage.h"
+#include "core/number_format.h"
+#include "core/unit_label.h"
+
+namespace veltrim {
+namespace {
+
+constexpr std::string_view kDegree = kDegreeUtf8;
+// An unused comment slot is dated 0; any date up to this day count is taken for an unused slot.
+constexpr DayCount kEarliestCommentDate = 1900;
+constexpr double kDegreeToRadian = kPi / 180;
+
+int PlaneCount(const GlobalValues& g) { return std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes); }
+
+bool Written(const GlobalValues& g, int slot) { return g.Log.Runs[std::size_t(slot)].Speed > 0; }
+
+std::string ChannelName(const GlobalValues& g, int channel) {
+    return Cp1252ToUtf8(g.Setup.Channels.ChannelName[std::size_t(channel - 1)].Trimmed());
+}
+
+std::string ChannelTitle(const GlobalValues& g, int channel) {
+    return "Ch " + std::to_string(channel) + "  " + ChannelName(g, channel);
+}
+
+// The channels that answer the weights: all but the tach and the unused ones.
+std::vector<int> ResponseChannels(const GlobalValues& g) {
+    std::vector<int> channels;
+    for (int ch = 1; ch <= kChannels; ++ch) {
+        const int16_t type = g.Setup.Channels.ChannelType[std::size_t(ch - 1)];
+        if (type != kTach && type != kUnused) channels.push_back(ch);
+    }
+    return channels;
+}
+
+std::string Number(double value) { return std::isfinite(value) ? FormatValue(value) : "n/a"; }
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> Header(const GlobalValues& g, const std::string& analyzerName) {
+    std::vector<std::string> lines;
+    DayCount lastRun = 0;
+    for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
+        if (Written(g, slot))
+            lastRun = std::max(lastRun, g.Log.RunHeaders[std::size_t(slot)].AcquiredAt);
+    }
+    lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
+    lines.push_back("Analyzer: " + analyzerName);
+    const AnalyzerConfig& a = g.Setup.Analyzer;
+    std::optional<std::size_t> newest;
+    for (std::size_t i = 0; i < kComments; ++i) {
+        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
+        if (!newest || a.CommentDate[i] > a.CommentDate[*newest]) newest = i;
+    }
+    const std::string initials = newest ? Cp1252ToUtf8(a.CommentInitials[*newest].Trimmed()) : "";
+    lines.push_back("Technician: " + (initials.empty() ? std::string("-") : initials));
+    lines.push_back("Project: " + g.ProjectPath);
+    return lines;
+}
+
+std::vector<std::string> Configuration(const GlobalValues& g) {
+    const ChannelConfig& c = g.Setup.Channels;
+    std::vector<std::string> lines;
+    for (int ch : ResponseChannels(g)) {
+        const std::size_t i = std::size_t(ch - 1);
+        lines.push_back(ChannelTitle(g, ch) + ":  units " + UnitLabel(c, ch) + ",  " +
+                        Number(1000.0 / c.EuPerVolt[i]) + " mV/" + UnitLabel(c, ch));
+    }
+    if (g.TachChannel >= 1 && g.TachChannel <= kChannels) {
+        const std::size_t t = std::size_t(g.TachChannel - 1);
+        lines.push_back("Tach: " + ChannelTitle(g, g.TachChannel) + ",  mounted at " +
+                        FormatAngleInText(c.MountAngle[t]) + std::string(kDegree) + ",  " +
+                        (c.Rotation[t] == 1 ? "CW" : "CCW") + " rotation");
+    } else {
+        lines.push_back("Tach: none");
+    }
+    const PlaneLocationConfig& locations = g.Setup.Planes;
+    std::string planes = "Planes: " + std::to_string(PlaneCount(g));
+    for (int p = 1; p <= PlaneCount(g); ++p) {
+        const std::size_t i = std::size_t(p - 1);
+        planes += p == 1 ? "  (" : ",  ";
+        planes += "plane " + std::to_string(p) + " ";
+        planes += locations.LocationMode[i] != 0
+                      ? std::to_string(locations.LocationCount[i]) + " fixed positions from " +
+                            FormatAngleInText(locations.StartAngle[i]) + std::string(kDegree)
+                      : "any location";
+        if (p == PlaneCount(g)) planes += ")";
+    }
+    lines.push_back(planes);
+    const AnalyzerConfig& a = g.Setup.Analyzer;
+    lines.push_back("Analysis frequency: " + Number(a.AnalysisFrequency) + " Hz,  block size: " +
+                    std::to_string(a.BlockSize) + ",  averages: " + std::to_string(a.Averages));
+    return lines;
+}
+
+ReportTable RunsTable(const GlobalValues& g) {
+    ReportTable table;
+    table.header = {"Run", "Speed (RPM)", "Channel", "Overall", "1x Amp.", "1x Phase", "Units"};
+    for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
+        if (!Written(g, slot)) continue;
+        const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
+        for (int ch : ResponseChannels(g)) {
+            const std::size_t i = std::size_t(ch - 1);
+            table.rows.push_back({RunSlotLabel(g, slot), FormatValue(run.Speed),
+                                  ChannelTitle(g, ch), FormatValue(run.Overall[i]),
+                                  FormatValue(run.Amp1x[i]),
+                                  FormatAngle(run.Phase1x[i]) + std::string(kDegree),
+                                  UnitLabel(g.Setup.Channels, ch)});
+        }
+    }
+    return table;
+}
+
+PlotPoint Oriented(const PolarOrientation& o, double amplitude, double phase) {
+    const double angle = o.clockwise ? o.base + phase : o.base - phase;
+    return {amplitude * std::cos(angle * kDegreeToRadian),
+            amplitude * std::sin(angle * kDegreeToRadian)};
+}
+
+PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
+                           const std::optional<PolarVector>& predicted) {
+    PolarPlotContent plot;
+    plot.title = ChannelTitle(g, channel) + "  (" + UnitLabel(g.Setup.Channels, channel) + ")";
+    const PolarOrientation orientation = PolarOrientationOf(g);
+    const std::vector<PlotPoint> points = PolarPoints(g, channel);
+    double largest = 0;
+    for (int slot = 0; slot < int(points.size()); ++slot) {
+        if (!Written(g, slot)) continue;
+        plot.runs.push_back({RunSlotLabel(g, slot), points[std::size_t(slot)]});
+        largest =
+            std::max(largest, std::hypot(points[std::size_t(slot)].x, points[std::size_t(slot)].y));
+    }
+    if (predicted && std::isfinite(predicted->magnitude) && std::isfinite(predicted->angle)) {
+        plot.predicted =
+            PolarMark{"Predicted", Oriented(orientation, predicted->magnitude, predicted->angle)};
+        largest = std::max(largest, double(predicted->magnitude));
+    }
+    if (!(largest > 0) || !std::isfinite(largest)) largest = 1;
+    const std::optional<double> step = TidyStep(2 * largest);
+    plot.radius = largest * 1.1;
+    if (step) {
+        for (double r = *step; r <= plot.radius * 1.0001 && plot.rings.size() < kRingCount;
+             r += *step) {
+            plot.rings.push_back(r);
+        }
+    }
+    plot.division = DivisionLabel(step, g.Setup.Channels, channel);
+    for (int k = 0; k < 4; ++k) {
+        plot.phaseLabels.push_back(std::to_string(k * 90) + std::string(kDegree));
+        plot.phaseDirections.push_back(PhaseLabelDirection(orientation, k));
+    }
+    return plot;
+}
+
+std::vector<PlaneSolutionContent> Planes(const GlobalValues& g, const BalanceCalcs& calcs) {
+    std::vector<PlaneSolutionContent> planes;
+    for (int p = 1; p <= PlaneCount(g); ++p) {
+        const std::size_t i = std::size_t(p - 1);
+        PlaneSolutionContent plane;
+        plane.plane = p;
+        plane.correction = WeightText(calcs.CorrectionWeights[i], kDegree);
+        plane.scale = SetupDialScale(g, DialScale{});
+        ShowWeightPointers(g.Log.Planes[i], plane.pointers);
+        const PlaneLocationConfig& locations = g.Setup.Planes;
+        if (locations.LocationMode[i] != 0) {
+            plane.location = std::to_string(locations.LocationCount[i]) + " fixed positions from " +
+                             FormatAngleInText(locations.StartAngle[i]) + std::string(kDegree);
+            plane.mounted = {WeightText(calcs.SplitWeightsLow[i], kDegree),
+                             WeightText(calcs.SplitWeightsHigh[i], kDegree)};
+            plane.pointers[11] = {calcs.SplitWeightsLow[i].angle, true};
+            plane.pointers[12] = {calcs.SplitWeightsHigh[i].angle, true};
+        } else {
+            plane.location = "any location";
+            plane.mounted = {plane.correction};
+            plane.pointers[11] = {calcs.CorrectionWeights[i].angle, true};
+            plane.pointers[12] = {0, false};
+        }
+        planes.push_back(plane);
+    }
+    return planes;
+}
+
+}  // namespace
+
+std::string RunSlotLabel(const GlobalValues& g, int slot) {
+    if (slot == 0) return "Init";
+    if (slot <= PlaneCount(g)) return "TRun " + std::to_string(slot);
+    return "Trim";
+}
+
+std::string ReductionLine(const GlobalValues& g, int channel) {
+    const std::size_t i = std::size_t(channel - 1);
+    const double initial = g.Log.Runs[0].Amp1x[i];
+    const double trim = g.Log.Runs[std::size_t(PlaneCount(g) + 1)].Amp1x[i];
+    std::string line = ChannelTitle(g, channel) + ":  " + FormatValue(initial) + " -> " +
+                       FormatValue(trim) + " " + UnitLabel(g.Setup.Channels, channel);
+    if (initial > 0) {
+        const double percent = 100 * (initial - trim) / initial;
+        line += percent >= 0 ? "  (" + FormatPattern(percent, "0.0") + " % less)"
+                             : "  (" + FormatPattern(-percent, "0.0") + " % more)";
+    }
+    return line;
+}
+
+BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs,
+                                              const std::string& analyzerName) {
+    BalanceReportContent report;
+    report.projectName = FileName(g.ProjectPath);
+    report.header = Header(g, analyzerName);
+    report.picturePath = StoredPicturePath(g.Setup.Analyzer);
+    report.configuration = Configuration(g);
+    report.runs = RunsTable(g);
+
+    report.solutionValid = g.SolutionValid != kFalse;
+    std::optional<PredictedVibration> predicted;
+    if (report.solutionValid) predicted = PredictVibration(g, calcs);
+    for (int ch : ResponseChannels(g)) {
+        std::optional<PolarVector> after;
+        if (predicted) {
+            for (std::size_t k = 0; k < predicted->channels.size(); ++k) {
+                if (predicted->channels[k] != ch) continue;
+                after = predicted->afterSplit.empty() ? predicted->afterCorrection[k]
+                                                      : predicted->afterSplit[k];
+            }
+        }
+        report.plots.push_back(PolarPlot(g, ch, after));
+    }
+
+    report.solutionTitle =
+        g.TrimMode != kFalse ? "Trim Balance Solution" : "Trial Balance Solution";
+    if (report.solutionValid) {
+        report.planes = Planes(g, calcs);
+        const int responses = std::clamp<int>(g.Log.ResponseCount, 0, kMaxResponseChannels);
+        for (int p = 1; p <= PlaneCount(g); ++p) {
+            std::string line = "Plane " + std::to_string(p) + ":  ";
+            for (int r = 1; r <= responses; ++r) {
+                line += CoefficientText(calcs.InfluenceCoeff(p, r), kDegree) + "   ";
+            }
+            report.influence.push_back(line);
+        }
+        report.predicted = PredictionLines(*predicted, kDegree);
+    }
+    report.warnings = SolutionWarnings(g, calcs, kDegree);
+
+    if (Written(g, 0) && Written(g, PlaneCount(g) + 1)) {
+        for (int ch : ResponseChannels(g)) report.reduction.push_back(ReductionLine(g, ch));
+    }
+    return report;
+}
+
+}  // namespace veltrim

@@ -1,0 +1,78 @@
+#pragma once
+
+// What the printed balance report holds, decided without any window or printer: its texts in
+// UTF-8, its tables, the points of each polar plot and each plane's dial. A painter only lays
+// these out on pages.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "balance/balance_calcs.h"
+#include "core/dates.h"
+#include "core/global_values.h"
+#include "display/plot_rules.h"
+#include "weights/balance_weights_rules.h"
+
+namespace veltrim {
+
+struct ReportTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// One run's 1x on a polar plot, in the plot's own units (x right, y up).
+struct PolarMark {
+    std::string label;  // "Init", "TRun 1", "Trim", "Predicted"
+    PlotPoint at;
+};
+
+// The 1x of one response channel over the written runs, oriented as the plot windows orient it.
+struct PolarPlotContent {
+    std::string title;                     // "Ch 2  Outboard  (mils)"
+    double radius = 1;                     // the outer edge, in the channel's units
+    std::vector<double> rings;             // ring radii
+    std::string division;                  // "0.5 mils/div"
+    std::vector<std::string> phaseLabels;  // "0°", "90°", "180°", "270°"
+    std::vector<double> phaseDirections;   // where each label lies, degrees counter-clockwise
+    std::vector<PolarMark> runs;
+    std::optional<PolarMark> predicted;  // the 1x expected once the correction is mounted
+};
+
+// One plane of the solution, with its dial as the balance weights window draws it.
+struct PlaneSolutionContent {
+    int plane = 1;
+    std::string correction;            // "6.373 @ 036°"
+    std::vector<std::string> mounted;  // the weights to mount: the correction or its split
+    std::string location;              // "Any location" or "Fixed: 12 positions from 0°"
+    DialScale scale;
+    DialPointers pointers{};
+};
+
+struct BalanceReportContent {
+    std::string projectName;
+    std::vector<std::string> header;  // "Last run: ...", "Analyzer: ...", "Technician: ..."
+    std::string picturePath;          // empty: no machine picture
+    std::vector<std::string> configuration;
+    ReportTable runs;
+    std::vector<PolarPlotContent> plots;
+    std::string solutionTitle;  // "Trial Balance Solution" or "Trim Balance Solution"
+    bool solutionValid = false;
+    std::vector<PlaneSolutionContent> planes;
+    std::vector<std::string> influence;  // "Plane 1:  0.1234 @ 045°   ..."
+    std::vector<std::string> warnings;
+    std::vector<std::string> predicted;
+    std::vector<std::string> reduction;  // empty: no trim run
+};
+
+// The report of the job in `g` with the solution held by `calcs`, on analyzer `analyzerName`.
+BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs,
+                                              const std::string& analyzerName);
+
+// The run slot's name on the report: "Init", "TRun k", "Trim".
+std::string RunSlotLabel(const GlobalValues& g, int slot);
+
+// "Ch 2: 5.000 -> 0.500 mils (90.0 % less)": initial and trim 1x of `channel` and the reduction.
+std::string ReductionLine(const GlobalValues& g, int channel);
+
+}  // namespace veltrim

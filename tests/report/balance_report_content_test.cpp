@@ -1,0 +1,153 @@
+// What the printed balance report holds: run names, the runs drawn on each polar plot and where,
+// the header's technician, the weights to mount and the reduction, on small jobs set by hand.
+
+#include "report/balance_report_content.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/global_values.h"
+#include "core/test_support.h"
+
+namespace veltrim {
+namespace {
+
+struct Job {
+    GlobalValues g;
+    test::RecordingMessages messages;
+    BalanceCalcs calcs{g, messages};
+};
+
+// One plane, the tach on channel 1 (mounted at `mount` degrees, rotation `rotation`) and one
+// velocity pickup on channel 2 in ips.
+void SetUpJob(Job& job, double mount, int16_t rotation) {
+    GlobalValues& g = job.g;
+    g.ProjectPath = "/jobs/Fan 7";
+    g.TachChannel = 1;
+    ChannelConfig& c = g.Setup.Channels;
+    for (int ch = 3; ch <= 8; ++ch) c.ChannelType[std::size_t(ch - 1)] = kUnused;
+    c.ChannelType[0] = kTach;
+    c.ChannelName[0].AssignBytes("Tach");
+    c.MountAngle[0] = mount;
+    c.Rotation[0] = rotation;
+    c.ChannelType[1] = kVelocity;
+    c.ChannelName[1].AssignBytes("Fan Brg");
+    c.Units[1] = "ips";
+    c.EuPerVolt[1] = 10;
+    g.Log.PlaneCount = 1;
+    g.Log.ResponseCount = 1;
+}
+
+void SetRun(GlobalValues& g, int slot, float speed, float amp, float phase) {
+    BalanceRun& run = g.Log.Runs[std::size_t(slot)];
+    run.Speed = speed;
+    run.Amp1x[1] = amp;
+    run.Phase1x[1] = phase;
+}
+
+TEST(BalanceReportContent, NamesEachRunSlot) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    job.g.Log.PlaneCount = 2;
+    const struct {
+        int slot;
+        const char* label;
+    } cases[] = {{0, "Init"}, {1, "TRun 1"}, {2, "TRun 2"}, {3, "Trim"}};
+    for (const auto& c : cases) EXPECT_EQ(RunSlotLabel(job.g, c.slot), c.label) << c.slot;
+}
+
+// Phase 0 lies at the tach's mounting angle counted from the top; phase grows against the
+// shaft's rotation as the plot windows draw it: a CCW shaft (0) puts phase 90 on the right of a
+// tach at the top, a CW shaft (1) on the left.
+TEST(BalanceReportContent, OrientsThePolarPointsAsThePlotWindows) {
+    const struct {
+        double mount;
+        int16_t rotation;
+        double phase;
+        double x, y;
+    } cases[] = {
+        {0, 0, 0, 0, 2}, {0, 0, 90, 2, 0}, {0, 1, 90, -2, 0}, {90, 0, 0, -2, 0}, {0, 0, 180, 0, -2},
+    };
+    for (const auto& c : cases) {
+        Job job;
+        SetUpJob(job, c.mount, c.rotation);
+        SetRun(job.g, 0, 1800, 2, float(c.phase));
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        ASSERT_EQ(report.plots.size(), 1u);
+        ASSERT_EQ(report.plots[0].runs.size(), 1u);
+        EXPECT_NEAR(report.plots[0].runs[0].at.x, c.x, 1e-6) << c.mount << " " << c.phase;
+        EXPECT_NEAR(report.plots[0].runs[0].at.y, c.y, 1e-6) << c.mount << " " << c.phase;
+    }
+}
+
+// Unwritten runs (speed 0) are neither in the table nor on the plot; without a trim run there
+// is no reduction; the technician is the newest comment's.
+TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    SetRun(job.g, 0, 1800, 0.5f, 10);
+    SetRun(job.g, 1, 0, 0.7f, 20);  // never written
+    AnalyzerConfig& a = job.g.Setup.Analyzer;
+    a.CommentDate[0] = 45000;
+    a.CommentInitials[0].AssignBytes("AB");
+    a.CommentDate[1] = 45100;
+    a.CommentInitials[1].AssignBytes("CD");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    EXPECT_EQ(report.projectName, "Fan 7");
+    ASSERT_EQ(report.runs.rows.size(), 1u);
+    EXPECT_EQ(report.runs.rows[0][0], "Init");
+    EXPECT_EQ(report.plots[0].runs.size(), 1u);
+    EXPECT_TRUE(report.reduction.empty());
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Technician: CD"),
+              report.header.end());
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Analyzer: Sim"),
+              report.header.end());
+}
+
+// Initial 1x 5, trim 1x 0.5: 90 % less; a trim run that grew says so.
+TEST(BalanceReportContent, ReductionFromInitialToTrim) {
+    const struct {
+        float initial, trim;
+        const char* percent;
+    } cases[] = {{5, 0.5f, "(90.0 % less)"}, {2, 3, "(50.0 % more)"}};
+    for (const auto& c : cases) {
+        Job job;
+        SetUpJob(job, 0, 0);
+        SetRun(job.g, 0, 1800, c.initial, 10);
+        SetRun(job.g, 1, 1800, 1, 10);
+        SetRun(job.g, 2, 1800, c.trim, 10);
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        ASSERT_EQ(report.reduction.size(), 1u);
+        EXPECT_NE(report.reduction[0].find(c.percent), std::string::npos) << report.reduction[0];
+        EXPECT_EQ(report.reduction[0].find("Ch 2  Fan Brg:"), 0u) << report.reduction[0];
+    }
+}
+
+// A plane on fixed positions mounts the split weights, and the dial points at both.
+TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    job.g.Setup.Planes.LocationMode[0] = 1;
+    job.g.Setup.Planes.LocationCount[0] = 12;
+    job.g.SolutionValid = kTrue;
+    job.calcs.CorrectionWeights[0] = {2, 45};
+    job.calcs.SplitWeightsLow[0] = {1.5f, 30};
+    job.calcs.SplitWeightsHigh[0] = {0.75f, 60};
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    ASSERT_EQ(report.planes.size(), 1u);
+    const PlaneSolutionContent& plane = report.planes[0];
+    EXPECT_EQ(plane.correction, "2.000 @ 045\xC2\xB0");
+    ASSERT_EQ(plane.mounted.size(), 2u);
+    EXPECT_EQ(plane.mounted[0], "1.500 @ 030\xC2\xB0");
+    EXPECT_EQ(plane.mounted[1], ".7500 @ 060\xC2\xB0");
+    EXPECT_TRUE(plane.pointers[11].visible);
+    EXPECT_EQ(plane.pointers[11].angle, 30);
+    EXPECT_TRUE(plane.pointers[12].visible);
+    EXPECT_EQ(plane.pointers[12].angle, 60);
+}
+
+}  // namespace
+}  // namespace veltrim
