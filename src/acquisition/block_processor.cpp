@@ -107,7 +107,6 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     const int tach = g_.TachChannel;
     if (n == 0 || block.size() < n * kChannels || tach < 1 || tach > kChannels) return;
     ReadRingPosition();
-    BeginLiveReadings(g_);
     BalanceRun& run = Run();
     const auto record = [&](int c) { return block.subspan(std::size_t(c - 1) * n, n); };
     if (g_.Spectrum.size() != std::size_t(lines_) * kChannels) {

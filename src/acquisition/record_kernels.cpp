@@ -165,20 +165,7 @@ RecordSums PrepareRecord(const float* __restrict raw, float mean, float euPerVol
         sums.dots.second += lanes[4][j];
     }
 #endif
-    for (; i < n; ++i) {
-        const float c = raw[i] - mean;
-        const float t = c * euPerVolt;
-        const float w = window ? c * window[i] : c;
-        time[i] = t;
-        windowed[i] = w;
-        sums.sumOfSquares += double(t) * t;
-        sums.rest.high = std::max(sums.rest.high, t);
-        sums.rest.low = std::min(sums.rest.low, t);
-        if (dots) {
-            sums.dots.first += double(w) * cosine[i];
-            sums.dots.second += double(w) * sine[i];
-        }
-    }
+    PrepareSamples(raw, mean, euPerVolt, window, tables, windowed, time, i, n, sums);
     return sums;
 }
 

@@ -48,6 +48,26 @@ struct RecordSums {
     DotPair dots;             // of the windowed record with the tables; zero without them
 };
 
+// Samples `from` .. n - 1 of that pass one at a time: what the wide loops leave over.
+inline void PrepareSamples(const float* raw, float mean, float euPerVolt, const float* window,
+                           const PhasorTables& tables, float* windowed, float* time,
+                           std::size_t from, std::size_t n, RecordSums& sums) {
+    for (std::size_t i = from; i < n; ++i) {
+        const float c = raw[i] - mean;
+        const float t = c * euPerVolt;
+        const float w = window ? c * window[i] : c;
+        time[i] = t;
+        windowed[i] = w;
+        sums.sumOfSquares += double(t) * t;
+        sums.rest.high = t > sums.rest.high ? t : sums.rest.high;
+        sums.rest.low = t < sums.rest.low ? t : sums.rest.low;
+        if (tables.cosine && tables.sine) {
+            sums.dots.first += double(w) * tables.cosine[i];
+            sums.dots.second += double(w) * tables.sine[i];
+        }
+    }
+}
+
 // The one pass over a channel's raw record: with c = raw - mean, time = c * euPerVolt and
 // windowed = c * window (c itself when window is null), over n samples. With tables, the
 // windowed record's sums against them are taken on the way, sparing a second pass for the 1x.

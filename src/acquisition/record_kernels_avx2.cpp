@@ -150,20 +150,7 @@ VELTRIM_AVX2 void PrepareRest(const float* __restrict raw, float mean, float euP
                                : (dots ? PrepareChunks<false, true> : PrepareChunks<false, false>);
     std::size_t i =
         chunks(raw, mean, euPerVolt, window, tables.cosine, tables.sine, windowed, time, n, sums);
-    for (; i < n; ++i) {
-        const float c = raw[i] - mean;
-        const float t = c * euPerVolt;
-        const float w = window ? c * window[i] : c;
-        time[i] = t;
-        windowed[i] = w;
-        sums.sumOfSquares += double(t) * t;
-        sums.rest.high = t > sums.rest.high ? t : sums.rest.high;
-        sums.rest.low = t < sums.rest.low ? t : sums.rest.low;
-        if (dots) {
-            sums.dots.first += double(w) * tables.cosine[i];
-            sums.dots.second += double(w) * tables.sine[i];
-        }
-    }
+    PrepareSamples(raw, mean, euPerVolt, window, tables, windowed, time, i, n, sums);
 }
 
 VELTRIM_AVX2 DotPair DotWithPair(const float* __restrict x, const float* __restrict cosine,

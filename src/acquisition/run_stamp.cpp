@@ -19,6 +19,8 @@ int32_t WholeHertz(double frequency) {
 
 void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
     if (!g.Acq.WritesRun) return;  // a step that takes no run keeps the slot's run as it was
+    // The first write of a block into the run: what the run held before is set aside here, once,
+    // for the project file (see LiveReadings).
     BeginLiveReadings(g);
     RunHeader& header = g.Log.RunHeaders[g.Log.CurrentRun];
     header.AcquiredAt = clock.Now();

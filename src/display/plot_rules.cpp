@@ -90,16 +90,20 @@ int LastPlottedSlot(const GlobalValues& g) {
     return std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes) + 1;
 }
 
+PlotPoint OrientedPoint(const PolarOrientation& orientation, double amplitude, double phase) {
+    const double angle =
+        orientation.clockwise ? orientation.base + phase : orientation.base - phase;
+    return {amplitude * std::cos(angle * kDegree), amplitude * std::sin(angle * kDegree)};
+}
+
 std::vector<PlotPoint> PolarPoints(const GlobalValues& g, int channel) {
     std::vector<PlotPoint> points;
     if (!IsChannel(channel)) return points;
     const PolarOrientation orientation = PolarOrientationOf(g);
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
         const BalanceRun& run = g.Log.Runs[slot];
-        const double a = run.Amp1x[channel - 1];
-        const double p = run.Phase1x[channel - 1];
-        const double angle = (orientation.clockwise ? orientation.base + p : orientation.base - p);
-        points.push_back({a * std::cos(angle * kDegree), a * std::sin(angle * kDegree)});
+        points.push_back(
+            OrientedPoint(orientation, run.Amp1x[channel - 1], run.Phase1x[channel - 1]));
     }
     return points;
 }

@@ -64,6 +64,9 @@ struct PolarOrientation {
 };
 PolarOrientation PolarOrientationOf(const GlobalValues& g);
 
+// Where a 1x of `amplitude` at `phase` degrees lies on the diagram.
+PlotPoint OrientedPoint(const PolarOrientation& orientation, double amplitude, double phase);
+
 // The run slots drawn: the initial run, one trial run per plane and the trim run.
 int LastPlottedSlot(const GlobalValues& g);
 

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "acquisition/rotor_model.h"
+#include "app/config_dialog_steps.h"
 #include "app/main_window_rig.h"
 #include "config/channel_table.h"
 #include "config/frm_config.h"
@@ -53,26 +54,11 @@ struct JobRig : MainWindowRig {
     }
     // Edit > Tavrix...: channel 3 becomes a second accelerometer and the job takes two planes.
     void ConfigureTwoChannelsAndTwoPlanes() {
-        bool reached = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            reached = true;
-            dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
-            auto* grid = dialog->findChild<QTableWidget*>("gridCHNL");
-            const QRect cell = grid->visualRect(grid->model()->index(2, kColType));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-            auto* types = dialog->findChild<QComboBox*>("cmbIType");
-            for (int i = 0; i < 6; ++i)
-                QTest::keyClick(types, Qt::Key_Up);  // unused -> acceleration
-            QTest::keyClick(types, Qt::Key_Return);
+        QVERIFY(EditConfigurationAndSave(window.get(), [](frmConfig* dialog) {
+            StepChannelType(dialog, 2, Qt::Key_Up, 6);  // unused -> acceleration
             dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(0);
             QTest::keyClick(dialog->findChild<QComboBox*>("cmbNPlanes"), Qt::Key_Down);
-            dialog->findChild<QPushButton*>("cmdOK")->click();
-            if (dialog->isVisible()) dialog->reject();
-        });
-        window->findChild<QAction*>("mnuEditTavrix")->trigger();
-        QVERIFY(reached);
+        }));
         // The operator is back in the main window once the dialog has closed.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

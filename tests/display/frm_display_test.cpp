@@ -21,9 +21,8 @@
 #include <QtTest>
 #include <cmath>
 
+#include "app/config_dialog_steps.h"
 #include "app/main_window_rig.h"
-#include "config/channel_table.h"
-#include "config/frm_config.h"
 #include "display/graph_view.h"
 
 using namespace veltrim;
@@ -178,25 +177,10 @@ class FrmDisplayTest : public QObject {
     void ASavedConfigurationReachesTheOpenPlotWindow() {
         PlotRig rig;
         QCOMPARE(rig.Plot()->SelectedChannel(), kAccelerometerChannel);
-        bool reached = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            reached = true;
-            dialog->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
-            auto* grid = dialog->findChild<QTableWidget*>("gridCHNL");
-            auto* types = dialog->findChild<QComboBox*>("cmbIType");
-            for (auto [row, key] : {std::pair{0, Qt::Key_Up}, std::pair{1, Qt::Key_Down}}) {
-                const QRect cell = grid->visualRect(grid->model()->index(row, kColType));
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-                for (int i = 0; i < 5; ++i) QTest::keyClick(types, key);  // tach <-> acceleration
-                QTest::keyClick(types, Qt::Key_Return);
-            }
-            dialog->findChild<QPushButton*>("cmdOK")->click();
-            if (dialog->isVisible()) dialog->reject();
-        });
-        rig.window->findChild<QAction*>("mnuEditTavrix")->trigger();
-        QVERIFY(reached);
+        QVERIFY(test::EditConfigurationAndSave(rig.window.get(), [](frmConfig* dialog) {
+            test::StepChannelType(dialog, 0, Qt::Key_Up, 5);    // tach -> acceleration
+            test::StepChannelType(dialog, 1, Qt::Key_Down, 5);  // acceleration -> tach
+        }));
         QCOMPARE(rig.g.Setup.Channels.ChannelType[0], int16_t(kAccelerometer));
         QCOMPARE(rig.g.Setup.Channels.ChannelType[1], int16_t(kTach));
         QVERIFY(rig.messages.texts.empty());
