@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "annotations/picture_rules.h"
 #include "balance/predicted_vibration.h"
 #include "balance/solution_notes.h"
 #include "balance/weight_text.h"
 #include "core/codepage.h"
+#include "core/live_readings.h"
+#include "core/messages.h"
 #include "core/number_format.h"
 #include "core/unit_label.h"
 
@@ -18,11 +22,13 @@ namespace {
 constexpr std::string_view kDegree = kDegreeUtf8;
 // An unused comment slot is dated 0; any date up to this day count is taken for an unused slot.
 constexpr DayCount kEarliestCommentDate = 1900;
-constexpr double kDegreeToRadian = kPi / 180;
 
 int PlaneCount(const GlobalValues& g) { return std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes); }
 
-bool Written(const GlobalValues& g, int slot) { return g.Log.Runs[std::size_t(slot)].Speed > 0; }
+// A run with readings that acquisition has not just put there unwritten.
+bool Written(const GlobalValues& g, int slot) {
+    return g.Log.Runs[std::size_t(slot)].Speed > 0 && !g.Live.Holds(slot);
+}
 
 std::string ChannelName(const GlobalValues& g, int channel) {
     return Cp1252ToUtf8(g.Setup.Channels.ChannelName[std::size_t(channel - 1)].Trimmed());
@@ -30,16 +36,6 @@ std::string ChannelName(const GlobalValues& g, int channel) {
 
 std::string ChannelTitle(const GlobalValues& g, int channel) {
     return "Ch " + std::to_string(channel) + "  " + ChannelName(g, channel);
-}
-
-// The channels that answer the weights: all but the tach and the unused ones.
-std::vector<int> ResponseChannels(const GlobalValues& g) {
-    std::vector<int> channels;
-    for (int ch = 1; ch <= kChannels; ++ch) {
-        const int16_t type = g.Setup.Channels.ChannelType[std::size_t(ch - 1)];
-        if (type != kTach && type != kUnused) channels.push_back(ch);
-    }
-    return channels;
 }
 
 std::string Number(double value) { return std::isfinite(value) ? FormatValue(value) : "n/a"; }
@@ -73,7 +69,7 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
 std::vector<std::string> Configuration(const GlobalValues& g) {
     const ChannelConfig& c = g.Setup.Channels;
     std::vector<std::string> lines;
-    for (int ch : ResponseChannels(g)) {
+    for (int ch : g.ResponseChannels) {
         const std::size_t i = std::size_t(ch - 1);
         lines.push_back(ChannelTitle(g, ch) + ":  units " + UnitLabel(c, ch) + ",  " +
                         Number(1000.0 / c.EuPerVolt[i]) + " mV/" + UnitLabel(c, ch));
@@ -111,7 +107,7 @@ ReportTable RunsTable(const GlobalValues& g) {
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
         if (!Written(g, slot)) continue;
         const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
-        for (int ch : ResponseChannels(g)) {
+        for (int ch : g.ResponseChannels) {
             const std::size_t i = std::size_t(ch - 1);
             table.rows.push_back({RunSlotLabel(g, slot), FormatValue(run.Speed),
                                   ChannelTitle(g, ch), FormatValue(run.Overall[i]),
@@ -121,12 +117,6 @@ ReportTable RunsTable(const GlobalValues& g) {
         }
     }
     return table;
-}
-
-PlotPoint Oriented(const PolarOrientation& o, double amplitude, double phase) {
-    const double angle = o.clockwise ? o.base + phase : o.base - phase;
-    return {amplitude * std::cos(angle * kDegreeToRadian),
-            amplitude * std::sin(angle * kDegreeToRadian)};
 }
 
 PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
@@ -143,8 +133,8 @@ PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
             std::max(largest, std::hypot(points[std::size_t(slot)].x, points[std::size_t(slot)].y));
     }
     if (predicted && std::isfinite(predicted->magnitude) && std::isfinite(predicted->angle)) {
-        plot.predicted =
-            PolarMark{"Predicted", Oriented(orientation, predicted->magnitude, predicted->angle)};
+        plot.predicted = PolarMark{
+            "Predicted", OrientedPoint(orientation, predicted->magnitude, predicted->angle)};
         largest = std::max(largest, double(predicted->magnitude));
     }
     if (!(largest > 0) || !std::isfinite(largest)) largest = 1;
@@ -192,6 +182,49 @@ std::vector<PlaneSolutionContent> Planes(const GlobalValues& g, const BalanceCal
     return planes;
 }
 
+// A solution worked out on a copy of the job from its written runs alone, so the solution the
+// windows show, and the state beside it, stay as they are.
+struct AsideSolution {
+    AsideSolution(const GlobalValues& job, bool trimMode) : g(job) {
+        g.Log = RecordedRunLog(job);
+        g.Live.KeepAll();
+        g.TrimMode = trimMode ? kTrue : kFalse;
+        calcs.BalanceSolution(quiet);
+    }
+    // No step to select, nothing to show, and a refusal is only a solution left out.
+    struct Quiet : SolutionHost, MessageSink {
+        void SelectStep(int) override {}
+        void ShowResults() override {}
+        void Show(const std::string&, const std::string&, MessageIcon) override {}
+    } quiet;
+    GlobalValues g;
+    BalanceCalcs calcs{g, quiet};
+};
+
+// The solution held by `calcs`; a valid one leaves the vibration it predicts in `predicted`.
+SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
+                         std::optional<PredictedVibration>& predicted) {
+    SolutionContent solution;
+    solution.title = calcs.FromStoredCoefficients ? "One-Shot Balance Solution"
+                     : g.TrimMode != kFalse       ? "Trim Balance Solution"
+                                                  : "Trial Balance Solution";
+    solution.valid = g.SolutionValid != kFalse;
+    if (!solution.valid) return solution;
+    solution.planes = Planes(g, calcs);
+    const int responses = std::clamp<int>(g.Log.ResponseCount, 0, kMaxResponseChannels);
+    for (int p = 1; p <= PlaneCount(g); ++p) {
+        std::string line = "Plane " + std::to_string(p) + ":  ";
+        for (int r = 1; r <= responses; ++r) {
+            line += CoefficientText(calcs.InfluenceCoeff(p, r), kDegree) + "   ";
+        }
+        solution.influence.push_back(line);
+    }
+    predicted = PredictVibration(g, calcs);
+    solution.predicted = PredictionLines(*predicted, kDegree);
+    solution.warnings = SolutionWarnings(g, calcs, kDegree);
+    return solution;
+}
+
 }  // namespace
 
 std::string RunSlotLabel(const GlobalValues& g, int slot) {
@@ -223,10 +256,28 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     report.configuration = Configuration(g);
     report.runs = RunsTable(g);
 
-    report.solutionValid = g.SolutionValid != kFalse;
-    std::optional<PredictedVibration> predicted;
-    if (report.solutionValid) predicted = PredictVibration(g, calcs);
-    for (int ch : ResponseChannels(g)) {
+    // The shown solution as it stands; the other of trial and trim worked out on a copy.
+    const bool shown = g.SolutionValid != kFalse;
+    const bool shownTrim = shown && g.TrimMode != kFalse && !calcs.FromStoredCoefficients;
+    const bool trimWritten = Written(g, PlaneCount(g) + 1);
+    std::optional<AsideSolution> trial, trim;
+    if (!shown || shownTrim) trial.emplace(g, false);
+    if ((!shown && trimWritten) || (shown && !shownTrim && trimWritten)) trim.emplace(g, true);
+    std::optional<PredictedVibration> predicted;  // of the last solution, the one to mount
+    auto add = [&](const GlobalValues& job, const BalanceCalcs& solved) {
+        // Solved aside, a solution that cannot be had is left out.
+        SolutionContent solution = Solution(job, solved, predicted);
+        if (solution.valid) report.solutions.push_back(std::move(solution));
+    };
+    if (trial) add(trial->g, trial->calcs);
+    if (shown) add(g, calcs);
+    if (trim) add(trim->g, trim->calcs);
+    if (report.solutions.empty()) {
+        report.solutions.push_back(
+            {"Balance Solution", false, {}, {}, SolutionWarnings(g, calcs, kDegree), {}});
+    }
+
+    for (int ch : g.ResponseChannels) {
         std::optional<PolarVector> after;
         if (predicted) {
             for (std::size_t k = 0; k < predicted->channels.size(); ++k) {
@@ -238,24 +289,8 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
         report.plots.push_back(PolarPlot(g, ch, after));
     }
 
-    report.solutionTitle =
-        g.TrimMode != kFalse ? "Trim Balance Solution" : "Trial Balance Solution";
-    if (report.solutionValid) {
-        report.planes = Planes(g, calcs);
-        const int responses = std::clamp<int>(g.Log.ResponseCount, 0, kMaxResponseChannels);
-        for (int p = 1; p <= PlaneCount(g); ++p) {
-            std::string line = "Plane " + std::to_string(p) + ":  ";
-            for (int r = 1; r <= responses; ++r) {
-                line += CoefficientText(calcs.InfluenceCoeff(p, r), kDegree) + "   ";
-            }
-            report.influence.push_back(line);
-        }
-        report.predicted = PredictionLines(*predicted, kDegree);
-    }
-    report.warnings = SolutionWarnings(g, calcs, kDegree);
-
-    if (Written(g, 0) && Written(g, PlaneCount(g) + 1)) {
-        for (int ch : ResponseChannels(g)) report.reduction.push_back(ReductionLine(g, ch));
+    if (Written(g, 0) && trimWritten) {
+        for (int ch : g.ResponseChannels) report.reduction.push_back(ReductionLine(g, ch));
     }
     return report;
 }

@@ -49,6 +49,16 @@ struct PlaneSolutionContent {
     DialPointers pointers{};
 };
 
+// One solution of the job: its weights per plane, coefficients, warnings and prediction.
+struct SolutionContent {
+    std::string title;  // "Trial Balance Solution", "Trim Balance Solution", "One-Shot ..."
+    bool valid = false;
+    std::vector<PlaneSolutionContent> planes;
+    std::vector<std::string> influence;  // "Plane 1:  0.1234 @ 045°   ..."
+    std::vector<std::string> warnings;
+    std::vector<std::string> predicted;
+};
+
 struct BalanceReportContent {
     std::string projectName;
     std::vector<std::string> header;  // "Last run: ...", "Analyzer: ...", "Technician: ..."
@@ -56,16 +66,15 @@ struct BalanceReportContent {
     std::vector<std::string> configuration;
     ReportTable runs;
     std::vector<PolarPlotContent> plots;
-    std::string solutionTitle;  // "Trial Balance Solution" or "Trim Balance Solution"
-    bool solutionValid = false;
-    std::vector<PlaneSolutionContent> planes;
-    std::vector<std::string> influence;  // "Plane 1:  0.1234 @ 045°   ..."
-    std::vector<std::string> warnings;
-    std::vector<std::string> predicted;
+    // The trial solution and, once the trim run is written, the trim solution; a one-shot
+    // solution when that is the one shown. One entry, not valid, when there is none.
+    std::vector<SolutionContent> solutions;
     std::vector<std::string> reduction;  // empty: no trim run
 };
 
-// The report of the job in `g` with the solution held by `calcs`, on analyzer `analyzerName`.
+// The report of the job in `g` on analyzer `analyzerName`. The solution `calcs` holds (the one
+// the windows show) is reported as it is; the other of trial and trim is solved aside from the
+// written runs, so nothing the windows show changes.
 BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs,
                                               const std::string& analyzerName);
 

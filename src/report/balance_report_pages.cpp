@@ -251,13 +251,10 @@ void DrawDial(QPainter& p, QPointF topLeft, const PlaneSolutionContent& plane) {
     p.restore();
 }
 
-void DrawSolution(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
-    out.NewPage();
-    out.Heading(report.solutionTitle);
-    if (!report.solutionValid) {
-        out.Line("There is no valid solution.");
-    }
-    for (const PlaneSolutionContent& plane : report.planes) {
+void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution) {
+    out.Heading(solution.title);
+    if (!solution.valid) out.Line("There is no valid solution.");
+    for (const PlaneSolutionContent& plane : solution.planes) {
         out.Need(kDialSide + kGap);
         const double top = out.Y();
         const double textWidth = out.Width() - kDialSide - kGap;
@@ -276,17 +273,23 @@ void DrawSolution(QPainter& p, PageWriter& out, const BalanceReportContent& repo
         DrawDial(p, QPointF(out.Width() - kDialSide, top), plane);
         out.Skip(std::max(0.0, top + kDialSide + kGap - out.Y()));
     }
-    if (!report.influence.empty()) {
+    if (!solution.influence.empty()) {
         out.Heading("Influence Coefficients  (Wt/EU @ Angle, per response channel)");
-        out.Lines(report.influence);
+        out.Lines(solution.influence);
     }
-    if (!report.predicted.empty()) {
+    if (!solution.predicted.empty()) {
         out.Heading("Predicted Vibration after Correction  (1x Amp @ Phase)");
-        out.Lines(report.predicted);
+        out.Lines(solution.predicted);
     }
     out.Heading("Warnings");
-    if (report.warnings.empty()) out.Line("None.");
-    out.Lines(report.warnings);
+    if (solution.warnings.empty()) out.Line("None.");
+    out.Lines(solution.warnings);
+}
+
+// The trial solution, then the trim solution, then what the job achieved.
+void DrawSolutions(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
+    out.NewPage();
+    for (const SolutionContent& solution : report.solutions) DrawSolution(p, out, solution);
     if (!report.reduction.empty()) {
         out.Heading("Reduction Achieved  (1x, initial -> trim)");
         out.Lines(report.reduction);
@@ -319,7 +322,7 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     out.Heading("Runs");
     DrawTable(painter, out, report.runs);
     DrawPlots(painter, out, report);
-    DrawSolution(painter, out, report);
+    DrawSolutions(painter, out, report);
     return painter.end();
 }
 

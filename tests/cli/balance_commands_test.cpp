@@ -186,9 +186,10 @@ TEST(BalanceCommands, ReportWithPdfHandsTheContentToThePdfWriter) {
     ASSERT_EQ(commands.Report(folder / "job", false, "", "", folder / "job.pdf"), 0) << err.str();
     EXPECT_EQ(writtenPath, folder / "job.pdf");
     EXPECT_EQ(written.projectName, "job");
-    EXPECT_EQ(written.solutionTitle, "Trial Balance Solution");
-    ASSERT_EQ(written.planes.size(), 1u);
-    EXPECT_EQ(written.planes[0].correction, "8.944 @ 027\xC2\xB0");
+    ASSERT_EQ(written.solutions.size(), 1u);
+    EXPECT_EQ(written.solutions[0].title, "Trial Balance Solution");
+    ASSERT_EQ(written.solutions[0].planes.size(), 1u);
+    EXPECT_EQ(written.solutions[0].planes[0].correction, "8.944 @ 027\xC2\xB0");
     EXPECT_FALSE(std::filesystem::exists(folder / "job.rpt"));
 
     commands.SetPdfWriter([](FileSystem&, const std::string&, const BalanceReportContent&) {

@@ -39,6 +39,7 @@ void SetUpJob(Job& job, double mount, int16_t rotation) {
     c.EuPerVolt[1] = 10;
     g.Log.PlaneCount = 1;
     g.Log.ResponseCount = 1;
+    g.RecomputeDerived();  // the response channels, as every job has them
 }
 
 void SetRun(GlobalValues& g, int slot, float speed, float amp, float phase) {
@@ -137,8 +138,9 @@ TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     job.calcs.SplitWeightsLow[0] = {1.5f, 30};
     job.calcs.SplitWeightsHigh[0] = {0.75f, 60};
     const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
-    ASSERT_EQ(report.planes.size(), 1u);
-    const PlaneSolutionContent& plane = report.planes[0];
+    ASSERT_EQ(report.solutions.size(), 1u);
+    ASSERT_EQ(report.solutions[0].planes.size(), 1u);
+    const PlaneSolutionContent& plane = report.solutions[0].planes[0];
     EXPECT_EQ(plane.correction, "2.000 @ 045\xC2\xB0");
     ASSERT_EQ(plane.mounted.size(), 2u);
     EXPECT_EQ(plane.mounted[0], "1.500 @ 030\xC2\xB0");
@@ -147,6 +149,41 @@ TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     EXPECT_EQ(plane.pointers[11].angle, 30);
     EXPECT_TRUE(plane.pointers[12].visible);
     EXPECT_EQ(plane.pointers[12].angle, 60);
+}
+
+// Initial run 4 @ 0, trial weight 1 @ 0 (removed) giving 4 @ 90, trim run 1 @ 0: the coefficient
+// is (4j - 4) / 1, so the trial correction is 4 / (-4 + 4j) = 0.7071 @ 225 and the trim
+// correction 1 / (-4 + 4j) = 0.1768 @ 225, both at 45 once turned half a revolution into weights
+// to add. The report holds both, whether the trim solution is the one shown or none is.
+TEST(BalanceReportContent, HoldsTheTrialAndTheTrimSolution) {
+    for (bool trimShown : {true, false}) {
+        SCOPED_TRACE(trimShown ? "trim shown" : "none shown");
+        Job job;
+        SetUpJob(job, 0, 0);
+        SetRun(job.g, 0, 1800, 4, 0);
+        SetRun(job.g, 1, 1800, 4, 90);
+        SetRun(job.g, 2, 1800, 1, 0);
+        job.g.Log.Planes[0].WeightMag[0] = 1;
+        job.g.Log.Planes[0].KeepTrialWeights = kFalse;
+        struct : SolutionHost {
+            void SelectStep(int) override {}
+            void ShowResults() override {}
+        } host;
+        if (trimShown) {
+            job.g.TrimMode = kTrue;
+            job.calcs.BalanceSolution(host);
+            ASSERT_EQ(job.g.SolutionValid, kTrue);
+        }
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        ASSERT_EQ(report.solutions.size(), 2u);
+        EXPECT_EQ(report.solutions[0].title, "Trial Balance Solution");
+        EXPECT_EQ(report.solutions[0].planes.at(0).correction, ".7071 @ 045\xC2\xB0");
+        EXPECT_EQ(report.solutions[1].title, "Trim Balance Solution");
+        EXPECT_EQ(report.solutions[1].planes.at(0).correction, ".1768 @ 045\xC2\xB0");
+        // The shown solution and its mode stay as they were.
+        EXPECT_EQ(job.g.TrimMode, trimShown ? kTrue : kFalse);
+        EXPECT_EQ(job.g.SolutionValid, trimShown ? kTrue : kFalse);
+    }
 }
 
 }  // namespace

@@ -60,10 +60,11 @@ class BalanceReportPdfTest : public QObject {
         report_ = QString::fromLatin1(text.readAll());
     }
 
-    // The header and configuration page, the polar plots, the solution.
-    void HasThreePages() {
+    // The header and configuration page, the polar plots, the trial solution, and the trim
+    // solution with the reduction, which runs on to a fourth page with two planes.
+    void HasFourPages() {
         const QString info = Run("pdfinfo", {pdf_});
-        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3\\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+4\\n")), qPrintable(info));
         QVERIFY(info.contains(
             QRegularExpression("Page size:\\s+(595(\\.\\d+)? x 84[12](\\.\\d+)?|612 x 792) pts")));
     }
