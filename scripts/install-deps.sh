@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libqcustomplot-dev libfftw3-dev
     libcli11-dev nlohmann-json3-dev libeigen3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libasound2-dev libsndfile1-dev libsoxr-dev
 )
 
 missing=()

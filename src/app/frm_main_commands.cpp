@@ -96,6 +96,7 @@ void frmMain::ConnectCommands() {
         CWButton1_Click();
     });
     connect(a.acqPauseContinue, &QAction::triggered, this, &frmMain::PauseContinue);
+    connect(a.acqRecordToFile, &QAction::triggered, this, &frmMain::RecordToFileCommand);
     connect(toolbar_->Button(0), &QToolButton::clicked, this, &frmMain::PauseContinue);
     connect(toolbar_->Button(8), &QToolButton::clicked, this, &frmMain::SaveSnapshotCommand);
     connect(toolbar_->Button(9), &QToolButton::clicked, this,
@@ -122,9 +123,7 @@ void frmMain::ConnectCommands() {
             [this] { ArrangeWindows(kTileHorizontal); });
     connect(a.windowTileVertical, &QAction::triggered, this,
             [this] { ArrangeWindows(kTileVertical); });
-    if (a.simulatorRotor) {
-        connect(a.simulatorRotor, &QAction::triggered, this, &frmMain::ShowSimulatorWindow);
-    }
+    connect(a.simulatorRotor, &QAction::triggered, this, &frmMain::ShowSimulatorWindow);
 
     connect(a.helpContents, &QAction::triggered, this, [this] {
         auto* help = new HelpWindow(this);
@@ -229,7 +228,10 @@ void frmMain::ShowConfiguration() {
     g_.ConfigStartTab = 0;
     g_.ConfigChanged = kFalse;
     frmConfig dialog(g_, job_.Files(), messages_, this);
-    dialog.exec();
+    dialog.OfferAnalyzers(job_.AnalyzerChosen());
+    if (dialog.exec() == QDialog::Accepted && dialog.ChosenAnalyzer()) {
+        ApplyAnalyzerChoice(*dialog.ChosenAnalyzer());
+    }
     if (g_.ConfigChanged == kFalse) return;
     job_.ConfigurationSaved();
     RebuildStepGrid();
