@@ -22,6 +22,11 @@
 namespace veltrim {
 namespace {
 
+class QuietMessages : public MessageSink {
+  public:
+    void Show(const std::string&, const std::string&, MessageIcon) override {}
+};
+
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -41,15 +46,18 @@ GlobalValues EightChannels(double analysisHz) {
         g.SetChannelType(k, kAccelerometer);
         c.FullScaleVolts[k - 1] = 1.0;
         c.EuPerVolt[k - 1] = 1.0;
+        c.Integration[k - 1] = 0;
     }
     g.Setup.Analyzer.AnalysisFrequency = analysisHz;
     g.Setup.Analyzer.BlockSize = 8192;
     g.Setup.Analyzer.Averages = 10;
     g.RecomputeDerived();
+    QuietMessages quiet;
+    g.ResizeBuffers(quiet);  // the tach channel and the run's buffers, as opening a project does
     return g;
 }
 
-void Measure(const std::string& folder, double analysisHz, double seconds) {
+void Measure(double analysisHz, double seconds) {
     GlobalValues g = EightChannels(analysisHz);
     BlockProcessor processor(g);
     processor.Start();
@@ -84,11 +92,15 @@ void Measure(const std::string& folder, double analysisHz, double seconds) {
     analyzer.ThistFree();
     const double cpu = CpuSeconds() - start;
     const double signal = blocks * blockSeconds;
+    // The readings show that the signal went through: 1800 RPM, and a 1x of 0.3 of full scale
+    // (0.3 / sqrt 2 = 0.212 g RMS, 0.209 g after the AC coupling) lagging 45 degrees.
+    const BalanceRun& run = g.Log.Runs[g.Log.CurrentRun];
     std::printf(
         "analysis frequency %.0f Hz, 8 channels at 48000 Hz, blocks of 8192: %d blocks, "
-        "%.1f s of signal, %.3f s of CPU: %.1f %% of one core\n",
-        analysisHz, blocks, signal, cpu, 100 * cpu / signal);
-    (void)folder;
+        "%.1f s of signal, %.3f s of CPU: %.1f %% of one core (read %.1f RPM, channel 8: 1x "
+        "%.4f g at %.1f deg)\n",
+        analysisHz, blocks, signal, cpu, 100 * cpu / signal, run.Speed, run.Amp1x[7],
+        run.Phase1x[7]);
 }
 
 }  // namespace
@@ -117,10 +129,10 @@ int main(int argc, char** argv) {
     }
     setenv("HOME", folder.c_str(), 1);
     if (argc > 1) {
-        Measure(folder, std::atof(argv[1]), seconds);
+        Measure(std::atof(argv[1]), seconds);
     } else {
-        Measure(folder, 18750, seconds);  // the highest a 48 kHz device allows
-        Measure(folder, 10000, seconds);  // the highest the configuration's list offers below it
+        Measure(18750, seconds);  // the highest a 48 kHz device allows
+        Measure(10000, seconds);  // the highest the configuration's list offers below it
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         // The analyzer chosen in the configuration; a refused settings file is said and the
         // default taken.
         choice = veltrim::ReadAnalyzerSettings(fs, folder.toStdString(), error);
-        if (!error.empty()) messages.Show(error);
+        if (!error.empty()) static_cast<veltrim::MessageSink&>(messages).Show(error);
         if (!choice) choice = veltrim::ParseAnalyzerOption("", error);
     }
     if (parser.isSet(options.channelMap)) {

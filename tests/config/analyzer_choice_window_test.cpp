@@ -107,7 +107,7 @@ class AnalyzerChoiceWindowTest : public QObject {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             dialog->selectFile(path);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();  // as the Save button does
         });
         QAction* record = rig.window->findChild<QAction*>("mnuAcqRecordToFile");
         record->trigger();
