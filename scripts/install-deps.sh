@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     locales
     poppler-utils fonts-dejavu-core
+    libasound2-dev libsndfile1-dev libsoxr-dev
 )
 
 missing=()

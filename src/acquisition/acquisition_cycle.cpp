@@ -16,7 +16,7 @@ AcquisitionCycle::AcquisitionCycle(GlobalValues& globals, AnalyzerDriver& driver
                                    BlockProcessing& processing, AcquisitionView& view,
                                    MessageSink& messages, const Clock& clock)
     : g_(globals),
-      driver_(driver),
+      driver_(&driver),
       processing_(processing),
       view_(view),
       messages_(messages),
@@ -54,6 +54,12 @@ void AcquisitionCycle::StartTimerFired() {
     }
 }
 
+bool AcquisitionCycle::UseDriver(AnalyzerDriver& driver) {
+    if (Busy() || g_.Acq.AcqOn) return false;
+    driver_ = &driver;
+    return true;
+}
+
 void AcquisitionCycle::PauseContinue() {
     g_.Acq.AcqRunning = !g_.Acq.AcqRunning;
     view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
@@ -76,6 +82,8 @@ bool AcquisitionCycle::Step() {
         } else {
             StepStop();
         }
+    } catch (const AnalyzerFault& fault) {
+        initialising ? InitFailed(fault.what()) : Abort(fault.what());
     } catch (const DriverFault& fault) {
         initialising ? InitFailed() : Abort(fault.what());
     } catch (const std::exception& fault) {
@@ -105,20 +113,20 @@ void AcquisitionCycle::StepInitialisation() {
             phase_ = Phase::InitCall;
             break;
         case Phase::InitCall:
-            driverStatus_ = a.InputModule == 1 ? driver_.Init32() : driver_.Init32_8ch();
+            driverStatus_ = a.InputModule == 1 ? driver_->Init32() : driver_->Init32_8ch();
             if (driverStatus_ != 0) return InitFailed();
             phase_ = Phase::SetFrequency;
             break;
         case Phase::SetFrequency: {
             view_.SetStatus("Setting the Analysis Frequency: " + Str(a.AnalysisFrequency));
             double frequency = a.AnalysisFrequency, ratio = 2.56;
-            driver_.SetFrange(frequency, ratio);
+            driver_->SetFrange(frequency, ratio);
             phase_ = Phase::SetBlockSize;
             break;
         }
         case Phase::SetBlockSize:
             view_.SetStatus("Setting the Blocksize: " + Str(blockSize));
-            driver_.SetBSize(blockSize);
+            driver_->SetBSize(blockSize);
             phase_ = Phase::FullScaleStatus;
             break;
         case Phase::FullScaleStatus:
@@ -128,7 +136,7 @@ void AcquisitionCycle::StepInitialisation() {
             break;
         case Phase::SetChannel: {
             double fullScale = g_.Setup.Channels.FullScaleVolts[channel_ - 1];
-            driver_.SetChannel(channel_, fullScale, 1.0, 0, 0, 0, 0, blockSize);
+            driver_->SetChannel(channel_, fullScale, 1.0, 0, 0, 0, 0, blockSize);
             if (++channel_ > kChannels) phase_ = Phase::TriggerStatus;
             break;
         }
@@ -137,7 +145,7 @@ void AcquisitionCycle::StepInitialisation() {
             phase_ = Phase::SetTrigger;
             break;
         case Phase::SetTrigger:
-            driverStatus_ = driver_.SetTrig(0, 0, 0, 0, blockSize);
+            driverStatus_ = driver_->SetTrig(0, 0, 0, 0, blockSize);
             view_.SetBusyCursor(false);
             if (driverStatus_ != 0) return TriggerFailed();
             phase_ = Phase::Started;
@@ -158,14 +166,14 @@ void AcquisitionCycle::StepStart() {
             runWord_ = 0;
             buffers_.work1[0] = 0;
             int32_t zero = 0, sixteen = 16, eight = 8;
-            driver_.StartThist(zero, buffers_.work1[0], sixteen, buffers_.work2, eight);
+            driver_->StartThist(zero, buffers_.work1[0], sixteen, buffers_.work2, eight);
             phase_ = Phase::StartupFirstPoll;
             break;
         }
         case Phase::StartupFirstPoll:
         case Phase::StartupPoll:
-            driverStatus_ = driver_.ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
-                                                buffers_.work3);
+            driverStatus_ = driver_->ThistStatus(minusOne, runWord_, buffers_.status,
+                                                 buffers_.work2, buffers_.work3);
             // The first poll only tests; inside the wait a positive poll reads a block.
             if (phase_ == Phase::StartupPoll && driverStatus_ > 0) {
                 phase_ = Phase::StartupRead;
@@ -174,13 +182,14 @@ void AcquisitionCycle::StepStart() {
             }
             break;
         case Phase::StartupRead:
-            driverStatus_ = driver_.ThistData(minusOne, block_);
+            driverStatus_ = driver_->ThistData(minusOne, block_);
             phase_ = driverStatus_ < 0 ? Phase::StartupPoll : Phase::FinalPoll;
             break;
         case Phase::FinalPoll:
-            driverStatus_ = driver_.ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
-                                                buffers_.work3);
+            driverStatus_ = driver_->ThistStatus(minusOne, runWord_, buffers_.status,
+                                                 buffers_.work2, buffers_.work3);
             lastBlockNo_ = 0;
+            lastRecordedNo_ = 0;
             phase_ = Phase::Running;
             break;
         case Phase::Running:
@@ -206,16 +215,16 @@ void AcquisitionCycle::StepStop() {
     switch (phase_) {
         case Phase::StopPoll:
             runWord_ = -1;
-            driver_.ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
-                                buffers_.work3);
+            driver_->ThistStatus(minusOne, runWord_, buffers_.status, buffers_.work2,
+                                 buffers_.work3);
             phase_ = Phase::StopCommand;
             break;
         case Phase::StopCommand:
-            driver_.CallDo32(-1);
+            driver_->CallDo32(-1);
             phase_ = Phase::Release;
             break;
         case Phase::Release:
-            driver_.ThistFree();
+            driver_->ThistFree();
             view_.SetStatus("Analyzer Off");
             Finish();
             break;
@@ -224,9 +233,9 @@ void AcquisitionCycle::StepStop() {
     }
 }
 
-void AcquisitionCycle::InitFailed() {
+void AcquisitionCycle::InitFailed(const std::string& reason) {
     driverStatus_ = -1;
-    messages_.Show(kInitFailure);
+    messages_.Show(reason.empty() ? kInitFailure : reason);
     SwitchOff();
     view_.SetStatus("Analyzer Off");
     view_.SetBusyCursor(false);
@@ -246,8 +255,8 @@ void AcquisitionCycle::TriggerFailed() {
 void AcquisitionCycle::Abort(const std::string& reason) {
     messages_.Show(reason);
     try {
-        driver_.CallDo32(-1);
-        driver_.ThistFree();
+        driver_->CallDo32(-1);
+        driver_->ThistFree();
     } catch (const std::exception&) {
     }
     SwitchOff();
@@ -258,7 +267,8 @@ void AcquisitionCycle::Abort(const std::string& reason) {
 
 void AcquisitionCycle::ReadBlock() {
     int32_t minusOne = -1;
-    driverStatus_ = driver_.ThistData(minusOne, block_);
+    driverStatus_ = driver_->ThistData(minusOne, block_);
+    RecordBlock();
     if (driverStatus_ == lastBlockNo_ || !g_.Acq.AcqRunning) return;
     const int averages = g_.Setup.Analyzer.Averages;
     lastBlockNo_ = driverStatus_;
@@ -268,6 +278,18 @@ void AcquisitionCycle::ReadBlock() {
         steps_->UpdateStepControls();
     }
     StampRun();
+}
+
+// Paused or not, a block read is a block acquired.
+void AcquisitionCycle::RecordBlock() {
+    if (!sink_ || driverStatus_ == lastRecordedNo_) return;
+    lastRecordedNo_ = driverStatus_;
+    try {
+        sink_->Take(block_);
+    } catch (const std::exception& fault) {
+        sink_ = nullptr;
+        messages_.Show(fault.what());
+    }
 }
 
 void AcquisitionCycle::StampRun() {

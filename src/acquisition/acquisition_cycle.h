@@ -6,6 +6,7 @@
 
 #include "acquisition/analyzer_driver.h"
 #include "acquisition/block_processing.h"
+#include "acquisition/block_recorder.h"
 #include "core/dates.h"
 #include "core/global_values.h"
 #include "core/messages.h"
@@ -68,6 +69,13 @@ class AcquisitionCycle : public AcquisitionPause {
     bool Step();
     bool Busy() const { return phase_ != Phase::Idle || startPending_; }
 
+    // Every new block read from now on also goes to `sink` (Record to File); null stops that. A
+    // sink that fails is told once and dropped; acquisition goes on.
+    void RecordTo(BlockSink* sink) { sink_ = sink; }
+    // Another analyzer from the next start; only while no cycle runs or waits (false else).
+    bool UseDriver(AnalyzerDriver& driver);
+    BlockSink* Recording() const { return sink_; }
+
     int32_t DriverStatus() const { return driverStatus_; }
     int32_t LastBlockNo() const { return lastBlockNo_; }
     std::span<const float> BlockBuffer() const { return block_; }
@@ -100,16 +108,18 @@ class AcquisitionCycle : public AcquisitionPause {
     void StepInitialisation();
     void StepStart();
     void StepStop();
-    void InitFailed();
+    // The analyzer's own reason when it gave one, else the Tavrix's three lines.
+    void InitFailed(const std::string& reason = {});
     void TriggerFailed();
     void Abort(const std::string& reason);
     void ReadBlock();
+    void RecordBlock();
     void StampRun();
     void Finish();
     void SwitchOff();
 
     GlobalValues& g_;
-    AnalyzerDriver& driver_;
+    AnalyzerDriver* driver_;
     BlockProcessing& processing_;
     AcquisitionView& view_;
     AcquisitionSteps* steps_ = nullptr;
@@ -121,6 +131,8 @@ class AcquisitionCycle : public AcquisitionPause {
     int channel_ = 0;
     int32_t driverStatus_ = 0;
     int32_t lastBlockNo_ = 0;
+    int32_t lastRecordedNo_ = 0;
+    BlockSink* sink_ = nullptr;
     int32_t runWord_ = 0;
     DriverBuffers buffers_;
     std::vector<float> block_;

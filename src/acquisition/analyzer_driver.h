@@ -18,6 +18,14 @@ class DriverFault : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A fault the analyzer explains in the operator's words (a sound device that does not exist or
+// was unplugged, a recording that cannot be read or has ended): the cycle shows its text as it is
+// and goes back to Off.
+class AnalyzerFault : public DriverFault {
+  public:
+    using DriverFault::DriverFault;
+};
+
 // Buffers the cycle lends the driver and never interprets.
 struct DriverBuffers {
     std::vector<uint8_t> work1 = std::vector<uint8_t>(256, 0);

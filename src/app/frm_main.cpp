@@ -73,12 +73,12 @@ void frmMain::BuildStatusBar() {
     lblStatus_->setWhatsThis("What the analyzer and the balancing job are doing.");
     lblDateTime_ = new QLabel(this);
     lblDateTime_->setObjectName("lblDateTime");
-    auto* lblAnalyzer =
-        new QLabel(QString::fromStdString(AnalyzerDisplayName(job_.AnalyzerInUse())), this);
-    lblAnalyzer->setObjectName("lblAnalyzer");
+    lblAnalyzer_ =
+        new QLabel(QString::fromStdString(AnalyzerDisplayName(job_.AnalyzerChosen())), this);
+    lblAnalyzer_->setObjectName("lblAnalyzer");
     statusBar()->addPermanentWidget(lblStatus_);
     statusBar()->addPermanentWidget(lblDateTime_);
-    statusBar()->addPermanentWidget(lblAnalyzer);
+    statusBar()->addPermanentWidget(lblAnalyzer_);
 }
 
 // The child windows go first, while the job they show and the lists that track them still exist.
@@ -107,6 +107,7 @@ void frmMain::Timer1_Timer() {
     job_.DisplayTick();
     if (control_) control_->UpdateRPM();
     if (simulator_) simulator_->Refresh();
+    RefreshAnalyzerLabel();
 }
 
 // ---- acquisition

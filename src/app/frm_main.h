@@ -157,6 +157,12 @@ class frmMain : public QMainWindow, public JobView {
     void PrintBalanceReportCommand();
     void ShowWrittenReport(const std::string& path);
     void BuildStatusBar();
+    // The configuration's analyzer choice taken, kept in the data folder and named.
+    void ApplyAnalyzerChoice(const AnalyzerChoice& choice);
+    // Acquisition > Record to File...: starts a recording, or stops the one running.
+    void RecordToFileCommand();
+    // The analyzer in use, its lost blocks and the recording, on the status bar.
+    void RefreshAnalyzerLabel();
 
     BalancingJob job_;
     GlobalValues& g_;  // the job's, named short for the many reads
@@ -165,6 +171,7 @@ class frmMain : public QMainWindow, public JobView {
     MainToolbar* toolbar_;
     QLabel* lblStatus_;
     QLabel* lblDateTime_;
+    QLabel* lblAnalyzer_;
     QMdiArea* mdiArea_;
     QTimer* Timer1_;
     QTimer* StartAcquisition_;

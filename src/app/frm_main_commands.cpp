@@ -98,6 +98,7 @@ void frmMain::ConnectCommands() {
         SetSwitch(g_.Acq.AcqOn);
     });
     connect(a.acqPauseContinue, &QAction::triggered, this, &frmMain::PauseContinue);
+    connect(a.acqRecordToFile, &QAction::triggered, this, &frmMain::RecordToFileCommand);
     connect(toolbar_->Button(0), &QToolButton::clicked, this, &frmMain::PauseContinue);
     connect(toolbar_->Button(8), &QToolButton::clicked, this, &frmMain::SaveSnapshotCommand);
     connect(toolbar_->Button(9), &QToolButton::clicked, this,
@@ -124,9 +125,7 @@ void frmMain::ConnectCommands() {
             [this] { ArrangeWindows(kTileHorizontal); });
     connect(a.windowTileVertical, &QAction::triggered, this,
             [this] { ArrangeWindows(kTileVertical); });
-    if (a.simulatorRotor) {
-        connect(a.simulatorRotor, &QAction::triggered, this, &frmMain::ShowSimulatorWindow);
-    }
+    connect(a.simulatorRotor, &QAction::triggered, this, &frmMain::ShowSimulatorWindow);
 
     connect(a.helpContents, &QAction::triggered, this, [this] {
         auto* help = new HelpWindow(this);
@@ -231,9 +230,11 @@ void frmMain::ShowConfiguration() {
     g_.ConfigStartTab = 0;
     g_.ConfigChanged = kFalse;
     frmConfig dialog(g_, job_.Files(), messages_, this);
+    dialog.OfferAnalyzers(job_.AnalyzerChosen());
     // Any saved configuration can rename channels or change their roles, so every open window
     // follows it; the step list starts again only when the stored runs no longer fit.
     if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.ChosenAnalyzer()) ApplyAnalyzerChoice(*dialog.ChosenAnalyzer());
     job_.ConfigurationSaved();
     RebuildStepGrid();
     for (frmDisplay* window : plotWindows_) {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "acquisition/analyzer_choice.h"
+#include "acquisition/analyzer_settings.h"
 #include "acquisition/rotor_file.h"
 #include "app/data_folder.h"
 #include "app/frm_main.h"
@@ -19,8 +20,15 @@ struct ProgramOptions {
     QCommandLineOption dataDir{"data-dir", "Folder of the settings file and template project.",
                                "DIR"};
     QCommandLineOption analyzer{
-        "analyzer", "simulated or hardware (default: the hardware when its library loads).",
+        "analyzer",
+        "simulated, hardware, sound, sound:PCM, sound:PCM@RATE or recording:FILE (default: the "
+        "one chosen in the configuration, else the hardware when its library loads).",
         "KIND"};
+    QCommandLineOption channelMap{
+        "channel-map",
+        "Source channel of analyzer channel 1, 2, ... for a sound device or a "
+        "recording (default 1,2,...,8).",
+        "LIST"};
     QCommandLineOption rotor{"rotor", "Rotor description for the simulated analyzer.", "FILE"};
 };
 
@@ -28,7 +36,7 @@ void DescribeOptions(QCommandLineParser& parser, const ProgramOptions& options) 
     parser.setApplicationDescription("Single- and multi-plane field balancing");
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({options.dataDir, options.analyzer, options.rotor});
+    parser.addOptions({options.dataDir, options.analyzer, options.channelMap, options.rotor});
 }
 
 // --help and --version must answer on a machine without a display (an installed package is
@@ -66,14 +74,39 @@ int main(int argc, char** argv) {
     DescribeOptions(parser, options);
     parser.process(app);
 
-    std::string error;
-    const std::optional<veltrim::AnalyzerKind> kind =
-        veltrim::ChooseAnalyzer(parser.value(options.analyzer).toStdString(), error);
-    if (!kind) {
-        std::cerr << "veltrim: " << error << '\n';
-        return 2;
+    const QString folder = veltrim::ResolveDataFolder(parser.value(options.dataDir));
+    if (folder.isEmpty()) {
+        QMessageBox::critical(nullptr, "Veltrim", "Unable to make the data folder.");
+        return 1;
     }
-    veltrim::AnalyzerSetup analyzer{*kind, veltrim::BuiltInRotor()};
+
+    veltrim::PosixFileSystem fs;
+    veltrim::QtMessages messages;
+    std::string error;
+    std::optional<veltrim::AnalyzerChoice> choice;
+    if (parser.isSet(options.analyzer)) {
+        choice = veltrim::ParseAnalyzerOption(parser.value(options.analyzer).toStdString(), error);
+        if (!choice) {
+            std::cerr << "veltrim: " << error << '\n';
+            return 2;
+        }
+    } else {
+        // The analyzer chosen in the configuration; a refused settings file is said and the
+        // default taken.
+        choice = veltrim::ReadAnalyzerSettings(fs, folder.toStdString(), error);
+        if (!error.empty()) static_cast<veltrim::MessageSink&>(messages).Show(error);
+        if (!choice) choice = veltrim::ParseAnalyzerOption("", error);
+    }
+    if (parser.isSet(options.channelMap)) {
+        const std::optional<veltrim::ChannelMap> map =
+            veltrim::ParseChannelMap(parser.value(options.channelMap).toStdString(), error);
+        if (!map) {
+            std::cerr << "veltrim: " << error << '\n';
+            return 2;
+        }
+        choice->stream.map = *map;
+    }
+    veltrim::AnalyzerSetup analyzer{choice->kind, veltrim::BuiltInRotor(), choice->stream};
     if (parser.isSet(options.rotor)) {
         std::optional<veltrim::RotorModel> read =
             veltrim::ReadRotorFile(parser.value(options.rotor).toStdString(), error);
@@ -84,15 +117,7 @@ int main(int argc, char** argv) {
         analyzer.rotor = *read;
     }
 
-    const QString folder = veltrim::ResolveDataFolder(parser.value(options.dataDir));
-    if (folder.isEmpty()) {
-        QMessageBox::critical(nullptr, "Veltrim", "Unable to make the data folder.");
-        return 1;
-    }
-
-    veltrim::PosixFileSystem fs;
     veltrim::SystemClock clock;
-    veltrim::QtMessages messages;
     veltrim::SteadySimulationClock simulationClock;
     veltrim::frmMain window(folder.toStdString(), fs, messages, clock, analyzer, simulationClock);
     messages.SetParent(&window);

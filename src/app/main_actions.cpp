@@ -66,6 +66,8 @@ MainActions BuildMainMenus(QMainWindow& window, bool simulator) {
         Item(acquisition, "mnuAcqStartStop", "&Start / Stop Acquisition", QKeySequence("F5"));
     acquisition->addSeparator();
     a.acqPauseContinue = Item(acquisition, "mnuAcqPauseContinue", "&Pause / Continue ACQ");
+    a.acqRecordToFile = Item(acquisition, "mnuAcqRecordToFile", "Record to &File...");
+    a.acqRecordToFile->setCheckable(true);
 
     QMenu* control = Menu(window, "mnuControl", "&Control");
     a.controlClearAll = Item(control, "mnuControlClearAll", "Clear &ALL Balance Data");
@@ -91,10 +93,9 @@ MainActions BuildMainMenus(QMainWindow& window, bool simulator) {
     a.windowTileHorizontal = Item(windows, "mnuWindowTileHorizontal", "Tile &Horizontal");
     a.windowTileVertical = Item(windows, "mnuWindowTileVertical", "Tile &Vertical");
 
-    if (simulator) {
-        a.simulatorMenu = Menu(window, "mnuSimulator", "Simulator");
-        a.simulatorRotor = Item(a.simulatorMenu, "mnuSimulatorRotor", "Simulated Rotor");
-    }
+    a.simulatorMenu = Menu(window, "mnuSimulator", "Simulator");
+    a.simulatorRotor = Item(a.simulatorMenu, "mnuSimulatorRotor", "Simulated Rotor");
+    a.simulatorMenu->menuAction()->setVisible(simulator);
 
     QMenu* help = Menu(window, "mnuHelp", "&Help");
     a.helpContents = Item(help, "mnuHelpContents", "&Veltrim Help");

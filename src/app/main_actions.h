@@ -14,7 +14,7 @@ struct MainActions {
     std::array<QAction*, 5> fileRecent;
     QAction *editTavrix, *editLoadGraphic, *editRemoveGraphic, *editToolkit, *editCopyDisplay;
     QAction *reportResults, *reportConfiguration, *reportPdf, *reportPrint;
-    QAction *acqStartStop, *acqPauseContinue;
+    QAction *acqStartStop, *acqPauseContinue, *acqRecordToFile;
     QAction *controlClearAll, *controlClearStep, *controlSaveRun, *controlNextStep,
         *controlSolution, *controlSaveCoefficients, *controlOneShot;
     QAction *windowAddPlot, *windowAddBalance, *windowShowControl, *windowShowGraphic,
@@ -24,8 +24,8 @@ struct MainActions {
     QAction* simulatorRotor = nullptr;
 };
 
-// Builds the menu bar with its captions, separators and shortcuts; the Simulator menu only when
-// the simulated analyzer is in use.
+// Builds the menu bar with its captions, separators and shortcuts; the Simulator menu shows only
+// while the simulated analyzer is in use.
 MainActions BuildMainMenus(QMainWindow& window, bool simulator);
 
 }  // namespace veltrim

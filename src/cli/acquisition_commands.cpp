@@ -1,5 +1,5 @@
 // The process and simulate-blocks commands: block processing and the simulated analyzer on
-// files of raw blocks, without the windows or a clock to wait for.
+// files of raw blocks or recordings, without the windows or a clock to wait for.
 
 #include <cmath>
 #include <cstring>
@@ -12,9 +12,12 @@
 #include "acquisition/rotor_file.h"
 #include "acquisition/run_stamp.h"
 #include "acquisition/simulated_analyzer.h"
+#include "acquisition/sound_file_stream.h"
+#include "acquisition/stream_analyzer.h"
 #include "balance/fault_text.h"
 #include "cli/commands.h"
 #include "cli/project_json.h"
+#include "cli/run_output.h"
 #include "cli/session.h"
 #include "core/number_format.h"
 #include "core/streamed_save.h"
@@ -22,64 +25,9 @@
 namespace veltrim::cli {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-std::size_t BlockBytes(const GlobalValues& g) {
-    return std::size_t(g.Setup.Analyzer.BlockSize) * kChannels * sizeof(float);
-}
-
-// The run's readings as they stand after the blocks.
-Json ReadingsJson(const GlobalValues& g, int blocks) {
-    const int slot = g.Log.CurrentRun;
-    const BalanceRun& run = g.Log.Runs[slot];
-    const RunHeader& header = g.Log.RunHeaders[slot];
-    Json channels = Json::array();
-    for (int c = 1; c <= kChannels; ++c) {
-        if (g.Setup.Channels.ChannelType[c - 1] == kUnused) continue;
-        channels.push_back({{"number", c},
-                            {"overall", Float32(run.Overall[c - 1])},
-                            {"amp1x", Float32(run.Amp1x[c - 1])},
-                            {"phase1x", Float32(run.Phase1x[c - 1])},
-                            {"mean_volts", Float32(run.MeanVolts[c - 1])}});
-    }
-    return {{"blocks", blocks},
-            {"slot", slot},
-            {"speed", Float32(run.Speed)},
-            {"speed_min", Float32(header.SpeedMin)},
-            {"speed_max", Float32(header.SpeedMax)},
-            {"channels", channels}};
-}
-
-void PrintReadings(std::ostream& out, const GlobalValues& g, int blocks) {
-    const int slot = g.Log.CurrentRun;
-    const BalanceRun& run = g.Log.Runs[slot];
-    const RunHeader& header = g.Log.RunHeaders[slot];
-    out << "Run slot " << slot << ", " << blocks << " blocks: " << FormatValue(run.Speed)
-        << " RPM (" << FormatValue(header.SpeedMin) << " to " << FormatValue(header.SpeedMax)
-        << ")\n";
-    for (int c = 1; c <= kChannels; ++c) {
-        const int16_t type = g.Setup.Channels.ChannelType[c - 1];
-        if (type == kUnused || type == kTach) continue;
-        out << "Channel " << c << ": overall " << FormatValue(run.Overall[c - 1]) << ", 1x "
-            << FormatValue(run.Amp1x[c - 1]) << " @ " << FormatAngleInText(run.Phase1x[c - 1])
-            << "°, DC " << FormatValue(run.MeanVolts[c - 1]) << " V\n";
-    }
-}
-
-bool LoadForAcquisition(Session& s) { return s.Load() && s.globals.TachCount == 1; }
-
-// The first channel of a block (8 x samples volts, channel after channel) holding a sample that
-// is not a finite number, or 0 when every sample is one. Such a sample is no voltage an analyzer
-// measures, and processed it would turn the whole run into numbers that mean nothing.
-int ChannelNotFinite(std::span<const float> block, std::size_t samples) {
-    for (std::size_t c = 0; samples > 0 && c < block.size() / samples; ++c) {
-        if (!AllFinite(block.data() + c * samples, samples)) return int(c) + 1;
-    }
-    return 0;
-}
-
-// Puts the simulated analyzer through the driver's start as the acquisition cycle would.
-void StartSimulator(SimulatedAnalyzer& analyzer, const GlobalValues& g) {
+// Puts an analyzer through the driver's start as the acquisition cycle would.
+void StartDriver(AnalyzerDriver& analyzer, const GlobalValues& g) {
+    if (analyzer.Init32_8ch() != 0) throw DriverFault("the analyzer did not initialise");
     double frequency = g.Setup.Analyzer.AnalysisFrequency, ratio = 2.56;
     int32_t blockSize = g.Setup.Analyzer.BlockSize, zero = 0, sixteen = 16, eight = 8,
             minusOne = -1;
@@ -97,6 +45,67 @@ void StartSimulator(SimulatedAnalyzer& analyzer, const GlobalValues& g) {
     }
 }
 
+// One block into the run, as acquisition processes it; false (the reason on `err`) when the
+// block is refused or cannot be processed.
+bool ProcessOneBlock(Session& s, std::span<const float> block, int number,
+                     const std::string& source, bool keepTime, std::ostream& err) {
+    GlobalValues& g = s.globals;
+    if (int channel = ChannelNotFinite(block, std::size_t(g.Setup.Analyzer.BlockSize))) {
+        err << "Block " << number << " of " << source << " is refused: channel " << channel
+            << " holds a sample that is not a finite number.\n";
+        return false;
+    }
+    g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
+    g.Acq.TimeSnapshotDue = keepTime;
+    StampRunHeader(g, s.clock, number);
+    try {
+        s.job.Processor().ProcessBlock(block);
+    } catch (const std::exception& fault) {
+        err << "Unable to process block " << number << " of " << source << ".\n"
+            << FaultText(fault) << '\n';
+        return false;
+    }
+    return true;
+}
+
+void StartProcessing(Session& s) {
+    BlockProcessor& processor = s.job.Processor();
+    // A batch of blocks is where measured plans pay; the tool has no data folder of its own.
+    processor.KeepFftPlansIn(FftWisdomFolder(s.globals.DataFolder));
+    processor.Start();
+    s.globals.Acq.RestartAverage();
+}
+
+// A recording, every whole block of it, as fast as it is read; each block keeps its time data,
+// so the run has the last one's.
+int ProcessRecording(Session& s, const std::string& path, bool write, bool json, std::ostream& out,
+                     std::ostream& err) {
+    GlobalValues& g = s.globals;
+    StreamAnalyzer analyzer(g, std::make_unique<RecordingOpener>(path, nullptr));
+    std::vector<float> block(BlockBytes(g) / sizeof(float));
+    int count = 0;
+    try {
+        StartDriver(analyzer, g);
+        StartProcessing(s);
+        for (;;) {
+            int32_t minusOne = -1;
+            const int32_t number = analyzer.ThistData(minusOne, block);
+            if (!ProcessOneBlock(s, block, number, path, true, err)) return 1;
+            ++count;
+        }
+    } catch (const AnalyzerFault& fault) {
+        if (!analyzer.Ended()) {
+            err << fault.what() << '\n';
+            return 1;
+        }
+    }
+    if (count == 0) {
+        err << "The recording \"" << path << "\" holds no whole block.\n";
+        return 1;
+    }
+    return FinishRun(s, count, write, json, out);
+}
+
 }  // namespace
 
 int Commands::Process(const std::string& project, const std::string& blocksFile,
@@ -110,6 +119,9 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     if (write && !s.HoldForWriting()) return 1;
     if (!LoadForAcquisition(s)) return 1;
     GlobalValues& g = s.globals;
+    if (slot) g.Log.CurrentRun = int16_t(*slot);
+    if (LooksLikeSoundFile(blocksFile))
+        return ProcessRecording(s, blocksFile, write, json, out_, err_);
     const std::size_t blockBytes = BlockBytes(g);
     uint64_t size = 0;
     if (FsStatus status = s.fs.Size(blocksFile, size); !status.Ok()) {
@@ -122,13 +134,8 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
         return 1;
     }
     const auto count = int(size / blockBytes);
-    if (slot) g.Log.CurrentRun = int16_t(*slot);
 
-    BlockProcessor& processor = s.job.Processor();
-    // A batch of blocks is where measured plans pay; the tool has no data folder of its own.
-    processor.KeepFftPlansIn(FftWisdomFolder(g.DataFolder));
-    processor.Start();
-    g.Acq.RestartAverage();
+    StartProcessing(s);
     BlockFile file(blocksFile);
     std::vector<float> block(blockBytes / sizeof(float));
     // Processing never looks at an unused channel, so neither does the reading.
@@ -139,32 +146,10 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
             err_ << "Unable to read " << blocksFile << ".\n" << file.Error() << '\n';
             return 1;
         }
-        if (int channel = ChannelNotFinite(block, std::size_t(g.Setup.Analyzer.BlockSize))) {
-            err_ << "Block " << number << " of " << blocksFile << " is refused: channel " << channel
-                 << " holds a sample that is not a finite number.\n";
-            return 1;
-        }
-        g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
-        g.Acq.TimeSnapshotDue = number == count;  // the run keeps the last block's time data
-        StampRunHeader(g, s.clock, number);
-        try {
-            processor.ProcessBlock(block);
-        } catch (const std::exception& fault) {
-            err_ << "Unable to process block " << number << " of " << blocksFile << ".\n"
-                 << FaultText(fault) << '\n';
-            return 1;
-        }
+        // The run keeps the last block's time data.
+        if (!ProcessOneBlock(s, block, number, blocksFile, number == count, err_)) return 1;
     }
-    if (write) {
-        g.Live.Keep(g.CurrentRun());  // the readings just made are the run's record
-        if (!s.files.SaveProject(kRunLogPart)) return 1;
-    }
-    if (json) {
-        out_ << ReadingsJson(g, count).dump(2) << '\n';
-    } else {
-        PrintReadings(out_, g, count);
-    }
-    return 0;
+    return FinishRun(s, count, write, json, out_);
 }
 
 int Commands::SimulateBlocks(const std::string& project, const std::string& output, int blocks,
@@ -208,7 +193,7 @@ int Commands::SimulateBlocks(const std::string& project, const std::string& outp
     };
     FsStatus status;
     try {
-        StartSimulator(analyzer, g);
+        StartDriver(analyzer, g);
         status = SaveStreamAtomically(s.fs, output, nextBlock);
     } catch (const std::exception& fault) {
         err_ << "Unable to simulate block " << made + 1 << " for " << s.files.ProjectFile() << ".\n"

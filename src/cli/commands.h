@@ -27,6 +27,17 @@ struct JobRequest {
     int fixedPositions = 12;  // how many, evenly spread from 0 degrees
 };
 
+// The options of acquire.
+struct AcquireRequest {
+    std::string project;
+    std::string analyzer;       // as the program's --analyzer option
+    std::string channelMap;     // "3,1,2"; empty: channel k from source channel k
+    std::optional<int> blocks;  // default: the project's averages
+    std::optional<int> slot;
+    bool write = false;
+    bool json = false;
+};
+
 // The options of toolkit: a calculator routine's name, NAME=VALUE assignments of its boxes,
 // selectors and the toolkit settings, and the W@A rows of the resultant list.
 struct ToolkitRequest {
@@ -75,6 +86,10 @@ class Commands {
     // `write` saves the run into the project as writing a run does.
     int Process(const std::string& project, const std::string& blocksFile, std::optional<int> slot,
                 bool write, bool json);
+    // Runs the acquisition cycle on the analyzer asked for until the blocks asked for are
+    // processed into the run slot (default: the current run), then prints or writes the run as
+    // Process does. 1 when the analyzer failed or stopped first (the project is untouched).
+    int Acquire(const AcquireRequest& request);
     // Writes `blocks` blocks of the simulated analyzer for the project's configuration.
     int SimulateBlocks(const std::string& project, const std::string& output, int blocks,
                        const std::string& rotorFile, std::optional<uint64_t> seed);

@@ -52,13 +52,35 @@ int main(int argc, char** argv) {
     std::string blocksFile;
     std::optional<int> slot;
     bool write = false;
-    auto* process = app.add_subcommand("process", "Process a file of raw blocks into a run");
+    auto* process =
+        app.add_subcommand("process", "Process a file of raw blocks or a recording into a run");
     process->add_option("PROJECT", project, "Project path, with or without .vtm")->required();
-    process->add_option("BLOCKS", blocksFile, "Raw blocks: 8 x BlockSize float32 volts each")
+    process
+        ->add_option("FILE", blocksFile,
+                     "Raw blocks (8 x BlockSize float32 volts each) or a sound file (WAV, W64, "
+                     "RF64, FLAC, AIFF)")
         ->required();
     process->add_option("--run", slot, "Run slot (default: the project's current run)");
     process->add_flag("--write", write, "Save the run into the project");
     process->add_flag("--json", json, "Print as one JSON object");
+
+    veltrim::cli::AcquireRequest acquireRequest;
+    auto* acquire =
+        app.add_subcommand("acquire", "Run the acquisition cycle on an analyzer into a run");
+    acquire->add_option("PROJECT", acquireRequest.project, "Project path, with or without .vtm")
+        ->required();
+    acquire
+        ->add_option("--analyzer", acquireRequest.analyzer,
+                     "simulated, hardware, sound, sound:PCM, sound:PCM@RATE or recording:FILE")
+        ->required();
+    acquire->add_option("--channel-map", acquireRequest.channelMap,
+                        "Source channel of analyzer channel 1, 2, ... (default 1,2,...,8)");
+    acquire->add_option("--blocks", acquireRequest.blocks,
+                        "Blocks to average (default: the project's averages)");
+    acquire->add_option("--run", acquireRequest.slot,
+                        "Run slot (default: the project's current run)");
+    acquire->add_flag("--write", acquireRequest.write, "Save the run into the project");
+    acquire->add_flag("--json", acquireRequest.json, "Print as one JSON object");
 
     int blockCount = 10;
     std::string rotorFile;
@@ -121,6 +143,7 @@ int main(int argc, char** argv) {
         if (*solve) return commands.Solve(project, trim, json, coefficientsFile);
         if (*coefficients) return commands.Coefficients(project, output);
         if (*report) return commands.Report(project, trim, output, now, pdf);
+        if (*acquire) return commands.Acquire(acquireRequest);
         if (*process) return commands.Process(project, blocksFile, slot, write, json);
         if (*simulateJob) {
             job.keep = !removeWeights;

@@ -37,8 +37,9 @@ std::string ProjectPathOf(const std::string& argument) {
     return argument;
 }
 
-Session::Session(const std::string& project, std::ostream& err, FileSystem* fileSystem)
-    : fs(fileSystem ? *fileSystem : posix), messages(err), err(err) {
+Session::Session(const std::string& project, std::ostream& err, FileSystem* fileSystem,
+                 const AnalyzerSetup& analyzer)
+    : fs(fileSystem ? *fileSystem : posix), messages(err), analyzerSetup(analyzer), err(err) {
     globals.ProjectPath = ProjectPathOf(project);
 }
 

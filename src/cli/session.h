@@ -24,10 +24,11 @@ class StreamMessages : public MessageSink {
 };
 
 // One command's balancing job, on the real file system (or the one a test gives) and clock, with
-// nothing to show and its messages on the error stream. Its analyzer is the simulated one, which
-// no command switches on.
+// nothing to show and its messages on the error stream. Its analyzer is the simulated one unless
+// the command asks for another; only acquire switches it on.
 struct Session {
-    Session(const std::string& project, std::ostream& err, FileSystem* fileSystem = nullptr);
+    Session(const std::string& project, std::ostream& err, FileSystem* fileSystem = nullptr,
+            const AnalyzerSetup& analyzer = {});
 
     // Reads the whole project; false (the reason already on the error stream) when it cannot.
     bool Load();
@@ -40,7 +41,8 @@ struct Session {
     StreamMessages messages;
     JobView view;
     VirtualClock simulationClock;
-    BalancingJob job{fs, messages, clock, view, AnalyzerSetup{}, simulationClock};
+    AnalyzerSetup analyzerSetup;
+    BalancingJob job{fs, messages, clock, view, analyzerSetup, simulationClock};
     GlobalValues& globals = job.Globals();
     ProjectFiles& files = job.Files();
     std::ostream& err;

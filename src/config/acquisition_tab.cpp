@@ -166,6 +166,7 @@ void AcquisitionTab::Build() {
             [this](const QString& text) { ApplyFifoText(copy_, text.toStdString()); });
 
     auto* left = new QVBoxLayout;
+    leftColumn_ = left;
     left->addWidget(moduleFrame);
     left->addWidget(setupFrame);
     left->addStretch();
@@ -177,6 +178,8 @@ void AcquisitionTab::Build() {
     columns->addLayout(left);
     columns->addLayout(right);
 }
+
+void AcquisitionTab::AddAnalyzerChoice(QWidget* frame) { leftColumn_->insertWidget(1, frame); }
 
 void AcquisitionTab::ShowFromCopy() {
     const AnalyzerConfig& a = copy_.Analyzer;

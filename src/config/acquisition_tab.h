@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace veltrim {
 
@@ -31,6 +32,8 @@ class AcquisitionTab : public QWidget {
     // Shows every box from the copy again: the plane list follows channel types changed on the
     // other tab.
     void ShowFromCopy();
+    // Puts the analyzer's frame under the Tavrix module's.
+    void AddAnalyzerChoice(QWidget* frame);
     // Checks and stores what the operator typed but has not left yet; a refused entry is shown
     // and its box shows the stored value again.
     void Commit();
@@ -64,6 +67,7 @@ class AcquisitionTab : public QWidget {
     std::array<QComboBox*, 4> combo2_{};
     QComboBox* cmbNPlanes_ = nullptr;
     QLabel* lblFRange_ = nullptr;
+    QVBoxLayout* leftColumn_ = nullptr;
     QLineEdit* FIFO_ = nullptr;
     std::array<QLineEdit*, 2> txtLowFreq_{};
 

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "config/acquisition_tab.h"
+#include "config/analyzer_choice_box.h"
 #include "config/channel_table_tab.h"
 
 namespace veltrim {
@@ -120,10 +121,23 @@ void frmConfig::TabChanged(int index) {
     }
 }
 
+void frmConfig::OfferAnalyzers(const AnalyzerChoice& current) {
+    analyzers_ = new AnalyzerChoiceBox(current, acquisition_);
+    acquisition_->AddAnalyzerChoice(analyzers_);
+}
+
 void frmConfig::SaveClicked() {
     cmdOK_->setFocus();
     channels_->CommitCell();
     acquisition_->Commit();
+    if (analyzers_) {
+        std::string error;
+        chosenAnalyzer_ = analyzers_->Choice(error);
+        if (!chosenAnalyzer_) {
+            messages_.Show(error);
+            return;
+        }
+    }
     const ConfigSaveResult result = SaveConfiguration(g_, copy_, files_);
     if (!result.saved) {
         messages_.Show(result.message);

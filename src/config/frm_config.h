@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
+#include "acquisition/analyzer_choice.h"
 #include "config/config_working_copy.h"
 #include "core/messages.h"
 #include "core/project_files.h"
@@ -13,6 +15,7 @@ class QTabWidget;
 namespace veltrim {
 
 class AcquisitionTab;
+class AnalyzerChoiceBox;
 class ChannelTableTab;
 
 // The configuration dialog ("Balance Configuration"): the analyzer setup and the channel table
@@ -27,6 +30,11 @@ class frmConfig : public QDialog {
 
     ChannelTableTab* ChannelTable() const { return channels_; }
     AcquisitionTab* Acquisition() const { return acquisition_; }
+
+    // Adds the "Analyzer" frame to the Acquisition tab, showing `current`; after Save the choice
+    // is ChosenAnalyzer's.
+    void OfferAnalyzers(const AnalyzerChoice& current);
+    std::optional<AnalyzerChoice> ChosenAnalyzer() const { return chosenAnalyzer_; }
 
     // Cancel, Esc and the close box: the project keeps its configuration.
     void reject() override;
@@ -47,6 +55,8 @@ class frmConfig : public QDialog {
     QAction* mnuPasteChannel_ = nullptr;
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
+    AnalyzerChoiceBox* analyzers_ = nullptr;
+    std::optional<AnalyzerChoice> chosenAnalyzer_;
 };
 
 }  // namespace veltrim

@@ -14,7 +14,10 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
       files_(g_, fs, messages, clock),
       opener_(files_, view),
       calcs_(g_, messages),
-      analyzer_(MakeAnalyzer(analyzer.kind, g_, analyzer.rotor, simulationClock, &calcs_)),
+      choice_{analyzer.kind, analyzer.stream},
+      rotor_(analyzer.rotor),
+      simulationClock_(simulationClock),
+      analyzer_(MakeAnalyzer(choice_, g_, rotor_, simulationClock_, &calcs_)),
       processor_(g_),
       cycle_(g_, *analyzer_.driver, processor_, view, messages, clock),
       steps_(g_, files_, calcs_, messages, view, cycle_) {
@@ -24,6 +27,42 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
 void BalancingJob::SetConfirmation(Confirmation& confirmation) {
     steps_.SetConfirmation(confirmation);
     opener_.Access().SetConfirmation(confirmation);
+}
+
+bool BalancingJob::ChangeAnalyzer(const AnalyzerChoice& choice) {
+    if (cycle_.Busy() || g_.Acq.AcqOn) return false;
+    Analyzer next = MakeAnalyzer(choice, g_, rotor_, simulationClock_, &calcs_);
+    cycle_.UseDriver(*next.driver);
+    analyzer_ = std::move(next);
+    choice_ = choice;
+    return true;
+}
+
+bool BalancingJob::StartRecording(const std::string& path) {
+    StopRecording();
+    try {
+        recorder_ = std::make_unique<BlockRecorder>(path, g_);
+    } catch (const std::exception& fault) {
+        messages_.Show(fault.what());
+        return false;
+    }
+    cycle_.RecordTo(recorder_.get());
+    return true;
+}
+
+void BalancingJob::StopRecording() {
+    cycle_.RecordTo(nullptr);
+    if (!recorder_) return;
+    std::unique_ptr<BlockRecorder> recorder = std::move(recorder_);
+    try {
+        recorder->Close();
+    } catch (const std::exception& fault) {
+        messages_.Show(fault.what());
+    }
+}
+
+std::string BalancingJob::RecordingPath() const {
+    return recorder_ && cycle_.Recording() ? recorder_->Path() : std::string();
 }
 
 void BalancingJob::StartUp() {
@@ -128,6 +167,7 @@ void BalancingJob::StopAcquisition() {
 
 void BalancingJob::ShutDown() {
     StopAcquisition();
+    StopRecording();
     files_.SaveLayout();
     files_.SaveProject(kAllParts);
     g_.ShuttingDown = kTrue;

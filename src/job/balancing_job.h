@@ -19,11 +19,12 @@
 
 namespace veltrim {
 
-// The analyzer a job drives: the hardware through its library, or the simulated rotor on a
-// clock of its own.
+// The analyzer a job drives: the hardware through its library, the simulated rotor on a clock of
+// its own, a sound device or a recording (played at the pace of that clock).
 struct AnalyzerSetup {
     AnalyzerKind kind = AnalyzerKind::Simulated;
     RotorModel rotor = BuiltInRotor();
+    StreamChoice stream;
 };
 
 // One balancing job: the program state, the project files, the balance calculations, the
@@ -46,8 +47,11 @@ class BalancingJob {
     MessageSink& Messages() { return messages_; }
     const Clock& Time() const { return clock_; }
     AnalyzerKind AnalyzerInUse() const { return analyzer_.kind; }
-    // The simulated analyzer, or null when the job drives the hardware.
+    // The simulated analyzer, or null when the job drives another.
     SimulatedAnalyzer* Simulator() { return analyzer_.simulator; }
+    // The sound or recording analyzer, or null when the job drives another.
+    StreamAnalyzer* Stream() { return analyzer_.stream; }
+    const AnalyzerChoice& AnalyzerChosen() const { return choice_; }
 
     // Where the job asks the operator: clearing all runs, opening a project that another
     // program holds read-only.
@@ -91,6 +95,18 @@ class BalancingJob {
     // its time data. True when a block was processed since the last tick.
     bool DisplayTick();
 
+    // Drives the analyzer `choice` from the next switch on, in place of the one in use; only
+    // while acquisition is off (false else). The simulator, if it was in use, is gone after.
+    bool ChangeAnalyzer(const AnalyzerChoice& choice);
+
+    // Record to File: from now on every block acquired goes to `path` (.flac or .w64); false
+    // after a message saying why when the file cannot be made.
+    bool StartRecording(const std::string& path);
+    // Closes the recording; a failure to finish it is said in a message.
+    void StopRecording();
+    // The file being recorded to, or empty.
+    std::string RecordingPath() const;
+
     // Switches acquisition off and steps the cycle until it has released the analyzer.
     void StopAcquisition();
     // The program's end: layout and project saved, then nothing more is written and the project
@@ -105,10 +121,14 @@ class BalancingJob {
     ProjectFiles files_;
     ProjectOpener opener_;
     BalanceCalcs calcs_;
+    AnalyzerChoice choice_;
+    RotorModel rotor_;
+    const SimulationClock& simulationClock_;
     Analyzer analyzer_;
     BlockProcessor processor_;
     AcquisitionCycle cycle_;
     StepSequence steps_;
+    std::unique_ptr<BlockRecorder> recorder_;
 };
 
 }  // namespace veltrim

@@ -41,6 +41,59 @@ TEST(AnalyzerChoice, OptionOrLibraryDecides) {
 TEST(AnalyzerChoice, DisplayNames) {
     EXPECT_EQ(AnalyzerDisplayName(AnalyzerKind::Simulated), "Simulated analyzer");
     EXPECT_EQ(AnalyzerDisplayName(AnalyzerKind::Hardware), "Tavrix analyzer");
+    EXPECT_EQ(AnalyzerDisplayName({AnalyzerKind::Sound, {"hw:1,0", 44100}}),
+              "Sound analyzer: hw:1,0 at 44100 Hz");
+    EXPECT_EQ(AnalyzerDisplayName({AnalyzerKind::Recording, {"/data/site/fan.flac"}}),
+              "Recording analyzer: fan.flac");
+}
+
+TEST(AnalyzerChoice, SoundDevicesAndRecordingsAreNamedWithTheirSource) {
+    struct Case {
+        const char* option;
+        AnalyzerKind kind;
+        const char* source;
+        int rate;
+    };
+    const std::vector<Case> cases = {
+        {"sound", AnalyzerKind::Sound, "default", 0},
+        {"sound:", AnalyzerKind::Sound, "default", 0},
+        {"sound:hw:1,0", AnalyzerKind::Sound, "hw:1,0", 0},
+        {"sound:plughw:CARD=USB,DEV=0@96000", AnalyzerKind::Sound, "plughw:CARD=USB,DEV=0", 96000},
+        {"sound:@44100", AnalyzerKind::Sound, "default", 44100},
+        {"recording:/tmp/a b@c.wav", AnalyzerKind::Recording, "/tmp/a b@c.wav", 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<AnalyzerChoice> choice = ParseAnalyzerOption(c.option, error);
+        ASSERT_TRUE(choice) << c.option << ": " << error;
+        EXPECT_EQ(choice->kind, c.kind) << c.option;
+        EXPECT_EQ(choice->stream.source, c.source) << c.option;
+        EXPECT_EQ(choice->stream.rate, c.rate) << c.option;
+        // The option text gives the same choice again.
+        const std::optional<AnalyzerChoice> again =
+            ParseAnalyzerOption(AnalyzerOptionText(*choice), error);
+        ASSERT_TRUE(again) << AnalyzerOptionText(*choice);
+        EXPECT_EQ(again->stream.source, c.source);
+        EXPECT_EQ(again->stream.rate, c.rate);
+    }
+    for (const char* refused : {"sound:hw:1@fast", "sound:hw:1@10", "recording:", "sounds"}) {
+        std::string error;
+        EXPECT_FALSE(ParseAnalyzerOption(refused, error)) << refused;
+        EXPECT_FALSE(error.empty()) << refused;
+    }
+}
+
+TEST(AnalyzerChoice, ChannelMapsTakeUpToEightSourceChannels) {
+    std::string error;
+    const std::optional<ChannelMap> map = ParseChannelMap("3,1,0,2", error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(*map, (ChannelMap{3, 1, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(ChannelMapText(*map), "3,1,3,2");          // a 0 takes the channel's own number
+    EXPECT_EQ(ChannelMapText(ChannelMap{1, 2, 3}), "");  // the identity needs no map
+    EXPECT_EQ(ParseChannelMap("", error), ChannelMap{});
+    for (const char* refused : {"1,2,3,4,5,6,7,8,9", "1,,2", "a", "65", "-1"}) {
+        EXPECT_FALSE(ParseChannelMap(refused, error)) << refused;
+    }
 }
 
 }  // namespace

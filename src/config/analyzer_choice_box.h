@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGroupBox>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "acquisition/analyzer_choice.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace veltrim {
+
+// The "Analyzer" frame of the configuration's Acquisition tab: the Tavrix, the simulated rotor,
+// a sound device (one of the capture devices ALSA lists, or a name typed in, at a rate) or a
+// recording (chosen with a file dialog), and the channel map of the last two.
+class AnalyzerChoiceBox : public QGroupBox {
+    Q_OBJECT
+
+  public:
+    AnalyzerChoiceBox(const AnalyzerChoice& current, QWidget* parent = nullptr);
+
+    // What the frame says, or nothing with the reason in `error` (no recording chosen, a channel
+    // map that is not one).
+    std::optional<AnalyzerChoice> Choice(std::string& error) const;
+
+  private:
+    void Show(const AnalyzerChoice& choice);
+    void ShowEnabledState();
+    void BrowseRecording();
+
+    std::array<QRadioButton*, 4> optAnalyzer_{};
+    QComboBox* cmbSoundDevice_;
+    QComboBox* cmbSoundRate_;
+    QLineEdit* txtRecording_;
+    QPushButton* cmdBrowseRecording_;
+    QLineEdit* txtChannelMap_;
+};
+
+}  // namespace veltrim

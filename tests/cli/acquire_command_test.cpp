@@ -1,0 +1,208 @@
+// The acquire command on the sound analyzer (through ALSA's file plugin, no hardware) and the
+// recording analyzer: speed and 1x against generated signals, a whole single-plane job from
+// recordings, and every way a source can fail, each leaving the project as it was.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+#include "acquisition/sound_test_rig.h"
+#include "cli/cli_call.h"
+
+namespace veltrim::cli {
+namespace {
+
+using json = nlohmann::ordered_json;
+using test::Call;
+using test::Outcome;
+
+// Two accelerometers: 1x of 0.4 and 0.25 of full scale, lagging 30 and 250 degrees.
+test::SoundScene Scene(double rate) {
+    test::SoundScene scene;
+    scene.rate = rate;
+    scene.responses = {{0.4, 30}, {0.25, 250}};
+    return scene;
+}
+
+double AngleError(double a, double b) { return std::abs(std::remainder(a - b, 360.0)); }
+
+// The readings of an acquire or process answer against the scene: speed within 0.5 %, each 1x
+// within 0.5 % and 0.5 degrees.
+void ExpectScene(const Outcome& outcome, const test::SoundScene& scene, const std::string& what) {
+    ASSERT_EQ(outcome.status, 0) << what << ": " << outcome.err;
+    const json j = json::parse(outcome.out);
+    EXPECT_NEAR(j["speed"].get<double>(), scene.shaftHz * 60, scene.shaftHz * 60 * 0.005) << what;
+    ASSERT_EQ(j["channels"].size(), 1 + scene.responses.size()) << what;
+    for (std::size_t r = 0; r < scene.responses.size(); ++r) {
+        const json& channel = j["channels"][r + 1];
+        // Accelerometers read RMS: 1 V full scale, 1 g per volt.
+        const double amplitude = scene.ExpectedPeak(r) / std::sqrt(2.0);
+        EXPECT_NEAR(channel["amp1x"].get<double>(), amplitude, amplitude * 0.005)
+            << what << ", channel " << r + 2;
+        EXPECT_LT(AngleError(channel["phase1x"].get<double>(), scene.responses[r].lagDegrees), 0.5)
+            << what << ", channel " << r + 2 << ": " << channel["phase1x"];
+    }
+}
+
+Outcome Acquire(const std::string& job, const std::string& analyzer, std::optional<int> slot = {},
+                bool write = false) {
+    AcquireRequest request;
+    request.project = job;
+    request.analyzer = analyzer;
+    request.slot = slot;
+    request.write = write;
+    request.json = true;
+    return Call([&](Commands& c) { return c.Acquire(request); });
+}
+
+TEST(AcquireCommand, ARecordingAt96kHzReadsTheGeneratedSpeedAnd1x) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2);
+    test::SaveProject(g, folder / "job");
+    const test::SoundScene scene = Scene(96000);
+    test::WriteRecording(folder / "session.wav", scene, 2.5);
+    ExpectScene(Acquire(folder / "job", "recording:" + folder / "session.wav"), scene,
+                "recording at 96 kHz");
+
+    // process takes the recording as well, every whole block of it.
+    test::WriteRecording(folder / "session.flac", scene, 2.5, SoundContainer::Flac);
+    ExpectScene(Call([&](Commands& c) {
+                    return c.Process(folder / "job", folder / "session.flac", {}, false, true);
+                }),
+                scene, "process of a FLAC recording");
+}
+
+// ALSA's file plugin hands the analyzer the raw file's samples as a device would; the 16-bit,
+// 24-bit and float samples other devices give are turned to full scale by DecodeSamples, tested
+// on its own.
+TEST(AcquireCommand, ASoundDeviceReadsTheGeneratedSpeedAnd1x) {
+    struct Case {
+        double rate;
+        const char* analyzer;
+    };
+    const std::vector<Case> cases = {
+        {48000, "sound:veltrimtest"},  // 48 kHz unless told otherwise
+        {44100, "sound:veltrimtest@44100"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchFolder folder;
+        GlobalValues g = test::SoundProject(2);
+        test::SaveProject(g, folder / "job");
+        const test::SoundScene scene = Scene(c.rate);
+        test::FilePluginDevice device(folder, scene, 2.5);
+        ExpectScene(Acquire(folder / "job", c.analyzer), scene, c.analyzer);
+    }
+}
+
+// The rotor of the job: a sensor that answers a unit weight with 0.1 of full scale lagging 40
+// degrees, and an initial unbalance of 2 at 60 degrees. A run's 1x is the response times the
+// unbalance and the weights mounted (complex, angles counter-clockwise, phase as lag).
+test::SoundScene JobRun(std::complex<double> mounted) {
+    const std::complex<double> response = std::polar(0.1, 40 * std::numbers::pi / 180);
+    const std::complex<double> unbalance = std::polar(2.0, 60 * std::numbers::pi / 180);
+    const std::complex<double> v = response * (unbalance + mounted);
+    test::SoundScene scene;
+    scene.rate = 48000;
+    scene.noise = 0.0005;
+    scene.responses = {{std::abs(v), std::arg(v) * 180 / std::numbers::pi}};
+    return scene;
+}
+
+std::complex<double> Weight(double magnitude, double degrees) {
+    return std::polar(magnitude, degrees * std::numbers::pi / 180);
+}
+
+TEST(AcquireCommand, ASinglePlaneJobRunsFromRecordings) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(1);
+    g.Log.Planes[0].WeightMag[0] = 1.5;  // the trial weight at 0 degrees, taken off again
+    g.Log.Planes[0].KeepTrialWeights = kFalse;
+    test::SaveProject(g, folder / "job");
+    // The correction of the trial solution mounted a little off: 1.9 at 235 degrees.
+    const std::complex<double> mountedCorrection = Weight(1.9, 235);
+    test::WriteRecording(folder / "initial.wav", JobRun(0.0), 2.5);
+    test::WriteRecording(folder / "trial.wav", JobRun(Weight(1.5, 0)), 2.5);
+    test::WriteRecording(folder / "trim.wav", JobRun(mountedCorrection), 2.5);
+    int slot = 0;
+    for (const char* run : {"initial.wav", "trial.wav", "trim.wav"}) {
+        const Outcome written = Acquire(folder / "job", "recording:" + folder / run, slot++, true);
+        ASSERT_EQ(written.status, 0) << run << ": " << written.err;
+    }
+
+    const auto solve = [&](bool trim) {
+        const Outcome solved =
+            Call([&](Commands& c) { return c.Solve(folder / "job", trim, true); });
+        EXPECT_EQ(solved.status, 0) << solved.err;
+        return json::parse(solved.out)["planes"][0]["correction"];
+    };
+    // The trial solution takes the unbalance off: 2 at 240 degrees.
+    const json trial = solve(false);
+    EXPECT_NEAR(trial["magnitude"].get<double>(), 2.0, 0.02);
+    EXPECT_LT(AngleError(trial["angle"].get<double>(), 240), 1.0) << trial;
+    // The trim solution takes off what the mounted correction left.
+    const std::complex<double> left = Weight(2.0, 60) + mountedCorrection;
+    const json trim = solve(true);
+    EXPECT_NEAR(trim["magnitude"].get<double>(), std::abs(left), std::abs(left) * 0.03);
+    EXPECT_LT(AngleError(trim["angle"].get<double>(), std::arg(-left) * 180 / std::numbers::pi),
+              2.0)
+        << trim;
+}
+
+TEST(AcquireCommand, ASourceThatFailsIsNamedAndTheProjectStaysAsItWas) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2);
+    test::SaveProject(g, folder / "job");
+    test::WriteBytes(folder / "broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E'});
+    test::SoundScene mono = Scene(48000);
+    mono.responses.clear();
+    test::WriteRecording(folder / "mono.wav", mono, 0.5);
+    test::WriteRecording(folder / "slow.wav", Scene(4000), 0.5);
+    const std::vector<uint8_t> before = test::ReadBytes(folder / "job.vtm");
+    struct Case {
+        std::string analyzer, says;
+    };
+    const std::vector<Case> cases = {
+        {"recording:" + folder / "missing.wav",
+         "The recording \"" + folder / "missing.wav" + "\" does not exist."},
+        {"recording:" + folder / "broken.wav",
+         "The recording \"" + folder / "broken.wav" + "\" cannot be read: "},
+        {"recording:" + folder / "mono.wav",
+         "The recording \"" + folder / "mono.wav" +
+             "\" has 1 channel, fewer than the configuration uses (3)."},
+        {"recording:" + folder / "slow.wav",
+         "The analysis frequency of 2000 Hz is too high for the recording \"" +
+             folder / "slow.wav" + "\" at 4000 Hz: the highest it allows is 1562.5 Hz."},
+        {"sound:veltrim_no_such_device",
+         "The sound device \"veltrim_no_such_device\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Acquire(folder / "job", c.analyzer, 1, true);
+        EXPECT_EQ(outcome.status, 1) << c.analyzer;
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("Acquisition stopped after 0 of 4 blocks."), std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before) << c.analyzer;
+    }
+}
+
+TEST(AcquireCommand, ARecordingThatEndsFirstStopsWithAMessage) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2, 10);
+    test::SaveProject(g, folder / "job");
+    test::WriteRecording(folder / "short.wav", Scene(48000), 1.0);  // two whole blocks
+    const std::vector<uint8_t> before = test::ReadBytes(folder / "job.vtm");
+    const Outcome outcome = Acquire(folder / "job", "recording:" + folder / "short.wav", 1, true);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("The recording \"" + folder / "short.wav" + "\" has ended."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("Acquisition stopped after 2 of 10 blocks."), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before);
+}
+
+}  // namespace
+}  // namespace veltrim::cli

@@ -1,0 +1,133 @@
+// The analyzer chosen on the configuration's Acquisition tab: a recording chosen there is played
+// when acquisition is switched on, named on the status bar and kept beside the settings file; a
+// recording not named is refused; Record to File keeps the blocks acquired.
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "acquisition/analyzer_settings.h"
+#include "acquisition/sound_file_stream.h"
+#include "acquisition/sound_test_rig.h"
+#include "app/main_window_rig.h"
+#include "config/frm_config.h"
+
+using namespace veltrim;
+
+namespace {
+
+// The data folder's default project wired as an audio interface, so the program opens it.
+struct AnalyzerRig : test::MainWindowRig {
+    AnalyzerRig() {
+        GlobalValues project = test::SoundProject(1, 2);
+        test::SaveProject(project, folder / "VELTRIM");
+        window->show();
+        window->StartUp();
+    }
+    QString AnalyzerLabel() const { return window->findChild<QLabel*>("lblAnalyzer")->text(); }
+    void WithDialog(const std::function<void(frmConfig&)>& work) {
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            reached = true;
+            work(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        window->findChild<QAction*>("mnuEditTavrix")->trigger();
+        QVERIFY(reached);
+    }
+    void ChooseRecording(const QString& path) {
+        WithDialog([&](frmConfig& dialog) {
+            dialog.findChild<QRadioButton*>("optAnalyzer_3")->click();
+            dialog.findChild<QLineEdit*>("txtRecording")->setText(path);
+            dialog.findChild<QPushButton*>("cmdOK")->click();
+        });
+    }
+};
+
+}  // namespace
+
+class AnalyzerChoiceWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ARecordingChosenIsPlayedNamedAndKept() {
+        AnalyzerRig rig;
+        test::SoundScene scene;
+        scene.responses = {{0.4, 30}};
+        test::WriteRecording(rig.folder / "site.wav", scene, 3.0);
+        QCOMPARE(rig.AnalyzerLabel(), QString("Simulated analyzer"));
+        QVERIFY(rig.window->findChild<QMenu*>("mnuSimulator")->menuAction()->isVisible());
+
+        rig.ChooseRecording(QString::fromStdString(rig.folder / "site.wav"));
+        QCOMPARE(rig.AnalyzerLabel(), QString("Recording analyzer: site.wav"));
+        QVERIFY(!rig.window->findChild<QMenu*>("mnuSimulator")->menuAction()->isVisible());
+        std::string error;
+        const std::optional<AnalyzerChoice> kept =
+            ReadAnalyzerSettings(rig.fs, rig.folder.Path(), error);
+        QVERIFY(kept);
+        QCOMPARE(int(kept->kind), int(AnalyzerKind::Recording));
+        QCOMPARE(kept->stream.source, rig.folder / "site.wav");
+
+        // The recording plays at the pace of the analyzer's clock into the run.
+        rig.window->findChild<QAction*>("mnuAcqStartStop")->trigger();
+        QVERIFY(rig.RunUntil([&] { return rig.g.Acq.AvgCount == 2; }));
+        QVERIFY(std::abs(rig.g.Log.Runs[0].Speed - 1800) < 9);
+        const double expected = scene.ExpectedPeak(0) / std::sqrt(2.0);
+        QVERIFY(std::abs(rig.g.Log.Runs[0].Amp1x[1] - expected) < expected * 0.005);
+        // At its end acquisition stops with a message.
+        QVERIFY(rig.RunUntil([&] { return !rig.g.Acq.AcqOn && !rig.window->Job().Cycle().Busy(); },
+                             4000));
+        QCOMPARE(rig.messages.texts.back(),
+                 "The recording \"" + rig.folder / "site.wav" + "\" has ended.");
+    }
+
+    void ARecordingNotNamedIsRefused() {
+        AnalyzerRig rig;
+        rig.WithDialog([&](frmConfig& dialog) {
+            dialog.findChild<QRadioButton*>("optAnalyzer_3")->click();
+            dialog.findChild<QPushButton*>("cmdOK")->click();
+            QVERIFY(dialog.isVisible());
+        });
+        QCOMPARE(rig.messages.texts.back(), std::string("Choose the recording to play."));
+        QCOMPARE(rig.AnalyzerLabel(), QString("Simulated analyzer"));
+    }
+
+    void RecordToFileKeepsTheBlocksAcquired() {
+        AnalyzerRig rig;
+        const QString path = QString::fromStdString(rig.folder / "session.flac");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        });
+        QAction* record = rig.window->findChild<QAction*>("mnuAcqRecordToFile");
+        record->trigger();
+        QVERIFY(record->isChecked());
+        QCOMPARE(rig.AnalyzerLabel(), QString("Simulated analyzer, recording to session.flac"));
+        rig.window->findChild<QAction*>("mnuAcqStartStop")->trigger();
+        QVERIFY(rig.RunUntil([&] { return rig.g.Acq.AvgCount == 2; }));
+        rig.window->findChild<QAction*>("mnuAcqStartStop")->trigger();
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Job().Cycle().Busy(); }));
+        record->trigger();  // chosen again: the recording is closed
+        QVERIFY(!record->isChecked());
+        QCOMPARE(rig.AnalyzerLabel(), QString("Simulated analyzer"));
+        // Eight channels at 2.56 x 2000 Hz, that the recording analyzer opens.
+        QVERIFY(LooksLikeSoundFile(path.toStdString()));
+        const std::unique_ptr<SampleStream> recorded =
+            RecordingOpener(path.toStdString(), nullptr).Open(8);
+        QCOMPARE(recorded->Channels(), 8);
+        QCOMPARE(recorded->Rate(), 5120.0);
+    }
+};
+
+QTEST_MAIN(AnalyzerChoiceWindowTest)
+#include "analyzer_choice_window_test.moc"
