@@ -69,6 +69,9 @@ int Commands::Acquire(const AcquireRequest& request) {
     s.job.Processor().KeepFftPlansIn(FftWisdomFolder(g.DataFolder));
     AcquisitionCycle& cycle = s.job.Cycle();
     cycle.SwitchClicked();
+    // The command names the slot it reads into, as process does: whatever the step at the
+    // cursor, and written or not (it is saved only with --write), the blocks go into that slot.
+    g.Acq.WritesRun = true;
     cycle.StartTimerFired();
     int processed = 0;
     RunSnapshot snapshot;
