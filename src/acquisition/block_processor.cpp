@@ -289,12 +289,41 @@ void BlockProcessor::Average1x(int channel) {
     BalanceRun& run = Run();
     run.Amp1x[i] = run.Amp1xMeasured[i] = mean.magnitude;
     run.Phase1x[i] = run.Phase1xMeasured[i] = mean.angle;
+
+    // How far the blocks scatter about their average says how well the average is known.
+    OneXSpread& spread = Spread(channel);
+    spread = {};
+    spread.blocks = count_;
+    if (count_ >= 2) {
+        const double meanRe = re / count_, meanIm = im / count_;
+        for (int k = 0; k < count_; ++k) {
+            const ComplexValue v = PolarToRect(ampRing_[i][k], phaseRing_[i][k]);
+            const double dRe = v.re - meanRe, dIm = v.im - meanIm;
+            spread.varRe += dRe * dRe;
+            spread.varIm += dIm * dIm;
+            spread.covReIm += dRe * dIm;
+        }
+        spread.varRe /= count_ - 1;
+        spread.varIm /= count_ - 1;
+        spread.covReIm /= count_ - 1;
+    }
+    spread.amplitude = run.Amp1x[i];
+    spread.phase = run.Phase1x[i];
+}
+
+OneXSpread& BlockProcessor::Spread(int channel) {
+    RunSpread& run =
+        g_.Acq.WritesRun
+            ? g_.Spreads[std::size_t(std::clamp<int>(g_.Log.CurrentRun, 0, kRunSlots - 1))]
+            : scratchSpread_;
+    return run[std::size_t(channel - 1)];
 }
 
 void BlockProcessor::Clear1x(int channel) {
     const int i = channel - 1;
     BalanceRun& run = Run();
     run.Amp1x[i] = run.Phase1x[i] = run.Amp1xMeasured[i] = run.Phase1xMeasured[i] = 0;
+    Spread(channel) = {};
 }
 
 void BlockProcessor::SubtractRunout(int channel) {
@@ -308,6 +337,9 @@ void BlockProcessor::SubtractRunout(int channel) {
     const PolarVector corrected = RectToPolar(ComplexSub(measured, runout));
     run.Amp1x[i] = corrected.magnitude;
     run.Phase1x[i] = corrected.angle;
+    // Taking off a fixed vector leaves the scatter as it was; it belongs to the corrected reading.
+    Spread(channel).amplitude = run.Amp1x[i];
+    Spread(channel).phase = run.Phase1x[i];
 }
 
 }  // namespace veltrim

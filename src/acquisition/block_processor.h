@@ -60,7 +60,8 @@ class BlockProcessor : public BlockProcessing {
     // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
     // shaft frequency for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
-    // The ring of 1x vectors of a channel averaged as vectors into the run.
+    // The ring of 1x vectors of a channel averaged as vectors into the run, with their spread
+    // about the average into g.Spreads.
     void Average1x(int channel);
     void Clear1x(int channel);
     // The run's 1x vector of a channel less the channel's runout vector.
@@ -80,6 +81,8 @@ class BlockProcessor : public BlockProcessing {
     // The current run slot and its header, or scratch ones on a step that takes no run.
     BalanceRun& Run();
     RunHeader& Header();
+    // The 1x spread of a channel of the current run slot, or a scratch one as Run() gives.
+    OneXSpread& Spread(int channel);
     float RingMean(const Ring& ring) const;
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
@@ -87,6 +90,7 @@ class BlockProcessor : public BlockProcessing {
     GlobalValues& g_;
     BalanceRun scratchRun_;
     RunHeader scratchHeader_;
+    RunSpread scratchSpread_{};
     int32_t n_ = 0;  // block size; 0 until Start() has seen a valid one
     int lines_ = 0;
     double df_ = 0;

@@ -124,8 +124,36 @@ bool BalanceCalcs::SolveMultiPlane(bool trim) {
         corrections[p - 1] = RectToPolar(x(p, 1));
         corrections[p - 1].angle = HalfTurn(corrections[p - 1].angle, false);
     }
+    if (Method == SolutionMethod::MinMax && responses > planes) {
+        MinMaxCorrections(y, corrections);
+    }
     CorrectionWeights = corrections;
     return true;
+}
+
+void BalanceCalcs::MinMaxCorrections(const ComplexMatrix& y,
+                                     std::array<PolarVector, 8>& corrections) const {
+    const int planes = g_.Log.PlaneCount;
+    const int responses = g_.Log.ResponseCount;
+    CoefficientRows a(static_cast<std::size_t>(responses),
+                      std::vector<Complex>(static_cast<std::size_t>(planes)));
+    std::vector<Complex> target, leastSquares;
+    for (int r = 1; r <= responses; ++r) {
+        for (int p = 1; p <= planes; ++p) {
+            const ComplexValue c = InfluenceCoeff(p, r);
+            a[std::size_t(r - 1)][std::size_t(p - 1)] = {c.re, c.im};
+        }
+        target.emplace_back(y(r, 1).re, y(r, 1).im);
+    }
+    for (int p = 1; p <= planes; ++p) {
+        const PolarVector& w = corrections[std::size_t(p - 1)];
+        leastSquares.push_back(std::polar(double(w.magnitude), w.angle * kPi / 180));
+    }
+    const std::vector<Complex> w = MinMaxWeights(a, target, AlarmLimits(g_), leastSquares);
+    for (int p = 1; p <= planes; ++p) {
+        const Complex& weight = w[std::size_t(p - 1)];
+        corrections[std::size_t(p - 1)] = RectToPolar(MakeComplex(weight.real(), weight.imag()));
+    }
 }
 
 void BalanceCalcs::BalanceSolution(SolutionHost& host) {

@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "balance/job_solution.h"
 #include "balance/vectors.h"
 #include "core/global_values.h"
 #include "core/messages.h"
 
 namespace veltrim {
+
+class ComplexMatrix;
 
 // What a solution asks of the windows: highlight the step being solved, show the results.
 class SolutionHost {
@@ -56,12 +59,18 @@ class BalanceCalcs {
     // The last solution came from stored coefficients and the initial run alone.
     bool FromStoredCoefficients = false;
 
+    // How several planes are solved: least squares, or the weights that keep the largest
+    // predicted 1x over the response channels smallest (with more responses than planes).
+    SolutionMethod Method = SolutionMethod::LeastSquares;
+
   private:
     bool LoadReadings(bool trim);
     bool CheckTrialWeights();
     void SolveSinglePlane(bool trim);
     bool SolveMultiPlane(bool trim);
     void FormInfluenceCoefficients();
+    // Replaces the least-squares corrections by the min-max ones for the target `y`.
+    void MinMaxCorrections(const ComplexMatrix& y, std::array<PolarVector, 8>& corrections) const;
     ComplexValue Reading(int slot, int column) const;
 
     GlobalValues& g_;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "balance/balance_quality.h"
+#include "balance/correction_confidence.h"
 #include "balance/solution_notes.h"
 #include "balance/vectors.h"
 #include "balance/weight_geometry.h"
@@ -195,6 +198,51 @@ void AddSolutionQuality(ReportLines& out, const GlobalValues& g, const BalanceCa
     for (const std::string& warning : warnings) out.Add("   " + warning);
 }
 
+// The min-max solution's largest predicted 1x, and how sure each correction is, from the spread
+// of the readings it was solved from, when the runs kept their spread.
+void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs,
+                             int planes) {
+    if (g.SolutionValid == kFalse) return;
+    if (calcs.Method == SolutionMethod::MinMax) {
+        out.Blank();
+        out.Add("---Min-Max Solution: largest predicted 1x " +
+                FormatValue(PeakPredicted(PredictVibration(g, calcs))));
+    }
+    const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
+    if (std::none_of(confidence.begin(), confidence.end(),
+                     [](const CorrectionConfidence& c) { return c.Worth(); })) {
+        return;
+    }
+    out.Blank();
+    out.Add("---Correction Confidence (95 %):   (BAL WT , ANGLE)");
+    out.Blank();
+    bool unsteady = false;
+    for (int p = 1; p <= planes && p <= int(confidence.size()); ++p) {
+        const CorrectionConfidence& c = confidence[std::size_t(p - 1)];
+        out.Add(PlaneTitle(p) + Space(5) + WeightText(calcs.CorrectionWeights[std::size_t(p - 1)]) +
+                "   " + ConfidenceText(c, kPlusMinusCp1252, kDegree));
+        unsteady = unsteady || c.unsteady;
+    }
+    if (unsteady) out.Add(std::string("   ") + kUnsteadyWarning);
+}
+
+// Whether the rotor is within its balance quality grade, once rotor data are set.
+void AddBalanceQuality(ReportLines& out, const GlobalValues& g) {
+    if (!g.Rotor) return;
+    out.Blank();
+    out.Add("---Balance Quality (ISO 21940-11):");
+    out.Blank();
+    std::string why;
+    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
+    if (!quality) {
+        out.Add("   Not judged: " + why + ".");
+        return;
+    }
+    for (const std::string& line : BalanceQualityLines(*quality, kMiddleDotCp1252)) {
+        out.Add("   " + line);
+    }
+}
+
 }  // namespace
 
 std::string BalanceReportText(const GlobalValues& g, const BalanceCalcs& calcs, DayCount now) {
@@ -210,6 +258,8 @@ std::string BalanceReportText(const GlobalValues& g, const BalanceCalcs& calcs, 
     AddInfluenceCoefficients(out, calcs, planes, responses);
     AddComments(out, g.Setup.Analyzer);
     AddSolutionQuality(out, g, calcs);
+    AddCorrectionConfidence(out, g, calcs, planes);
+    AddBalanceQuality(out, g);
     return out.Take();
 }
 

@@ -9,8 +9,6 @@
 namespace veltrim {
 namespace {
 
-using Complex = std::complex<double>;
-
 PolarVector ToPolar(Complex c) {
     double angle = std::arg(c) * 180 / kPi;
     if (angle < 0) angle += 360;
@@ -65,6 +63,13 @@ PredictedVibration PredictVibration(const GlobalValues& g, const BalanceCalcs& c
     result.afterCorrection = Predict(g, calcs, ideal);
     if (anySplit) result.afterSplit = Predict(g, calcs, split);
     return result;
+}
+
+double PeakPredicted(const PredictedVibration& predicted) {
+    double peak = 0;
+    for (const PolarVector& v : predicted.afterCorrection)
+        peak = std::max(peak, double(v.magnitude));
+    return peak;
 }
 
 }  // namespace veltrim

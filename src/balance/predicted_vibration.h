@@ -26,4 +26,7 @@ struct PredictedVibration {
 // For the last valid solution held by `calcs`.
 PredictedVibration PredictVibration(const GlobalValues& g, const BalanceCalcs& calcs);
 
+// The largest predicted 1x over the response channels with the ideal corrections.
+double PeakPredicted(const PredictedVibration& predicted);
+
 }  // namespace veltrim

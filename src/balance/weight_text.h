@@ -13,6 +13,10 @@ namespace veltrim {
 
 inline constexpr std::string_view kDegreeCp1252 = "\xB0";
 inline constexpr std::string_view kDegreeUtf8 = "\xC2\xB0";
+inline constexpr std::string_view kPlusMinusCp1252 = "\xB1";
+inline constexpr std::string_view kPlusMinusUtf8 = "\xC2\xB1";
+inline constexpr std::string_view kMiddleDotCp1252 = "\xB7";
+inline constexpr std::string_view kMiddleDotUtf8 = "\xC2\xB7";
 
 // "6.373 @ 036°"
 std::string WeightText(const PolarVector& weight, std::string_view degree);

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "balance/balance_calcs.h"
+#include "balance/balance_quality.h"
 #include "balance/balance_report.h"
 #include "balance/conditioning.h"
+#include "balance/correction_confidence.h"
 #include "balance/one_shot_solution.h"
 #include "balance/solution_notes.h"
 #include "balance/trial_adequacy.h"
@@ -64,6 +66,36 @@ void AddSolutionQuality(Json& result, const GlobalValues& g, const BalanceCalcs&
         }
     }
     result["predicted"] = predicted;
+    result["peak_predicted"] =
+        valid ? Json(PeakPredicted(PredictVibration(g, calcs))) : Json(nullptr);
+}
+
+// Each correction's half-widths at 95 %, from the spread of the readings.
+void AddConfidence(Json& result, const GlobalValues& g, const BalanceCalcs& calcs) {
+    const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
+    bool unsteady = false;
+    for (std::size_t p = 0; p < confidence.size() && p < result["planes"].size(); ++p) {
+        const CorrectionConfidence& c = confidence[p];
+        result["planes"][p]["uncertainty"] = c.known ? Json{{"weight", c.weight95},
+                                                            {"angle_degrees", c.angle95},
+                                                            {"unsteady", c.unsteady}}
+                                                     : Json(nullptr);
+        unsteady = unsteady || (c.known && c.unsteady);
+    }
+    if (unsteady) result["warnings"].push_back(kUnsteadyWarning);
+}
+
+// The rotor's balance quality, once rotor data are set and the trim run is written.
+Json QualityJson(const GlobalValues& g) {
+    std::string why;
+    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
+    if (!quality) return nullptr;
+    return {{"grade", quality->grade},
+            {"speed_rpm", quality->speedRpm},
+            {"permissible_total_gmm", quality->permissibleTotal},
+            {"permissible_gmm", quality->permissibleGmm},
+            {"residual_gmm", quality->residualGmm},
+            {"within", quality->within}};
 }
 
 Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
@@ -89,13 +121,19 @@ Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
         }
     }
     const bool valid = g.SolutionValid != kFalse;
-    const char* mode = calcs.FromStoredCoefficients ? "one-shot" : g.TrimMode ? "trim" : "trial";
-    Json result = {{"mode", mode},
+    const char* solution = calcs.FromStoredCoefficients ? "one-shot"
+                           : g.TrimMode                 ? "trim"
+                                                        : "trial";
+    const bool minMax = calcs.Method == SolutionMethod::MinMax && !calcs.FromStoredCoefficients;
+    Json result = {{"mode", minMax ? "min-max" : solution},
+                   {"solution", solution},
                    {"valid", valid},
                    {"messages", messages},
                    {"planes", planes},
                    {"influence", influence}};
     AddSolutionQuality(result, g, calcs);
+    AddConfidence(result, g, calcs);
+    result["quality"] = QualityJson(g);
     return result;
 }
 
@@ -104,21 +142,36 @@ std::string WeightText(PolarVector w) {
 }
 
 void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs& calcs) {
-    out << (g.TrimMode ? "Trim" : "Trial") << " balance solution (weight @ angle)\n";
+    out << (g.TrimMode ? "Trim" : "Trial") << " balance solution"
+        << (calcs.Method == SolutionMethod::MinMax ? ", min-max" : "") << " (weight @ angle)\n";
+    const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
+    bool unsteady = false;
     for (int p = 1; p <= g.Log.PlaneCount; ++p) {
         out << "Plane " << p << ": " << WeightText(calcs.CorrectionWeights[p - 1]);
         if (g.Setup.Planes.LocationMode[p - 1] != 0) {
             out << "  on fixed positions: " << WeightText(calcs.SplitWeightsLow[p - 1]) << " + "
                 << WeightText(calcs.SplitWeightsHigh[p - 1]);
         }
+        if (std::size_t(p) <= confidence.size() && confidence[std::size_t(p - 1)].Worth()) {
+            const CorrectionConfidence& c = confidence[std::size_t(p - 1)];
+            out << "  (95 %: " << ConfidenceText(c, kPlusMinusUtf8, kDegreeUtf8) << ")";
+            unsteady = unsteady || c.unsteady;
+        }
         out << '\n';
+    }
+    if (unsteady) out << kUnsteadyWarning << '\n';
+    std::string why;
+    if (const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why)) {
+        for (const std::string& line : BalanceQualityLines(*quality, kMiddleDotUtf8)) {
+            out << line << '\n';
+        }
     }
 }
 
 }  // namespace
 
 int Commands::Solve(const std::string& project, bool trim, bool json,
-                    const std::string& coefficientsFile) {
+                    const std::string& coefficientsFile, bool minMax) {
     std::optional<StoredCoefficients> stored;
     if (!coefficientsFile.empty()) {
         std::string error;
@@ -130,6 +183,7 @@ int Commands::Solve(const std::string& project, bool trim, bool json,
     }
     Session s(project, err_, fileSystem_);
     if (!s.Load()) return 1;
+    if (minMax) s.job.Calcs().Method = SolutionMethod::MinMax;
     const bool valid =
         stored ? OneShotSolution(s.globals, s.job.Calcs(), *stored, s.messages, s.job.Steps())
                : s.job.Solve(trim);

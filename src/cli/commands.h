@@ -38,6 +38,20 @@ struct AcquireRequest {
     bool json = false;
 };
 
+// The options of rotor: texts as typed, checked by the command.
+struct RotorRequest {
+    std::string project;
+    std::optional<double> mass;
+    std::string massUnit;  // kg or lb
+    std::optional<double> grade;
+    std::string radii;        // "150" or "150,120": one for every plane, or one per plane
+    std::string weightUnits;  // "g", "oz" or one per plane: "g,oz"
+    std::string bearings;     // "A,B"; empty: none
+    std::optional<double> serviceSpeed;
+    std::string alarmLimits;  // one per response channel; empty: none
+    bool json = false;
+};
+
 // The options of toolkit: a calculator routine's name, NAME=VALUE assignments of its boxes,
 // selectors and the toolkit settings, and the W@A rows of the resultant list.
 struct ToolkitRequest {
@@ -69,8 +83,12 @@ class Commands {
 
     // 0 when the solution is valid, 1 when it was refused. With `coefficientsFile`, the one-shot
     // solution of the project's initial run from those stored coefficients.
+    // `minMax` solves for the smallest largest predicted 1x in place of least squares.
     int Solve(const std::string& project, bool trim, bool json,
-              const std::string& coefficientsFile = {});
+              const std::string& coefficientsFile = {}, bool minMax = false);
+    // Sets the rotor data of a project (mass, grade, correction radii, ...) and prints the
+    // permissible residual unbalance per plane; with nothing to set, prints what is set.
+    int Rotor(const RotorRequest& request);
     // Writes the influence coefficients of the project's trial solution, with what they are valid
     // for, to `output`; 1 when there is no valid trial solution or the file cannot be written.
     int Coefficients(const std::string& project, const std::string& output);

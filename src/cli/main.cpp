@@ -34,6 +34,31 @@ int main(int argc, char** argv) {
     std::string coefficientsFile;
     solve->add_option("--coefficients", coefficientsFile,
                       "One-shot solution of the initial run from a stored coefficient file");
+    bool minMax = false;
+    solve->add_flag("--minmax", minMax,
+                    "Keep the largest predicted 1x smallest instead of least squares");
+
+    veltrim::cli::RotorRequest rotorRequest;
+    auto* rotor = app.add_subcommand(
+        "rotor", "Set or show the rotor data its balance quality grade is judged by");
+    rotor->add_option("PROJECT", rotorRequest.project, "Project path, with or without .vtm")
+        ->required();
+    rotor->add_option("--mass", rotorRequest.mass, "The rotor's mass");
+    rotor->add_option("--mass-unit", rotorRequest.massUnit, "kg or lb");
+    rotor->add_option("--grade", rotorRequest.grade,
+                      "Balance quality grade G in mm/s: 0.4, 1, 2.5, 6.3, 16, 40, 100, 250, 630, "
+                      "1600 or 4000");
+    rotor->add_option("--radius", rotorRequest.radii,
+                      "Correction radius in mm: one for every plane, or one per plane (R,R,...)");
+    rotor->add_option("--weight-unit", rotorRequest.weightUnits,
+                      "g or oz: one for every plane, or one per plane (g,oz,...)");
+    rotor->add_option("--bearings", rotorRequest.bearings,
+                      "Distances from the centre of mass to bearing A (plane 1) and B: A,B");
+    rotor->add_option("--service-speed", rotorRequest.serviceSpeed,
+                      "Service speed in RPM (default: the speed the job measured)");
+    rotor->add_option("--alarm-limits", rotorRequest.alarmLimits,
+                      "Per response channel, the 1x the min-max solution weighs it against");
+    rotor->add_flag("--json", rotorRequest.json, "Print as one JSON object");
 
     std::string output, now, pdf;
     auto* report = app.add_subcommand("report", "Write a project's balance results report");
@@ -140,7 +165,8 @@ int main(int argc, char** argv) {
         if (*create) return commands.New(project);
         if (*show) return commands.Show(project);
         if (*format) return commands.Format(values);
-        if (*solve) return commands.Solve(project, trim, json, coefficientsFile);
+        if (*solve) return commands.Solve(project, trim, json, coefficientsFile, minMax);
+        if (*rotor) return commands.Rotor(rotorRequest);
         if (*coefficients) return commands.Coefficients(project, output);
         if (*report) return commands.Report(project, trim, output, now, pdf);
         if (*acquire) return commands.Acquire(acquireRequest);

@@ -49,6 +49,8 @@ bool Session::Load() {
             // As the program opens a project: derived lists, the tach check, the buffers.
             globals.RecomputeDerived();
             globals.ResizeBuffers(messages);
+            // A refused rotor data file is said and left alone; the job goes on without it.
+            files.ReadRotorData();
             return true;
         case ReadResult::Missing:
             err << "The project " << files.ProjectFile() << " does not exist.\n";

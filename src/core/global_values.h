@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/live_readings.h"
 #include "core/messages.h"
 #include "core/records.h"
+#include "core/rotor_data.h"
 #include "core/toolkit_choices.h"
 
 namespace veltrim {
@@ -63,6 +65,14 @@ struct GlobalValues {
     AcquisitionState Acq;
     // Run slots acquisition has written into since the operator last wrote them.
     LiveReadings Live;
+
+    // The rotor's data for its balance quality grade; none until the operator sets them. Kept,
+    // with the spreads, in the rotor data file beside the project.
+    std::optional<RotorData> Rotor;
+    // Per run slot and channel, the spread of the 1x over the blocks block processing averaged
+    // into that run; and the spreads of the written runs as the rotor data file holds them.
+    RunSpreads Spreads{};
+    RunSpreads RecordedSpreads{};
 
     // The toolkit's unit and material choices: kept while the program runs, never stored.
     ToolkitSettings Toolkit;

@@ -91,6 +91,8 @@ bool ProjectFiles::SaveProjectOver(const std::string& base, int part) {
     }
     const SaveStatus status = SaveFileAtomically(fs_, ProjectFile(), base, patches);
     if (!status.Ok()) ReportSaveFailure(ProjectFile(), status);
+    // The spreads belong to the runs just written.
+    if (status.Ok() && part != kSetupPart) SaveRotorData();
     return status.Ok();
 }
 

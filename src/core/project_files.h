@@ -6,6 +6,7 @@
 #include "core/file_system.h"
 #include "core/global_values.h"
 #include "core/messages.h"
+#include "core/rotor_data_file.h"
 
 namespace veltrim {
 
@@ -32,6 +33,16 @@ class ProjectFiles {
     bool SaveSettings();
     ReadResult ReadSettings();
     void PushRecentProject();
+
+    // The rotor data file beside the project (rotor_data_file.h): the rotor data and the spreads
+    // of the written runs, saved with every save of the run log. A refused file is reported and
+    // never saved over while this project is open; a missing one means no rotor data.
+    bool SaveRotorData();
+    ReadResult ReadRotorData();
+    // Another project is about to be opened: no rotor data, no spreads, nothing refused.
+    void ForgetRotorData();
+    bool RotorDataRefused() const { return rotorDataRefused_; }
+    std::string RotorFile() const { return RotorDataPath(g_.ProjectPath); }
 
     // Checks a project file as ReadProject would, without taking anything from it.
     ReadResult CheckProjectFile(const std::string& projectFile);
@@ -67,6 +78,7 @@ class ProjectFiles {
     MessageSink& messages_;
     const Clock& clock_;
     std::string readOnlyReason_;
+    bool rotorDataRefused_ = false;
 };
 
 }  // namespace veltrim

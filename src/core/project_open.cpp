@@ -62,6 +62,8 @@ bool ProjectOpener::OpenProject(bool createFromDefault) {
         return false;
     }
     const bool writable = claim == ProjectAccess::Claim::Write;
+    // The project opened before keeps its rotor data; this one starts with none.
+    files_.ForgetRotorData();
     if (writable && createFromDefault && g.ProjectPath != g.DefaultProjectPath() &&
         files_.Files().Exists(g.DefaultProjectPath() + ".vtm")) {
         MakeFromTemplate();
@@ -73,6 +75,7 @@ bool ProjectOpener::OpenProject(bool createFromDefault) {
     }
     access_.Commit();
     files_.ReadLayout();
+    files_.ReadRotorData();
     if (project == ReadResult::Read) {
         if (g.Setup.Analyzer.InputModule < 0 || g.Setup.Analyzer.InputModule > 1) {
             g.Setup.Analyzer.InputModule = 0;
@@ -108,6 +111,7 @@ void ProjectOpener::StartUp() {
     // and read-only while another program holds it.
     access_.ClaimProject(false);
     access_.Commit();
+    files_.ForgetRotorData();
     MakeFromDefaults(false);
     g.Layout = DefaultWindowLayout();
     FinishOpening();

@@ -448,6 +448,25 @@ TEST_F(BlockProcessorTest, ReadingsAverageOverTheRingAndWrap) {
     EXPECT_NEAR(Run().Amp1x[1], std::sqrt(5.0) / 3 * kRms, 0.002);
     EXPECT_NEAR(AngleDiff(Run().Phase1x[1], std::atan(0.5) * 180 / kPi), 0, 2.0);
     EXPECT_NEAR(Run().MeanVolts[1], (0.4 + 0.2 + 0.3) / 3, 1e-4);
+
+    // Their spread about the average: deviations a (1 - j) / 3 twice and a (-2 + 2j) / 3, with
+    // a = kRms, so each part varies by a^2 / 3 (over n - 1 = 2), and the two parts move against
+    // each other by -a^2 / 3 (turned by the phase of the readings, so its sum is what is
+    // compared, with the determinant: the three deviations lie on one line).
+    const OneXSpread& spread = g.Spreads[kRun][1];
+    EXPECT_EQ(spread.blocks, 3);
+    EXPECT_NEAR(spread.varRe + spread.varIm, 2 * kRms * kRms / 3, 0.003);
+    EXPECT_NEAR(spread.varRe * spread.varIm - spread.covReIm * spread.covReIm, 0, 1e-3);
+    EXPECT_EQ(spread.amplitude, Run().Amp1x[1]);
+    EXPECT_EQ(spread.phase, Run().Phase1x[1]);
+    EXPECT_TRUE(spread.BelongsTo(Run(), 2));
+
+    // A single block is measured, but its spread is not known.
+    g.Acq.AvgSlot = 1;
+    g.Acq.AvgCount = 1;
+    processor.ProcessBlock(block);
+    EXPECT_EQ(g.Spreads[kRun][1].blocks, 1);
+    EXPECT_FALSE(g.Spreads[kRun][1].Known());
 }
 
 TEST_F(BlockProcessorTest, RunoutIsSubtractedFromTheMeasured1x) {

@@ -1,0 +1,56 @@
+#pragma once
+
+// Whether the rotor is within its balance quality grade (ISO 21940-11): the permissible residual
+// unbalance U_per = 9549 G m / n (g mm, with m in kg and n in RPM), shared between the correction
+// planes, against the unbalance the trim run says is still there.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/global_values.h"
+
+namespace veltrim {
+
+inline constexpr double kUnbalanceConstant =
+    9549;  // 1000 * 60 / (2 pi), rounded as the standard does
+
+// U_per in g mm for a grade G in mm/s, a mass in kg and a service speed in RPM.
+double PermissibleUnbalance(double grade, double massKg, double speedRpm);
+
+// U_per shared between `planes` correction planes between the bearings: the whole of it on one
+// plane; on two, in the ratio of the centre of mass's distances to the far bearing (plane 1 takes
+// U_per * B / (A + B)), each share kept within 30 % and 70 % of U_per, or equal shares without
+// the distances; on more planes equal shares.
+std::vector<double> PlaneShares(double permissible, int planes,
+                                const std::optional<std::array<double, 2>>& bearings);
+
+// A weight in the plane's unit, in grams.
+double Grams(double weight, CorrectionWeightUnit unit);
+
+struct BalanceQuality {
+    double grade = 0;
+    double speedRpm = 0;                 // the service speed the limits are worked at
+    double permissibleTotal = 0;         // U_per, g mm
+    std::vector<double> permissibleGmm;  // per plane
+    std::vector<double> residualGmm;     // per plane
+    std::vector<bool> within;            // per plane
+};
+
+// The service speed: the rotor data's, else the trim run's measured speed, else the initial
+// run's; 0 when none is known.
+double ServiceSpeed(const GlobalValues& g);
+
+// The balance quality of the job: needs rotor data for every plane, a written trim run and a trim
+// solution. The residual unbalance of a plane is the weight the least-squares trim solution still
+// asks for there, times the plane's radius. Nothing, with `why` set, when it cannot be had.
+std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::string& why);
+
+// The report's and the windows' lines: a heading "Balance quality G 2.5 at 1780 RPM: U_per
+// 1234 g·mm" and per plane "Plane 1:  residual 123 g·mm of 617 g·mm permitted: within".
+std::vector<std::string> BalanceQualityLines(const BalanceQuality& quality,
+                                             std::string_view middleDot);
+
+}  // namespace veltrim

@@ -1,0 +1,165 @@
+// The rotor command and what solve says with rotor data and kept spreads: the balance quality, the
+// confidence of each correction and the min-max solution, on a job worked by hand.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_call.h"
+#include "core/project_files.h"
+#include "core/test_support.h"
+
+namespace veltrim::cli {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The single-plane job: initial 4 at 0, trial 2 at 90 with 10 at 0 removed, trim 0.2 at 0, all
+// at 2990 RPM. Each reading averaged over 4 blocks that scatter by 0.1 in each part.
+void SaveJobWithSpreads(const std::string& path) {
+    GlobalValues g;
+    g.MakeNewProject();
+    g.ProjectPath = path;
+    const float amplitude[3] = {4, 2, 0.2f};
+    const float phase[3] = {0, 90, 0};
+    for (int slot = 0; slot < 3; ++slot) {
+        g.Log.Runs[slot].Speed = 2990;
+        g.Log.Runs[slot].Amp1x[1] = amplitude[slot];
+        g.Log.Runs[slot].Phase1x[1] = phase[slot];
+        g.Spreads[slot][1] = {4, 0.01, 0.01, 0, amplitude[slot], phase[slot]};
+    }
+    g.Log.Planes[0].WeightMag[0] = 10;
+    g.Log.Planes[0].KeepTrialWeights = kFalse;
+    test::RecordingMessages messages;
+    test::FixedClock clock;
+    PosixFileSystem fs;
+    ASSERT_TRUE(ProjectFiles(g, fs, messages, clock).SaveProject(kAllParts));
+}
+
+RotorRequest TenKilograms(const std::string& project) {
+    RotorRequest request;
+    request.project = project;
+    request.mass = 10;
+    request.massUnit = "kg";
+    request.grade = 6.3;
+    request.radii = "100";
+    request.weightUnits = "g";
+    request.serviceSpeed = 3000;
+    return request;
+}
+
+TEST(RotorCommand, SetsTheRotorDataAndPrintsThePermissibleUnbalance) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    const test::Outcome set =
+        test::Call([&](Commands& c) { return c.Rotor(TenKilograms(folder / "job")); });
+    ASSERT_EQ(set.status, 0) << set.err;
+    // 9549 * 6.3 * 10 / 3000 = 200.5 g mm, 2.005 g at 100 mm.
+    EXPECT_EQ(set.out,
+              "Rotor: 10.0 kg, balance quality grade G 6.3\n"
+              "Permissible residual unbalance at 3000 RPM: 200.5 g\xC2\xB7mm\n"
+              "Plane 1: 200.5 g\xC2\xB7mm, 2.005 g at 100.0 mm\n");
+    const json file = json::parse(test::ReadBytes(folder / "job.rotor.json"));
+    EXPECT_EQ(file["rotor"]["grade"], 6.3);
+    EXPECT_EQ(file["spreads"].size(), 3u);  // the runs' spreads are kept
+
+    // Shown again without options, and as JSON.
+    RotorRequest show;
+    show.project = folder / "job";
+    show.json = true;
+    const test::Outcome shown = test::Call([&](Commands& c) { return c.Rotor(show); });
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NEAR(json::parse(shown.out)["permissible_gmm"][0].get<double>(), 200.529, 1e-3);
+}
+
+TEST(RotorCommand, RefusesWhatIsNotARotor) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    struct Case {
+        std::function<void(RotorRequest&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[](RotorRequest& r) { r.grade = 3; }, "The balance quality grade must be one of"},
+        {[](RotorRequest& r) { r.radii = "100,120"; }, "--radius takes one radius in mm"},
+        {[](RotorRequest& r) { r.massUnit = "t"; }, "The mass unit must be kg or lb."},
+        {[](RotorRequest& r) { r.weightUnits = "lb"; }, "The weight unit must be g or oz."},
+        {[](RotorRequest& r) { r.bearings = "1"; }, "--bearings takes the distances"},
+        {[](RotorRequest& r) { r.mass.reset(); }, "Setting the rotor data needs --mass"},
+    };
+    for (const Case& c : cases) {
+        RotorRequest request = TenKilograms(folder / "job");
+        c.change(request);
+        const test::Outcome outcome = test::Call([&](Commands& cmd) { return cmd.Rotor(request); });
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+    // Nothing was set.
+    EXPECT_FALSE(json::parse(test::ReadBytes(folder / "job.rotor.json")).contains("rotor"));
+}
+
+TEST(RotorCommand, SolveGivesQualityAndConfidenceOfEachCorrection) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    ASSERT_EQ(test::Call([&](Commands& c) { return c.Rotor(TenKilograms(folder / "job")); }).status,
+              0);
+
+    // The trial solution w = -z0 W / (z1 - z0) = 8 + 4j moves by -W z1 / (z1 - z0)^2 per unit of
+    // z0 (magnitude 1) and by z0 W / (z1 - z0)^2 per unit of z1 (magnitude 2); each average
+    // scatters by sqrt(0.01 / 4) = 0.05 per part, so |w| by 0.05 sqrt(5) = 0.1118 and its angle
+    // by 0.1118 / 8.944 rad = 0.716 degrees: 0.2191 and 1.404 at 95 %.
+    const test::Outcome trial =
+        test::Call([&](Commands& c) { return c.Solve(folder / "job", false, true); });
+    ASSERT_EQ(trial.status, 0) << trial.err;
+    json j = json::parse(trial.out);
+    EXPECT_EQ(j["mode"], "trial");
+    EXPECT_EQ(j["solution"], "trial");
+    EXPECT_NEAR(j["planes"][0]["uncertainty"]["weight"].get<double>(), 0.21913, 2e-4);
+    EXPECT_NEAR(j["planes"][0]["uncertainty"]["angle_degrees"].get<double>(), 1.4038, 2e-3);
+    EXPECT_EQ(j["quality"]["within"], json::array({true}));  // the trim run is written
+
+    // The trim run still asks for 0.4 + 0.2j: 44.72 g mm at 100 mm of the 200.5 permitted.
+    const test::Outcome trim =
+        test::Call([&](Commands& c) { return c.Solve(folder / "job", true, true); });
+    ASSERT_EQ(trim.status, 0) << trim.err;
+    j = json::parse(trim.out);
+    EXPECT_EQ(j["quality"]["grade"], 6.3);
+    EXPECT_NEAR(j["quality"]["permissible_gmm"][0].get<double>(), 200.529, 1e-3);
+    EXPECT_NEAR(j["quality"]["residual_gmm"][0].get<double>(), 44.721, 1e-3);
+    EXPECT_EQ(j["quality"]["within"][0], true);
+    EXPECT_NEAR(j["peak_predicted"].get<double>(), 0, 1e-5);  // one plane, one sensor
+
+    // With one sensor there is nothing to trade: min-max is least squares.
+    const test::Outcome minMax =
+        test::Call([&](Commands& c) { return c.Solve(folder / "job", true, true, {}, true); });
+    ASSERT_EQ(minMax.status, 0) << minMax.err;
+    const json m = json::parse(minMax.out);
+    EXPECT_EQ(m["mode"], "min-max");
+    EXPECT_EQ(m["solution"], "trim");
+    EXPECT_EQ(m["planes"][0]["correction"], j["planes"][0]["correction"]);
+}
+
+TEST(RotorCommand, WithoutRotorDataOrSpreadsBothAreNull) {
+    test::ScratchFolder folder;
+    GlobalValues g;
+    g.MakeNewProject();
+    g.ProjectPath = folder / "job";
+    g.Log.Runs[0].Amp1x[1] = 4;
+    g.Log.Runs[1].Amp1x[1] = 2;
+    g.Log.Runs[1].Phase1x[1] = 90;
+    g.Log.Planes[0].WeightMag[0] = 10;
+    test::RecordingMessages messages;
+    test::FixedClock clock;
+    PosixFileSystem fs;
+    ASSERT_TRUE(ProjectFiles(g, fs, messages, clock).SaveProject(kAllParts));
+    const test::Outcome outcome =
+        test::Call([&](Commands& c) { return c.Solve(folder / "job", false, true); });
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const json j = json::parse(outcome.out);
+    EXPECT_EQ(j["quality"], nullptr);
+    EXPECT_EQ(j["planes"][0]["uncertainty"], nullptr);
+}
+
+}  // namespace
+}  // namespace veltrim::cli
