@@ -157,5 +157,28 @@ TEST_F(ProjectOpenTest, ARefusedTemplateIsNotCopied) {
     ASSERT_EQ(DecodeProjectSetup(test::ReadBytes(folder / "fan.vtm"), stored), "");
 }
 
+// Each project comes with its own rotor data: read from beside it, and none for a project without.
+TEST_F(ProjectOpenTest, RotorDataFollowTheProjectOpened) {
+    WriteProject(folder / "fan", "Fan");
+    WriteProject(folder / "pump", "Pump");
+    RotorData rotor;
+    rotor.mass = 120;
+    rotor.grade = 2.5;
+    rotor.planes = {{150, CorrectionWeightUnit::Gram}};
+    RotorDataFile data;
+    data.rotor = rotor;
+    const std::string text = RotorDataFileText(data);
+    test::WriteBytes(folder / "fan.rotor.json", std::vector<uint8_t>(text.begin(), text.end()));
+
+    g.ProjectPath = folder / "fan";
+    ASSERT_TRUE(opener.OpenProject(false));
+    EXPECT_EQ(g.Rotor, data.rotor);
+    g.ProjectPath = folder / "pump";
+    ASSERT_TRUE(opener.OpenProject(false));
+    EXPECT_FALSE(g.Rotor);
+    EXPECT_FALSE(fs.Exists(folder / "pump.rotor.json"));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 }  // namespace
 }  // namespace veltrim
