@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -18,13 +17,12 @@
 #include <functional>
 
 #include "annotations/comment_list.h"
-#include "app/child_window_place.h"
+#include "widgets/child_window_place.h"
+#include "widgets/drawn_pictures.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 // Sizes as designed, in twips.
 constexpr int kButtonWidth = 375, kButtonHeight = 285;
@@ -34,37 +32,6 @@ constexpr int kColumnWidths[] = {1500, 500, 5000};
 constexpr double kBoxPointSize = 8.25;
 // A date and time as wide as they come in most fonts.
 constexpr const char* kWidestDate = "28-Sep-2026 22:22";
-
-// A sheet of paper, with a mark drawn over it by `mark`.
-QIcon NoteIcon(const std::function<void(QPainter&)>& mark) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.setBrush(QColor(255, 255, 220));
-    p.drawRect(QRectF(2.5, 0.5, 10, 14));
-    p.setPen(QPen(Qt::gray, 1));
-    for (int y = 4; y <= 11; y += 3) p.drawLine(4, y, 11, y);
-    mark(p);
-    return QIcon(pixmap);
-}
-
-QIcon AddNoteIcon() {
-    return NoteIcon([](QPainter& p) {
-        p.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(11, 6, 11, 16);
-        p.drawLine(6, 11, 16, 11);
-    });
-}
-
-QIcon DeleteNotesIcon() {
-    return NoteIcon([](QPainter& p) {
-        p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(7, 7, 15, 15);
-        p.drawLine(15, 7, 7, 15);
-    });
-}
 
 // Enter moves on to the next control as Tab does, after the box has taken the key itself: the
 // note box keeps the line break it puts in.
@@ -140,16 +107,19 @@ frmComments::frmComments(BalancingJob& job, QWidget* parent)
     setWindowTitle("Comments");
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
+    job_.Listen(*this);
     showComments();
     LayoutCommentControls();
     SetupCommentGrid();
     ShowCommentRows();
 }
 
+frmComments::~frmComments() { job_.Forget(*this); }
+
 QWidget* frmComments::Frame() const { return FrameOf(const_cast<frmComments*>(this)); }
 
 void frmComments::BuildControls() {
-    cmdAddComment_ = PictureButton("cmdAddComment", "Add Comment", AddNoteIcon(), this);
+    cmdAddComment_ = PictureButton("cmdAddComment", "Add Comment", AddNotePicture(), this);
     connect(cmdAddComment_, &QToolButton::clicked, this, &frmComments::AddClicked);
 
     QFont boxFont = font();
@@ -189,7 +159,8 @@ void frmComments::BuildControls() {
                                   global);
     });
 
-    cmdDelComment_ = PictureButton("cmdDelComment", "Delete ALL Comments", DeleteNotesIcon(), this);
+    cmdDelComment_ =
+        PictureButton("cmdDelComment", "Delete ALL Comments", DeleteNotesPicture(), this);
     connect(cmdDelComment_, &QToolButton::clicked, this, &frmComments::DeleteAllClicked);
 
     // Enter in the note box goes on to the button that adds it.
@@ -297,41 +268,27 @@ void frmComments::ShowTypingDate() {
 }
 
 void frmComments::AddClicked() {
-    AddComment(g_.Setup.Analyzer, job_.Time().Now(), txtINITS_->text().toStdString(),
-               txtWORDS_->toPlainText().toStdString());
-    ShowCommentRows();
+    job_.AddComment(txtINITS_->text().toStdString(), txtWORDS_->toPlainText().toStdString());
 }
 
-void frmComments::DeleteAllClicked() {
-    DeleteAllComments(g_.Setup.Analyzer);
-    ShowCommentRows();
-}
+void frmComments::DeleteAllClicked() { job_.DeleteAllComments(); }
 
 // ---- the comment menu's items
 
 int frmComments::CurrentRow() const { return gridComments_->currentRow() + 1; }
 
-void frmComments::mnuPUdelete() {
-    DeleteComment(g_.Setup.Analyzer, CurrentRow());
-    ShowCommentRows();
-}
+void frmComments::mnuPUdelete() { job_.DeleteComment(CurrentRow()); }
 
-void frmComments::mnuPUmoveup() {
-    MoveCommentUp(g_.Setup.Analyzer, CurrentRow());
-    ShowCommentRows();
-}
+void frmComments::mnuPUmoveup() { job_.MoveCommentUp(CurrentRow()); }
 
-void frmComments::mnuPUmovedown() {
-    MoveCommentDown(g_.Setup.Analyzer, CurrentRow());
-    ShowCommentRows();
-}
+void frmComments::mnuPUmovedown() { job_.MoveCommentDown(CurrentRow()); }
 
 // ---- place and lifecycle
 
 void frmComments::showComments() {
     isPositioning_ = true;
     if (g_.ShuttingDown != kFalse) return;  // stays positioning: nothing is stored any more
-    g_.Layout.CommentsWindowOpen = kTrue;
+    job_.MarkCommentsWindowOpen(true);
     RestoreLocation();
     isPositioning_ = false;
     SaveLocation();
@@ -342,7 +299,7 @@ void frmComments::RestoreLocation() {
     PlaceFrame(Frame(), UsableParts(CommentsWindowRect(g_.Layout)));
 }
 
-void frmComments::SaveLocation() { SaveCommentsWindowRect(g_.Layout, TwipsRectOf(Frame())); }
+void frmComments::SaveLocation() { job_.SaveCommentsWindowRect(TwipsRectOf(Frame())); }
 
 void frmComments::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -369,9 +326,9 @@ void frmComments::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     if (g_.ShuttingDown != kFalse) return;  // the layout keeps the window marked open
-    g_.Layout.CommentsWindowOpen = kFalse;
+    job_.MarkCommentsWindowOpen(false);
     SaveLocation();
-    job_.Files().SaveLayout();
+    job_.SaveLayout();
 }
 
 void frmComments::closeEvent(QCloseEvent* event) {

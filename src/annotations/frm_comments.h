@@ -13,15 +13,19 @@ class QToolButton;
 namespace veltrim {
 
 // The comments window (caption "Comments"): shows the project's five notes and lets the operator
-// add, delete and reorder them. The notes live only in the project record; the window writes
-// nothing but the layout, on close. Meant to live in a QMdiSubWindow; the main window opens it,
-// shows the comment context menu for it and closes it.
-class frmComments : public QWidget {
+// add, delete and reorder them. The notes live only in the project record, changed through the
+// job; the window itself keeps nothing but its place in the layout. Meant to live in a
+// QMdiSubWindow; the main window opens it, shows the comment context menu for it and closes it.
+class frmComments : public QWidget, public JobListener {
     Q_OBJECT
 
   public:
     // The window's load: places itself, lays out its controls and shows the notes.
     explicit frmComments(BalancingJob& job, QWidget* parent = nullptr);
+    ~frmComments() override;
+
+    // The job's comments were added, deleted or reordered.
+    void CommentsChanged() override { ShowCommentRows(); }
 
     // Marks the window open in the layout and places it at the stored rectangle.
     void showComments();
@@ -65,7 +69,7 @@ class frmComments : public QWidget {
     QWidget* Frame() const;  // the sub-window around this one, or this one
 
     BalancingJob& job_;
-    GlobalValues& g_;
+    const GlobalValues& g_;
     bool isPositioning_ = false;
     bool unloaded_ = false;
     bool watchingFrame_ = false;

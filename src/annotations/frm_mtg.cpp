@@ -9,13 +9,10 @@
 #include <utility>
 
 #include "annotations/picture_rules.h"
-#include "app/child_window_place.h"
+#include "widgets/child_window_place.h"
 
 namespace veltrim {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 frmMTG::frmMTG(BalancingJob& job, QWidget* parent) : QWidget(parent), job_(job), g_(job.Globals()) {
     setObjectName("frmMTG");
@@ -56,7 +53,7 @@ void frmMTG::showMTG() {
             SetRemoveEnabled(true);
             break;
     }
-    g_.Layout.PictureWindowOpen = kTrue;
+    job_.MarkPictureWindowOpen(true);
     isPositioning_ = true;
     RestoreLocation();
     isPositioning_ = false;
@@ -86,21 +83,17 @@ void frmMTG::SetRemoveEnabled(bool enabled) {
 
 QWidget* frmMTG::Frame() const { return FrameOf(const_cast<frmMTG*>(this)); }
 
-void frmMTG::SaveLocation() {
-    SavePictureWindowRect(g_.Layout, TwipsRectOf(Frame()));
-}
+void frmMTG::SaveLocation() { job_.SavePictureWindowRect(TwipsRectOf(Frame())); }
 
-void frmMTG::RestoreLocation() {
-    PlaceFrame(Frame(), PictureWindowRect(g_.Layout));
-}
+void frmMTG::RestoreLocation() { PlaceFrame(Frame(), PictureWindowRect(g_.Layout)); }
 
 void frmMTG::Unload() {
     // The main window's unload and the close that follows count once, so a close after the
     // shutdown flag is cleared again cannot mark the window closed in the layout.
     if (std::exchange(unloaded_, true) || g_.ShuttingDown != kFalse) return;
     SaveLocation();
-    g_.Layout.PictureWindowOpen = kFalse;
-    job_.Files().SaveLayout();
+    job_.MarkPictureWindowOpen(false);
+    job_.SaveLayout();
 }
 
 void frmMTG::closeEvent(QCloseEvent* event) {

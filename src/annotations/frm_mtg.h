@@ -57,7 +57,7 @@ class frmMTG : public QWidget {
     QWidget* Frame() const;  // the sub-window around this one, or this one
 
     BalancingJob& job_;
-    GlobalValues& g_;
+    const GlobalValues& g_;
     bool isPositioning_ = false;
     bool removeEnabled_ = false;
     bool unloaded_ = false;

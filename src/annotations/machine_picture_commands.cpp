@@ -27,17 +27,15 @@ bool LoadMachinePicture(BalancingJob& job, frmMTG& window, const QString& chosen
         job.Messages().Show(UnreadablePictureMessage(path));
         return false;
     }
-    SetPicturePath(job.Globals().Setup.Analyzer, path);
+    job.SetMachinePicture(path);
     window.SetRemoveEnabled(true);
-    job.Files().SaveProject(kSetupPart);
     return true;
 }
 
 void RemoveMachinePicture(BalancingJob& job, frmMTG& window) {
     window.ClearPicture();
-    ClearPicturePath(job.Globals().Setup.Analyzer);
+    job.RemoveMachinePicture();
     window.SetRemoveEnabled(false);
-    job.Files().SaveProject(kSetupPart);
 }
 
 }  // namespace veltrim

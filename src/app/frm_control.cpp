@@ -5,87 +5,31 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
+
+#include "widgets/drawn_pictures.h"
+#include "widgets/guarded.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 namespace {
 
-// The grid's sizes are given in twips, at 15 twips to the pixel.
-int Pixels(int twips) { return (twips + 7) / 15; }
-
 const QColor kCurrentStep(0, 255, 0);
 const QColor kOtherStep(Qt::white);
-
-constexpr int kIconSize = 24;
-
-void Cross(QPainter& p, QRectF area) {
-    p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(area.topLeft(), area.bottomRight());
-    p.drawLine(area.topRight(), area.bottomLeft());
-}
-
-QIcon ButtonIcon(int index) {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    switch (index) {
-        case 1:  // every step of the list goes
-            p.setBrush(Qt::white);
-            for (int y : {4, 10, 16}) p.drawRect(3, y, 18, 4);
-            Cross(p, QRectF(4, 3, 16, 18));
-            break;
-        case 2:  // the current step goes
-            p.setBrush(Qt::white);
-            p.drawRect(3, 3, 18, 4);
-            p.drawRect(3, 17, 18, 4);
-            p.setBrush(kCurrentStep);
-            p.drawRect(3, 9, 18, 6);
-            Cross(p, QRectF(8, 7, 8, 10));
-            break;
-        case 3:  // a disk
-            p.setBrush(QColor(40, 70, 140));
-            p.drawRoundedRect(3, 3, 18, 18, 2, 2);
-            p.setBrush(Qt::white);
-            p.drawRect(6, 4, 12, 6);
-            p.setBrush(QColor(220, 220, 220));
-            p.drawRect(7, 14, 10, 7);
-            break;
-        case 4: {  // onwards
-            p.setBrush(QColor(0, 160, 0));
-            const QPointF arrow[] = {{3, 9},   {12, 9},  {12, 3}, {21, 12},
-                                     {12, 21}, {12, 15}, {3, 15}};
-            p.drawPolygon(arrow, 7);
-            break;
-        }
-        case 5:  // a rotor with its correction weight
-            p.setBrush(Qt::white);
-            p.drawEllipse(2, 2, 20, 20);
-            p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-            p.drawLine(12, 3, 12, 21);
-            p.drawLine(3, 12, 21, 12);
-            p.setPen(QPen(Qt::black, 2));
-            p.drawLine(12, 12, 17, 6);
-            p.setBrush(QColor(220, 130, 0));
-            p.setPen(QPen(Qt::black, 1));
-            p.drawEllipse(14, 3, 6, 6);
-            break;
-    }
-    return QIcon(pixmap);
-}
 
 // The action of button cmdTB `index`, 1..5: the actions are in button order.
 StepAction ButtonAction(int index) { return static_cast<StepAction>(index - 1); }
 
+// A fault of a step command is shown as the control window shows its faults: a critical box.
+void ShowFaults(MessageSink& messages, const std::function<void()>& action) {
+    Guarded(messages, action, "Veltrim", MessageIcon::Critical);
+}
+
 }  // namespace
 
-frmControl::frmControl(StepSequence& steps, GlobalValues& globals, QWidget* parent)
+frmControl::frmControl(StepSequence& steps, const GlobalValues& globals, QWidget* parent)
     : QWidget(parent),
       steps_(steps),
       g_(globals),
@@ -105,12 +49,13 @@ frmControl::frmControl(StepSequence& steps, GlobalValues& globals, QWidget* pare
         const QString tip = QString::fromStdString(ControlButtonTooltip(ButtonAction(index)));
         button->setToolTip(tip);
         button->setAccessibleName(tip);  // a picture button's only words
-        button->setIcon(ButtonIcon(index));
-        button->setIconSize(QSize(kIconSize, kIconSize));
+        button->setIcon(StepButtonPicture(index));
+        button->setIconSize(QSize(kStepPictureSize, kStepPictureSize));
         button->setAutoRaise(true);
         button->setEnabled(false);
-        connect(button, &QToolButton::clicked, this,
-                [this, index] { Guarded([this, index] { steps_.Act(ButtonAction(index)); }); });
+        connect(button, &QToolButton::clicked, this, [this, index] {
+            ShowFaults(steps_.Messages(), [this, index] { steps_.Act(ButtonAction(index)); });
+        });
         buttons->addWidget(button);
         cmdTB_[index - 1] = button;
     }
@@ -133,8 +78,9 @@ frmControl::frmControl(StepSequence& steps, GlobalValues& globals, QWidget* pare
     gridControl_->setFont(font);
     gridControl_->setTextElideMode(Qt::ElideNone);
     gridControl_->setWordWrap(false);
-    connect(gridControl_, &QTableWidget::cellClicked, this,
-            [this](int row, int) { Guarded([this, row] { steps_.GridClick(row); }); });
+    connect(gridControl_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        ShowFaults(steps_.Messages(), [this, row] { steps_.GridClick(row); });
+    });
 
     lblRPM_->setObjectName("lblRPM");
     lblRPM_->setAlignment(Qt::AlignCenter);
@@ -205,14 +151,6 @@ void frmControl::EnableCommand(StepCommand command, bool enabled) {
     for (int index = 1; index <= 5; ++index) {
         if (StepSequence::ButtonCommand(ButtonAction(index)) == command)
             cmdTB_[index - 1]->setEnabled(enabled);
-    }
-}
-
-void frmControl::Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& fault) {
-        steps_.Messages().Show(fault.what(), "Veltrim", MessageIcon::Critical);
     }
 }
 

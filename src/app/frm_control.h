@@ -17,15 +17,16 @@ namespace veltrim {
 // in green, offers the step buttons cmdTB 1..5 and the live speed, and hands every click to the
 // step sequence. Meant to live in a QMdiSubWindow.
 //
-// The main window shows the job's step labels, highlight and button commands here
-// (SetStepLabel, HighlightStep, EnableCommand), rebuilds the grid when a project opens
-// (initGridControl) and refreshes the speed on every display tick (UpdateRPM).
+// The step list is the main window's view of the job: the main window shows the job's step
+// labels, highlight and button commands here (SetStepLabel, HighlightStep, EnableCommand),
+// rebuilds the grid when a project opens (initGridControl) and refreshes the speed on every
+// display tick (UpdateRPM).
 class frmControl : public QWidget {
     Q_OBJECT
 
   public:
     // Builds the grid at once (initGridControl).
-    frmControl(StepSequence& steps, GlobalValues& globals, QWidget* parent = nullptr);
+    frmControl(StepSequence& steps, const GlobalValues& globals, QWidget* parent = nullptr);
 
     // Rebuilds the grid for the current plane count, takes the buttons' states and the marks
     // from the step sequence and shows the current step.
@@ -39,10 +40,8 @@ class frmControl : public QWidget {
     void EnableCommand(StepCommand command, bool enabled);
 
   private:
-    void Guarded(const std::function<void()>& action);
-
     StepSequence& steps_;
-    GlobalValues& g_;
+    const GlobalValues& g_;
     QTableWidget* gridControl_;
     std::array<QToolButton*, 5> cmdTB_{};  // cmdTB 1..5 at 0..4
     QLabel* lblRPM_;

@@ -14,7 +14,6 @@
 
 #include "annotations/frm_comments.h"
 #include "annotations/frm_mtg.h"
-#include "app/child_window_place.h"
 #include "app/display_timing.h"
 #include "app/frm_control.h"
 #include "app/frm_simulator.h"
@@ -23,8 +22,10 @@
 #include "core/dates.h"
 #include "core/scoped_flag.h"
 #include "display/frm_display.h"
+#include "job/window_places.h"
 #include "toolkit/frm_toolkit.h"
 #include "weights/frm_bweights.h"
+#include "widgets/child_window_place.h"
 
 namespace veltrim {
 
@@ -44,7 +45,8 @@ frmMain::frmMain(const std::string& dataFolder, FileSystem& fs, MessageSink& mes
     setCentralWidget(mdiArea_);
     toolbar_ = new MainToolbar(this);
     addToolBar(toolbar_);
-    g_.DataFolder = dataFolder;
+    job_.SetDataFolder(dataFolder);
+    job_.Listen(*this);
     actions_ = BuildMainMenus(*this, job_.Simulator() != nullptr);
     BuildStatusBar();
 
@@ -103,7 +105,6 @@ void frmMain::StartUp() {
 
 void frmMain::Timer1_Timer() {
     lblDateTime_->setText(QString::fromStdString(FormatReportDate(job_.Time().Now())));
-    RefreshPlotWindows();
     job_.DisplayTick();
     if (control_) control_->UpdateRPM();
     if (simulator_) simulator_->Refresh();
@@ -217,10 +218,9 @@ void frmMain::Repaint() { repaint(); }
 void frmMain::ReopenWindows() {
     windowsArriving_ = true;
     const int plotWindows = std::clamp<int>(g_.Layout.PlotWindowCount, 0, kMaxPlotWindows);
-    g_.Layout.PlotWindowCount = 0;
-    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow();
     const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);
-    g_.Layout.BalanceWindowCount = 0;
+    job_.CountOpenWindowsAfresh();
+    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow();
     for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
     if (g_.Layout.CommentsWindowOpen != kFalse) ShowCommentsWindow();
     if (g_.Layout.PictureWindowOpen != kFalse) ShowPictureWindow();
@@ -283,7 +283,7 @@ void frmMain::ShowSimulatorWindow() {
 }
 
 void frmMain::SaveControlLocation() {
-    if (controlWindow_) SaveControlWindowRect(g_.Layout, TwipsRectOf(controlWindow_));
+    if (controlWindow_) job_.SaveControlWindowRect(TwipsRectOf(controlWindow_));
 }
 
 void frmMain::SaveFormLocations() {
@@ -292,11 +292,11 @@ void frmMain::SaveFormLocations() {
     for (frmBWeights* window : balanceWindows_) window->SaveLocation();
     if (comments_) comments_->SaveLocation();
     if (picture_) picture_->SaveLocation();
-    job_.Files().SaveLayout();
+    job_.SaveLayout();
 }
 
 void frmMain::CloseChildWindows() {
-    g_.ShuttingDown = kTrue;
+    job_.SetShuttingDown(true);
     // A closed child deletes itself later; from now on it is no longer open.
     for (frmDisplay* window : std::exchange(plotWindows_, {})) window->parentWidget()->close();
     for (frmBWeights* window : std::exchange(balanceWindows_, {})) window->parentWidget()->close();
@@ -308,7 +308,7 @@ void frmMain::CloseChildWindows() {
     if (controlWindow_) controlWindow_->close();
     control_ = nullptr;
     controlWindow_ = nullptr;
-    g_.ShuttingDown = kFalse;
+    job_.SetShuttingDown(false);
 }
 
 // ---- shut-down

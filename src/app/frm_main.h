@@ -30,7 +30,7 @@ class frmMTG;
 
 // The main window: holds the child windows, turns menus, toolbar and timers into calls on its
 // balancing job, and shows what the job reports. It computes nothing itself.
-class frmMain : public QMainWindow, public JobView {
+class frmMain : public QMainWindow, public JobView, public JobListener {
     Q_OBJECT
 
   public:
@@ -90,11 +90,11 @@ class frmMain : public QMainWindow, public JobView {
     void EnableCommand(StepCommand command, bool enabled) override;
     void SetStepLabel(int row, const std::string& label) override;
     void HighlightStep(int row) override;
-    void RefillBalanceWeights() override;
-    void HideBalanceSolution(bool trialWeightsReady) override;
-    void ShowResults() override;
-    void RunWritten(int slot) override;
-    void RedrawPlots() override;
+
+    // JobListener: the status bar names a trial weight's warning; the step list follows a saved
+    // configuration. The child windows listen to the job themselves.
+    void RunChanged(int slot, RunChange how) override;
+    void ConfigurationSaved() override;
 
     // The open plot windows, in the order they opened.
     const std::vector<frmDisplay*>& PlotWindows() const { return plotWindows_; }
@@ -142,8 +142,6 @@ class frmMain : public QMainWindow, public JobView {
     void LoadMachinePictureCommand();
     void RemoveMachinePictureCommand();
     void ShowGraphMenu(frmDisplay* window, const QPoint& globalPosition);
-    // The display timer's share: the plot windows redraw after a processed block or an edit.
-    void RefreshPlotWindows();
     void SubWindowActivated(QMdiSubWindow* frame);
     void StepCycle();
     void PauseContinue();
@@ -165,7 +163,7 @@ class frmMain : public QMainWindow, public JobView {
     void RefreshAnalyzerLabel();
 
     BalancingJob job_;
-    GlobalValues& g_;  // the job's, named short for the many reads
+    const GlobalValues& g_;  // the job's, named short for the many reads
     MessageSink& messages_;
     MainActions actions_;
     MainToolbar* toolbar_;

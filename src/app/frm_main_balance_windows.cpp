@@ -78,26 +78,12 @@ void frmMain::ShowBalanceWindow() {
     window->Activated();
 }
 
-void frmMain::RefillBalanceWeights() {
-    for (frmBWeights* window : balanceWindows_) window->fillGridBPlane();
-}
-
-void frmMain::HideBalanceSolution(bool trialWeightsReady) {
-    for (frmBWeights* window : balanceWindows_) window->HideBalanceSolution(trialWeightsReady);
-}
-
-void frmMain::ShowResults() {
-    for (frmBWeights* window : balanceWindows_) window->ShowResults();
-}
-
 // A trial weight that moved the vibration too little (or too much) is said at once, while the
 // operator can still change it; the run is kept either way.
-void frmMain::RunWritten(int slot) {
-    const GlobalValues& g = job_.Globals();
-    if (slot < 1 || slot > g.Log.PlaneCount) return;
-    const std::string warning = TrialChangeWarning(slot, AssessTrialRun(g, slot), kDegreeUtf8);
+void frmMain::RunChanged(int slot, RunChange how) {
+    if (how != RunChange::Written || slot < 1 || slot > g_.Log.PlaneCount) return;
+    const std::string warning = TrialChangeWarning(slot, AssessTrialRun(g_, slot), kDegreeUtf8);
     if (!warning.empty()) SetStatus(warning);
-    for (frmBWeights* window : balanceWindows_) window->ShowJobWarnings();
 }
 
 }  // namespace veltrim

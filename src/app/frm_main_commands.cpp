@@ -19,14 +19,13 @@
 #include "app/help_window.h"
 #include "app/main_toolbar.h"
 #include "app/main_window_rules.h"
-#include "app/runout_snapshot.h"
 #include "app/text_viewer.h"
-#include "app/window_capture.h"
 #include "balance/balance_report.h"
 #include "config/frm_config.h"
 #include "display/frm_display.h"
 #include "toolkit/frm_toolkit.h"
 #include "weights/frm_bweights.h"
+#include "widgets/window_capture.h"
 
 namespace veltrim {
 namespace {
@@ -50,8 +49,7 @@ void frmMain::ConnectCommands() {
     connect(a.fileOpen, &QAction::triggered, this, [this] { ProjectCommand(false); });
     connect(a.fileSave, &QAction::triggered, this, [this] { job_.Files().SaveProject(kAllParts); });
     connect(a.fileSnapshot, &QAction::triggered, this, &frmMain::SaveSnapshotCommand);
-    connect(a.fileRunout, &QAction::triggered, this,
-            [this] { SaveRunoutReference(g_, job_.Files()); });
+    connect(a.fileRunout, &QAction::triggered, this, [this] { job_.SaveRunoutReference(); });
     connect(a.filePrint, &QAction::triggered, this, &frmMain::PrintScreenCommand);
     for (int i = 0; i < kRecentProjects; ++i) {
         connect(a.fileRecent[i], &QAction::triggered, this, [this, i] { OpenRecent(i); });
@@ -102,7 +100,7 @@ void frmMain::ConnectCommands() {
     connect(toolbar_->Button(0), &QToolButton::clicked, this, &frmMain::PauseContinue);
     connect(toolbar_->Button(8), &QToolButton::clicked, this, &frmMain::SaveSnapshotCommand);
     connect(toolbar_->Button(9), &QToolButton::clicked, this,
-            [this] { SaveRunoutReference(g_, job_.Files()); });
+            [this] { job_.SaveRunoutReference(); });
     connect(toolbar_->Button(15), &QToolButton::clicked, this, &frmMain::ApplyRunoutCommand);
 
     const std::pair<QAction*, ControlMenuItem> controlItems[] = {
@@ -209,7 +207,7 @@ void frmMain::ArrangeWindows(int arrangement) {
 
 void frmMain::ShowToolkit() {
     if (!toolkit_) {
-        toolkit_ = new frmToolkit(g_.Toolkit, messages_, this);
+        toolkit_ = new frmToolkit(job_.ToolkitChoices(), messages_, this);
         toolkit_->setAttribute(Qt::WA_DeleteOnClose);
         connect(toolkit_, &QObject::destroyed, this, [this] { toolkit_ = nullptr; });
     }
@@ -227,40 +225,32 @@ void frmMain::ShowAbout() {
 
 void frmMain::ShowConfiguration() {
     if (g_.Acq.AcqOn) return;  // the item is disabled then; a shortcut must not slip through
-    g_.ConfigStartTab = 0;
-    g_.ConfigChanged = kFalse;
-    frmConfig dialog(g_, job_.Files(), messages_, this);
+    job_.BeginConfiguration();
+    frmConfig dialog(job_, this);
     dialog.OfferAnalyzers(job_.AnalyzerChosen());
     // Any saved configuration can rename channels or change their roles, so every open window
     // follows it; the step list starts again only when the stored runs no longer fit.
     if (dialog.exec() != QDialog::Accepted) return;
     if (dialog.ChosenAnalyzer()) ApplyAnalyzerChoice(*dialog.ChosenAnalyzer());
     job_.ConfigurationSaved();
-    RebuildStepGrid();
-    for (frmDisplay* window : plotWindows_) {
-        window->SetupDisplay();
-        window->SetupGridData();
-    }
-    for (frmBWeights* window : balanceWindows_) {
-        window->SetupBWeights();
-        window->SetupBPlane();
-    }
 }
+
+// Every window follows the saved configuration by itself; the step list is the main window's.
+void frmMain::ConfigurationSaved() { RebuildStepGrid(); }
 
 // ---- reports, snapshots, runout, capture
 
 void frmMain::SaveSnapshotCommand() {
     toolbar_->SetButtonColour(8, QColor(255, 255, 0));
     QApplication::processEvents();
-    SaveSnapshot(job_.Files());
+    job_.SaveSnapshot();
     toolbar_->SetButtonColour(8, QColor(255, 255, 255));
     QApplication::processEvents();
 }
 
 void frmMain::ApplyRunoutCommand() {
-    const bool on = ToggleRunout(g_);
+    const bool on = job_.ToggleRunout();
     toolbar_->SetButtonColour(15, on ? QColor(0, 255, 0) : QColor(255, 255, 255));
-    RedrawPlots();
 }
 
 void frmMain::PrintScreenCommand() {

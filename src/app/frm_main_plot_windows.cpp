@@ -1,5 +1,5 @@
-// The main window's plot windows: opening them up to the limit, the plot menu of their graphs,
-// and redrawing them when the data changes.
+// The main window's plot windows: opening them up to the limit, and the plot menu of their
+// graphs. Each window redraws itself when the job tells it its data changed.
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,10 +20,6 @@ frmDisplay* frmMain::OpenPlotWindow() {
     connect(window, &QObject::destroyed, this,
             [this, window] { std::erase(plotWindows_, window); });
     connect(window, &frmDisplay::graphMenuRequested, this, &frmMain::ShowGraphMenu);
-    // A value typed into one grid shows in every window's grid, whatever its column.
-    connect(window, &frmDisplay::runDataEdited, this, [this] {
-        for (frmDisplay* plot : plotWindows_) plot->UpdateGridData(0);
-    });
     frame->show();
     return window;
 }
@@ -60,20 +56,6 @@ void frmMain::BuildGraphMenu() {
 void frmMain::ShowGraphMenu(frmDisplay* window, const QPoint& globalPosition) {
     graphMenuWindow_ = window;
     mnuPUgraph_->popup(globalPosition);
-}
-
-void frmMain::RedrawPlots() {
-    for (frmDisplay* window : plotWindows_) {
-        window->PlotTheData(0);
-        window->UpdateGridData(0);
-    }
-}
-
-// Only new data changes what a plot shows, so a tick without a processed block or an edit draws
-// nothing; a window that cannot be seen catches up when it is shown.
-void frmMain::RefreshPlotWindows() {
-    if (!g_.Acq.NewData) return;
-    for (frmDisplay* window : plotWindows_) window->RefreshAfterNewData(g_.CurrentRun());
 }
 
 }  // namespace veltrim

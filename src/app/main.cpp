@@ -11,8 +11,8 @@
 #include "app/data_folder.h"
 #include "app/frm_main.h"
 #include "app/program_icon.h"
-#include "app/qt_messages.h"
 #include "core/version.h"
+#include "widgets/qt_messages.h"
 
 namespace {
 

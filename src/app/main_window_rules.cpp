@@ -19,17 +19,4 @@ bool IsRecentEntryShown(const std::string& entry) {
            (std::isalpha(static_cast<unsigned char>(entry[0])) || entry[0] == '/');
 }
 
-StoredRect ControlWindowRect(const WindowLayout& layout) {
-    if (layout.ControlWidth <= 0 || layout.ControlHeight <= 0) return {};
-    return UsableParts(
-        {layout.ControlTop, layout.ControlLeft, layout.ControlWidth, layout.ControlHeight});
-}
-
-void SaveControlWindowRect(WindowLayout& layout, const WindowRect& rect) {
-    layout.ControlTop = rect.top;
-    layout.ControlLeft = rect.left;
-    layout.ControlWidth = rect.width;
-    layout.ControlHeight = rect.height;
-}
-
 }  // namespace veltrim

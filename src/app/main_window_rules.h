@@ -16,9 +16,4 @@ std::optional<std::string> ProjectPathFromChosenName(const std::string& name);
 // or, on this system, with the root.
 bool IsRecentEntryShown(const std::string& entry);
 
-// The control window's place as the layout keeps it. Nothing until a width and a height were
-// stored, so a layout from before keeps the window where the main window puts it.
-StoredRect ControlWindowRect(const WindowLayout& layout);
-void SaveControlWindowRect(WindowLayout& layout, const WindowRect& rect);
-
 }  // namespace veltrim

@@ -13,13 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/grid_cell_editor.h"
+#include "widgets/grid_cell_editor.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 namespace {
-
-// Sizes as designed, in twips at 15 to the pixel.
-int Pixels(int twips) { return (twips + 7) / 15; }
 
 int ColumnTwips(int column) {
     if (column == kColNumber) return 400;

@@ -21,12 +21,12 @@ constexpr int kChannelsTab = 1;
 
 }  // namespace
 
-frmConfig::frmConfig(GlobalValues& g, ProjectFiles& files, MessageSink& messages, QWidget* parent)
+frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      g_(g),
-      files_(files),
-      messages_(messages),
-      copy_(MakeWorkingCopy(g)),
+      job_(job),
+      g_(job.Globals()),
+      messages_(job.Messages()),
+      copy_(MakeWorkingCopy(g_)),
       SSTab1_(new QTabWidget(this)),
       cmdOK_(new QPushButton("&Save", this)),
       cmdCancel_(new QPushButton("&Cancel", this)) {
@@ -138,7 +138,7 @@ void frmConfig::SaveClicked() {
             return;
         }
     }
-    const ConfigSaveResult result = SaveConfiguration(g_, copy_, files_);
+    const ConfigSaveResult result = job_.SaveConfiguration(copy_);
     if (!result.saved) {
         messages_.Show(result.message);
         return;
@@ -147,7 +147,7 @@ void frmConfig::SaveClicked() {
 }
 
 void frmConfig::reject() {
-    g_.ConfigChanged = kFalse;
+    job_.CancelConfiguration();
     QDialog::reject();
 }
 

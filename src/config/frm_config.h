@@ -5,8 +5,7 @@
 
 #include "acquisition/analyzer_choice.h"
 #include "config/config_working_copy.h"
-#include "core/messages.h"
-#include "core/project_files.h"
+#include "job/balancing_job.h"
 
 class QAction;
 class QPushButton;
@@ -25,8 +24,8 @@ class frmConfig : public QDialog {
     Q_OBJECT
 
   public:
-    frmConfig(GlobalValues& g, ProjectFiles& files, MessageSink& messages,
-              QWidget* parent = nullptr);
+    // The configuration of `job`, edited on a working copy until Save hands it to the job.
+    explicit frmConfig(BalancingJob& job, QWidget* parent = nullptr);
 
     ChannelTableTab* ChannelTable() const { return channels_; }
     AcquisitionTab* Acquisition() const { return acquisition_; }
@@ -44,8 +43,8 @@ class frmConfig : public QDialog {
     void TabChanged(int index);
     void SaveClicked();
 
-    GlobalValues& g_;
-    ProjectFiles& files_;
+    BalancingJob& job_;
+    const GlobalValues& g_;
     MessageSink& messages_;
     ConfigWorkingCopy copy_;
     QTabWidget* SSTab1_;

@@ -3,31 +3,28 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QToolButton>
-#include <exception>
 
-#include "app/child_window_place.h"
-#include "app/window_capture.h"
 #include "core/scoped_flag.h"
 #include "display/graph_view.h"
 #include "display/plot_window_layout.h"
 #include "display/run_data_grid.h"
+#include "widgets/child_window_place.h"
+#include "widgets/guarded.h"
+#include "widgets/twips.h"
+#include "widgets/window_capture.h"
 
 namespace veltrim {
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
 
 frmDisplay::frmDisplay(BalancingJob& job, QWidget* parent)
     : QWidget(parent), job_(job), g_(job.Globals()) {
     setObjectName("frmDisplay");
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
+    job_.Listen(*this);
     if (g_.ShuttingDown != kFalse) return;
     {
         ScopedFlag loading(loading_);
-        windowSlot_ = OpenPlotWindow(g_.Layout);
+        windowSlot_ = job_.OpenPlotWindow();
         scaleMode_ = kInstrumentScale;
         plotType_ = StoredPlotForm(g_.Layout, windowSlot_);
         SetupDisplay();
@@ -40,14 +37,32 @@ frmDisplay::frmDisplay(BalancingJob& job, QWidget* parent)
     LayoutWindow();
 }
 
+frmDisplay::~frmDisplay() { job_.Forget(*this); }
+
 QWidget* frmDisplay::Frame() const { return FrameOf(const_cast<frmDisplay*>(this)); }
 
-void frmDisplay::Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& fault) {
-        job_.Messages().Show(fault.what());
+// ---- what the job tells
+
+void frmDisplay::RunChanged(int slot, RunChange how) {
+    switch (how) {
+        case RunChange::Acquired:
+            RefreshAfterNewData(slot);
+            break;
+        case RunChange::Typed:  // the grid shows it; the plot follows with the next display tick
+            UpdateGridData(0);
+            break;
+        case RunChange::Replaced:
+            PlotTheData(0);
+            UpdateGridData(0);
+            break;
+        case RunChange::Written:
+            break;
     }
+}
+
+void frmDisplay::ConfigurationSaved() {
+    SetupDisplay();
+    SetupGridData();
 }
 
 // ---- what the main window calls
@@ -62,7 +77,7 @@ void frmDisplay::SetupDisplay() {
 void frmDisplay::ChangePlotType(int type) {
     if (type < kPolarPlot || type > kSpectrumPlot) return;
     plotType_ = int16_t(type);
-    StorePlotForm(g_.Layout, windowSlot_, plotType_);
+    job_.StorePlotForm(windowSlot_, plotType_);
     ShowButtonGroups();  // the menu changes the form too, and the buttons follow it
     SetupPlotForm();
     PlotTheData(plotType_);
@@ -134,9 +149,9 @@ void frmDisplay::ShowButtonGroups() {
 }
 
 void frmDisplay::ChannelClicked(int index) {
-    Guarded([this, index] {
+    Guarded(job_.Messages(), [this, index] {
         selectedChannel_ = index + 1;
-        StorePlotChannel(g_.Layout, windowSlot_, int16_t(selectedChannel_));
+        job_.StorePlotChannel(windowSlot_, int16_t(selectedChannel_));
         FillChannelButtons();
         ringsMadeFor_.reset();  // the per-division label names the new channel's unit
         PlotTheData(0);
@@ -146,11 +161,11 @@ void frmDisplay::ChannelClicked(int index) {
 }
 
 void frmDisplay::PlotTypeClicked() {
-    Guarded([this] { ChangePlotType(NextPlotForm(plotType_)); });
+    Guarded(job_.Messages(), [this] { ChangePlotType(NextPlotForm(plotType_)); });
 }
 
 void frmDisplay::ScaleClicked() {
-    Guarded([this] {
+    Guarded(job_.Messages(), [this] {
         scaleMode_ = ScaleMode(NextScaleMode(scaleMode_));
         ShowButtonGroups();
         ringsMadeFor_.reset();
@@ -160,7 +175,7 @@ void frmDisplay::ScaleClicked() {
 
 void frmDisplay::LinLogClicked() {
     if (plotType_ != kSpectrumPlot) return;
-    Guarded([this] {
+    Guarded(job_.Messages(), [this] {
         SetLogAxis(!logAxis_);
         ShowButtonGroups();
         PlotTheData(kSpectrumPlot);
@@ -181,27 +196,25 @@ void frmDisplay::GraphZoomed(const AxisLimits& shown) {
 void frmDisplay::SaveLocation() {
     // Before the window sits in its frame it has no place of its own to keep.
     if (loading_ || !HasFrame(this)) return;
-    SavePlotWindowRect(g_.Layout, windowSlot_, TwipsRectOf(Frame()));
+    job_.SavePlotWindowRect(windowSlot_, TwipsRectOf(Frame()));
 }
 
-void frmDisplay::RestoreLocation() {
-    PlaceFrame(Frame(), PlotWindowRect(g_.Layout, windowSlot_));
-}
+void frmDisplay::RestoreLocation() { PlaceFrame(Frame(), PlotWindowRect(g_.Layout, windowSlot_)); }
 
 void frmDisplay::Activated() {
-    Guarded([this] { gridData_->SelectStepOfCurrentColumn(); });
+    Guarded(job_.Messages(), [this] { gridData_->SelectStepOfCurrentColumn(); });
 }
 
 void frmDisplay::Unload() {
     if (g_.ShuttingDown != kFalse || windowSlot_ == 0) return;
     SaveLocation();
-    ClosePlotWindow(g_.Layout);
-    job_.Files().SaveLayout();
+    job_.ClosePlotWindow();
+    job_.SaveLayout();
     windowSlot_ = 0;  // counted out once
 }
 
 void frmDisplay::closeEvent(QCloseEvent* event) {
-    Guarded([this] { Unload(); });
+    Guarded(job_.Messages(), [this] { Unload(); });
     event->accept();
 }
 

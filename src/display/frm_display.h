@@ -23,12 +23,13 @@ class RunDataGrid;
 // toolbar and its plot lists the channel's stored readings. The window keeps its slot, form, scale
 // mode, channel and the operator's zoom per form; every reading lives in the job's records. Meant
 // to live in a QMdiSubWindow; the main window opens, refreshes and closes it.
-class frmDisplay : public QWidget {
+class frmDisplay : public QWidget, public JobListener {
     Q_OBJECT
 
   public:
     // The window's load: takes the next slot and shows that slot's form and channel.
     explicit frmDisplay(BalancingJob& job, QWidget* parent = nullptr);
+    ~frmDisplay() override;
 
     int WindowSlot() const { return windowSlot_; }
     int16_t PlotType() const { return plotType_; }
@@ -37,6 +38,10 @@ class frmDisplay : public QWidget {
     bool LogAxis() const { return logAxis_; }
     const UserLimits& User() const { return user_; }
     GraphView* Graph(int16_t form) const;
+
+    // What the job tells its windows: new, typed or replaced readings, and a saved configuration.
+    void RunChanged(int slot, RunChange how) override;
+    void ConfigurationSaved() override;
 
     // After a configuration change: channel buttons and the current form afresh, redrawn.
     void SetupDisplay();
@@ -64,8 +69,6 @@ class frmDisplay : public QWidget {
   signals:
     // A right click in the plot area: the main window shows its plot menu for this window.
     void graphMenuRequested(veltrim::frmDisplay* window, const QPoint& globalPosition);
-    // The operator stored a value in the run grid: every window's grid shows it.
-    void runDataEdited();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,11 +98,10 @@ class frmDisplay : public QWidget {
     void GraphZoomed(const AxisLimits& shown);
     void SetLogAxis(bool log);
     bool CanBeSeen() const;
-    void Guarded(const std::function<void()>& action);
     QWidget* Frame() const;
 
     BalancingJob& job_;
-    GlobalValues& g_;
+    const GlobalValues& g_;
     int windowSlot_ = 0;
     int16_t plotType_ = kPolarPlot;
     ScaleMode scaleMode_ = kInstrumentScale;

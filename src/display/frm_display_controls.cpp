@@ -3,13 +3,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 #include "display/frm_display.h"
 #include "display/graph_view.h"
 #include "display/run_data_grid.h"
+#include "widgets/drawn_pictures.h"
 
 namespace veltrim {
 namespace {
@@ -37,49 +36,11 @@ QLabel* MarkLabel(QWidget* parent, const QString& name, const QString& text,
     return label;
 }
 
-constexpr int kPictureSize = 28;
-
-// A pickup on its stand, seen from the side, aimed down at the shaft.
-QPixmap TransducerPicture() {
-    QPixmap picture(kPictureSize, kPictureSize);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(QRectF(10, 4, 8, 14));
-    p.drawLine(QPointF(14, 18), QPointF(14, 24));
-    p.drawLine(QPointF(14, 4), QPointF(22, 1));
-    return picture;
-}
-
-// A circle with an arrow head showing the way the shaft turns as the operator looks at it.
-QPixmap RotationPicture(bool clockwise) {
-    QPixmap picture(kPictureSize, kPictureSize);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 160), 2));
-    const QRectF circle(5, 5, 18, 18);
-    p.drawArc(circle, 100 * 16, 300 * 16);
-    // The arrow head at the arc's end: on the top, pointing right for clockwise.
-    const double dir = clockwise ? 1 : -1;
-    const QPointF tip(14 + dir * 4, 5);
-    QPainterPath head;
-    head.moveTo(tip);
-    head.lineTo(tip + QPointF(-dir * 5, -4));
-    head.lineTo(tip + QPointF(-dir * 5, 4));
-    head.closeSubpath();
-    p.fillPath(head, QColor(0, 0, 160));
-    return picture;
-}
-
 }  // namespace
 
 void frmDisplay::BuildControls() {
     BuildToolbar();
     gridData_ = new RunDataGrid(job_, this);
-    connect(gridData_, &RunDataGrid::runDataEdited, this, &frmDisplay::runDataEdited);
     BuildGraphs();
     BuildPolarMarks();
 }

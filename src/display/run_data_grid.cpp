@@ -5,16 +5,15 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <algorithm>
-#include <exception>
 
-#include "app/grid_cell_editor.h"
 #include "core/scoped_flag.h"
 #include "display/run_grid_rules.h"
+#include "widgets/grid_cell_editor.h"
+#include "widgets/guarded.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 namespace {
-
-int Pixels(int twips) { return (twips + 7) / 15; }
 
 constexpr int kLabelColumnTwips = 1200;
 constexpr int kRunColumnTwips = 800;
@@ -47,14 +46,14 @@ RunDataGrid::RunDataGrid(BalancingJob& job, QWidget* parent)
         return RunGridCellAfterEnter(from, PlaneCount(), backwards);
     };
     cellEditor_->cellEdited = [this](int row, int column, const QString& typed) {
-        Guarded([&] { CellEdited(row, column, typed); });
+        Guarded(job_.Messages(), [&] { CellEdited(row, column, typed); });
     };
     // With eight planes the columns scroll sideways, which would leave the editor over another
     // cell.
     connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, cellEditor_,
             [this] { cellEditor_->Commit(); });
     connect(this, &QTableWidget::currentCellChanged, this, [this](int, int column) {
-        if (!quietCursor_) Guarded([&] { EnterCell(column); });
+        if (!quietCursor_) Guarded(job_.Messages(), [&] { EnterCell(column); });
     });
     BuildRunGrid();
 }
@@ -64,14 +63,6 @@ int RunDataGrid::PlaneCount() const { return g_.Log.PlaneCount; }
 bool RunDataGrid::Editing() const { return cellEditor_->Editing(); }
 
 void RunDataGrid::HideEditor() { cellEditor_->Drop(); }
-
-void RunDataGrid::Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& fault) {
-        job_.Messages().Show(fault.what());
-    }
-}
 
 void RunDataGrid::SetChannel(int channel) {
     channel_ = channel;
@@ -170,7 +161,7 @@ void RunDataGrid::KeepCurrentColumnOnCurrentRun() {
 void RunDataGrid::SelectStepOfCurrentColumn() {
     const int column = currentColumn();
     if (column < 1 || column >= columnCount()) return;
-    Guarded([&] { job_.Steps().SelectStep(StepRowOfColumn(column, PlaneCount())); });
+    Guarded(job_.Messages(), [&] { job_.SelectStep(StepRowOfColumn(column, PlaneCount())); });
 }
 
 void RunDataGrid::focusInEvent(QFocusEvent* event) {
@@ -190,14 +181,10 @@ void RunDataGrid::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void RunDataGrid::EnterCell(int column) {
-    if (ChooseRunColumn(g_, column)) {
-        job_.Steps().SelectStep(StepRowOfColumn(column, PlaneCount()));
-    }
-}
+void RunDataGrid::EnterCell(int column) { job_.ChooseRun(column); }
 
 void RunDataGrid::CellEdited(int row, int column, const QString& typed) {
-    const RunGridEdit edit = StoreRunGridEdit(g_, channel_, {row, column}, typed.toStdString());
+    const RunGridEdit edit = job_.EditRunReading(channel_, {row, column}, typed.toStdString());
     // The editor wrote the typed text into the cell; the record decides what the cell shows.
     const std::string shown = edit.outcome == RunGridEdit::Outcome::Stored
                                   ? edit.cellText
@@ -205,10 +192,6 @@ void RunDataGrid::CellEdited(int row, int column, const QString& typed) {
     SetCellText(row, column, Q(shown));
     if (!edit.message.empty()) job_.Messages().Show(edit.message);
     if (edit.outcome == RunGridEdit::Outcome::NotANumber) cellEditor_->RefuseEdit();
-    if (edit.FollowUpRuns()) {
-        job_.RunRecordEdited(RunSlotOfColumn(column));
-        emit runDataEdited();
-    }
 }
 
 }  // namespace veltrim

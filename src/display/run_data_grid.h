@@ -36,10 +36,6 @@ class RunDataGrid : public QTableWidget {
     // Hides the editor without storing its text.
     void HideEditor();
 
-  signals:
-    // A typed value reached a run record (or was refused): the plot shows the records again.
-    void runDataEdited();
-
   protected:
     void focusInEvent(QFocusEvent* event) override;
 
@@ -52,11 +48,10 @@ class RunDataGrid : public QTableWidget {
     void KeepCurrentColumnOnCurrentRun();
     void EnterCell(int column);
     void CellEdited(int row, int column, const QString& typed);
-    void Guarded(const std::function<void()>& action);
     int PlaneCount() const;
 
     BalancingJob& job_;
-    GlobalValues& g_;
+    const GlobalValues& g_;
     int channel_ = 0;
     bool quietCursor_ = false;  // the grid moves its own cursor: no run is chosen
     QLineEdit* txtData_;

@@ -11,17 +11,51 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
     : messages_(messages),
       clock_(clock),
       view_(view),
+      relay_(view, events_),
       files_(g_, fs, messages, clock),
-      opener_(files_, view),
+      opener_(files_, relay_),
       calcs_(g_, messages),
       choice_{analyzer.kind, analyzer.stream},
       rotor_(analyzer.rotor),
       simulationClock_(simulationClock),
       analyzer_(MakeAnalyzer(choice_, g_, rotor_, simulationClock_, &calcs_)),
       processor_(g_),
-      cycle_(g_, *analyzer_.driver, processor_, view, messages, clock),
-      steps_(g_, files_, calcs_, messages, view, cycle_) {
+      cycle_(g_, *analyzer_.driver, processor_, relay_, messages, clock),
+      steps_(g_, files_, calcs_, messages, relay_, cycle_) {
     cycle_.JoinSteps(steps_);
+}
+
+void BalancingJob::ViewRelay::SetSwitch(bool on) {
+    view_.SetSwitch(on);
+    events_.Tell([on](JobListener& listener) { listener.AcquisitionStateChanged(on); });
+}
+
+void BalancingJob::ViewRelay::HighlightStep(int row) {
+    view_.HighlightStep(row);
+    events_.Tell([row](JobListener& listener) { listener.StepChanged(row); });
+}
+
+void BalancingJob::ViewRelay::RunsReplaced() {
+    events_.Tell(
+        [](JobListener& listener) { listener.RunChanged(kEveryRun, RunChange::Replaced); });
+}
+
+void BalancingJob::ViewRelay::TrialWeightsReplaced() {
+    events_.Tell([](JobListener& listener) { listener.PlaneWeightsChanged(kEveryPlane); });
+}
+
+void BalancingJob::ViewRelay::SolutionSetAside(bool trialWeightsReady) {
+    events_.Tell([trialWeightsReady](JobListener& listener) {
+        listener.SolutionChanged({false, trialWeightsReady});
+    });
+}
+
+void BalancingJob::ViewRelay::SolutionComputed() {
+    events_.Tell([](JobListener& listener) { listener.SolutionChanged({true, false}); });
+}
+
+void BalancingJob::ViewRelay::RunWritten(int slot) {
+    events_.Tell([slot](JobListener& listener) { listener.RunChanged(slot, RunChange::Written); });
 }
 
 void BalancingJob::SetConfirmation(Confirmation& confirmation) {
@@ -99,11 +133,13 @@ bool BalancingJob::Solve(bool trim) {
 }
 
 void BalancingJob::ConfigurationSaved() {
-    if (g_.ConfigChanged == kFalse) return;
-    ResumeCurrentRun(g_);
-    steps_.StartAtCurrentRun();
-    steps_.UpdateStepControls();
-    steps_.MarkCompletedSteps();
+    if (g_.ConfigChanged != kFalse) {
+        ResumeCurrentRun(g_);
+        steps_.StartAtCurrentRun();
+        steps_.UpdateStepControls();
+        steps_.MarkCompletedSteps();
+    }
+    events_.Tell([](JobListener& listener) { listener.ConfigurationSaved(); });
 }
 
 void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
@@ -153,6 +189,13 @@ void BalancingJob::RunRecordEdited(int slot) {
 
 bool BalancingJob::DisplayTick() {
     const bool newData = g_.Acq.NewData;
+    // Only new data changes what a plot shows, so a tick without a processed block or an edit
+    // draws nothing.
+    if (newData) {
+        const int slot = g_.CurrentRun();
+        events_.Tell(
+            [slot](JobListener& listener) { listener.RunChanged(slot, RunChange::Acquired); });
+    }
     if ((g_.Acq.AcqOn && g_.Acq.AcqRunning) || newData) steps_.UpdateStepControls();
     g_.Acq.NewData = false;
     g_.Acq.TimeSnapshotDue = true;

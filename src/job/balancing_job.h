@@ -7,6 +7,7 @@
 #include "acquisition/block_processor.h"
 #include "balance/balance_calcs.h"
 #include "balance/stored_coefficients.h"
+#include "config/config_working_copy.h"
 #include "core/confirmation.h"
 #include "core/dates.h"
 #include "core/file_system.h"
@@ -14,8 +15,11 @@
 #include "core/messages.h"
 #include "core/project_files.h"
 #include "core/project_open.h"
+#include "display/run_grid_rules.h"
+#include "job/job_events.h"
 #include "job/job_view.h"
 #include "job/step_sequence.h"
+#include "weights/balance_weights_rules.h"
 
 namespace veltrim {
 
@@ -29,7 +33,8 @@ struct AnalyzerSetup {
 
 // One balancing job: the program state, the project files, the balance calculations, the
 // analyzer, block processing, the acquisition cycle and the step sequence, connected to each
-// other here. Windows and tools see it through its JobView and its MessageSink.
+// other here. Windows and tools see it through its JobView and its MessageSink; windows change
+// it through its named operations and hear what changed as its listeners.
 class BalancingJob {
   public:
     BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& clock, JobView& view,
@@ -59,6 +64,10 @@ class BalancingJob {
     // Whether the open project was opened read-only, its saves refused.
     bool ReadOnly() const { return files_.ReadOnly(); }
 
+    // ---- listeners: every window that shows the job's state (job_events.h)
+    void Listen(JobListener& listener);
+    void Forget(JobListener& listener);
+
     // The program's start: settings, the most recent project, the run acquisition resumes at,
     // the step commands and their marks.
     void StartUp();
@@ -69,7 +78,8 @@ class BalancingJob {
 
     // After the configuration dialog saved: when the change no longer fits the stored runs
     // (ConfigChanged), the step list is rebuilt for the plane count and the cursor goes to the run
-    // the stored readings resume at, so cursor and slot agree.
+    // the stored readings resume at, so cursor and slot agree. Then every listener follows the
+    // saved configuration.
     void ConfigurationSaved();
 
     // The trial or the trim solution of the stored runs; true when it is valid.
@@ -91,8 +101,9 @@ class BalancingJob {
     // start-up.
     void RunRecordEdited(int slot);
 
-    // One tick of the display timer: the step commands follow new data, and the next block keeps
-    // its time data. True when a block was processed since the last tick.
+    // One tick of the display timer: the listeners hear of the blocks processed since the last
+    // tick, the step commands follow new data, and the next block keeps its time data. True when
+    // a block was processed since the last tick.
     bool DisplayTick();
 
     // Drives the analyzer `choice` from the next switch on, in place of the one in use; only
@@ -113,11 +124,126 @@ class BalancingJob {
     // is let go.
     void ShutDown();
 
+    // ---- named operations of the windows (job_operations.cpp); each tells the listeners
+
+    // The operator typed into row `gridRow` (0-based) of the weights grid of `plane`, column 1
+    // (weight) or 2 (angle). The plane's weights are read from its grid as the records show it,
+    // with that cell as typed. False, changing nothing, for a text the cell does not take.
+    bool EnterTrialWeight(int plane, int gridRow, int column, std::string_view typed);
+    void ClearTrialWeights(int plane);
+    // "Any Loc." (0) or "Fixed Loc." (1).
+    void SetLocationMode(int plane, int mode);
+    // Box 0 the start angle, box 1 the number of fixed positions (ApplyLocationEntry).
+    LocationBoxResult EnterLocationSetting(int plane, int box, std::string_view typed);
+    // Whether the trial weights stay on the rotor for the solution.
+    void KeepTrialWeights(int plane, bool keep);
+    // The rows of the plane's weights grid; in "Fixed Loc." weights on no position go first.
+    std::vector<WeightGridRow> TrialWeightGrid(int plane, int rows);
+
+    // A value typed into the run grid of `channel` (StoreRunGridEdit); a reading that reached the
+    // run makes it the run's record (RunRecordEdited).
+    RunGridEdit EditRunReading(int channel, GridCell cell, std::string_view typed);
+    // The run grid's current column moved: its run is the one acquisition writes into, with its
+    // step; the column of the current run changes nothing.
+    void ChooseRun(int column);
+    void SelectStep(int row);
+
+    // The comments, newest first (comment_list.h); a comment is dated now.
+    void AddComment(std::string_view initials, std::string_view text);
+    void DeleteComment(int row);
+    void MoveCommentUp(int row);
+    void MoveCommentDown(int row);
+    void DeleteAllComments();
+    // The machine picture's file, saved with the project's setup (checked by the caller).
+    void SetMachinePicture(const std::string& path);
+    void RemoveMachinePicture();
+
+    // The configuration dialog opens on its first tab with nothing changed yet; Save hands its
+    // working copy over (SaveConfiguration), Cancel leaves everything as it was.
+    void BeginConfiguration();
+    ConfigSaveResult SaveConfiguration(ConfigWorkingCopy& copy);
+    void CancelConfiguration();
+
+    // Snapshots and runout (runout_snapshot.h); switching runout shows every run again.
+    bool SaveSnapshot();
+    bool SaveRunoutReference();
+    bool ToggleRunout();
+    // The toolkit dialog's unit and material choices, which it keeps itself.
+    ToolkitSettings& ToolkitChoices() { return g_.Toolkit; }
+
+    void SetDataFolder(const std::string& folder);
+    // While the main window closes its windows, they leave the layout as it is and nothing is
+    // saved.
+    void SetShuttingDown(bool shuttingDown);
+
+    // ---- the window layout (window_places.cpp): which windows are open and where
+    void SaveLayout();
+    // The plot and balance weights windows about to open again count from none.
+    void CountOpenWindowsAfresh();
+    void SaveControlWindowRect(const WindowRect& rect);
+    int OpenPlotWindow();
+    void ClosePlotWindow();
+    void StorePlotForm(int slot, int16_t form);
+    void StorePlotChannel(int slot, int16_t channel);
+    void SavePlotWindowRect(int slot, const WindowRect& rect);
+    int OpenBalanceWindow();
+    void CloseBalanceWindow();
+    void SaveBalanceWindowRect(int windowNumber, const WindowRect& rect);
+    // The plane a balance weights window shows, and the settings it shows for it (SetupBPlane:
+    // out-of-range values set right first).
+    void ShowPlaneInWindow(int windowNumber, int plane);
+    PlaneSettings WindowPlane(int windowNumber);
+    void MarkCommentsWindowOpen(bool open);
+    void SaveCommentsWindowRect(const WindowRect& rect);
+    void MarkPictureWindowOpen(bool open);
+    void SavePictureWindowRect(const WindowRect& rect);
+
   private:
+    // Passes what the job's parts show on to the main window's view, and turns what concerns
+    // the other windows into events.
+    class ViewRelay : public JobView {
+      public:
+        ViewRelay(JobView& view, const JobEvents& events) : view_(view), events_(events) {}
+        void SetCaption(const std::string& caption) override { view_.SetCaption(caption); }
+        void SetStatus(const std::string& status) override { view_.SetStatus(status); }
+        void Repaint() override { view_.Repaint(); }
+        void ReopenWindows() override { view_.ReopenWindows(); }
+        void RebuildRecentMenu() override { view_.RebuildRecentMenu(); }
+        void RebuildStepGrid() override { view_.RebuildStepGrid(); }
+        void SetSwitch(bool on) override;
+        void SetPauseColour(PauseColour colour) override { view_.SetPauseColour(colour); }
+        void EnableStartTimer(bool enabled) override { view_.EnableStartTimer(enabled); }
+        void EnableProjectCommands(bool enabled) override { view_.EnableProjectCommands(enabled); }
+        void SetBusyCursor(bool busy) override { view_.SetBusyCursor(busy); }
+        void EnableCommand(StepCommand command, bool enabled) override {
+            view_.EnableCommand(command, enabled);
+        }
+        void SetStepLabel(int row, const std::string& label) override {
+            view_.SetStepLabel(row, label);
+        }
+        void ClearStatus() override { view_.ClearStatus(); }
+        void HighlightStep(int row) override;
+        void RunsReplaced() override;
+        void TrialWeightsReplaced() override;
+        void SolutionSetAside(bool trialWeightsReady) override;
+        void SolutionComputed() override;
+        void RunWritten(int slot) override;
+
+      private:
+        JobView& view_;
+        const JobEvents& events_;
+    };
+
+    // Tells the listeners of the plane, then marks the completed steps again.
+    void PlaneWeightsChanged(int plane);
+    void CommentsChanged();
+
     GlobalValues g_;
     MessageSink& messages_;
     const Clock& clock_;
     JobView& view_;
+    JobEvents events_;
+    ViewRelay relay_;
     ProjectFiles files_;
     ProjectOpener opener_;
     BalanceCalcs calcs_;

@@ -8,10 +8,11 @@
 
 namespace veltrim {
 
-// Everything the balancing job shows: caption and status, the acquisition switch and pause
-// colour, the step labels and the enabled step commands, redraw requests and solutions. Each
-// call does nothing here, so a job without windows (the headless simulated job, the
-// command-line tool) uses this view as it is; the main window overrides what it displays.
+// What the balancing job's parts show: caption and status, the acquisition switch and pause
+// colour, the step labels, the current step and the enabled step commands, changed runs, trial
+// weights and solutions. Each call does nothing here, so a job without windows (the headless
+// simulated job, the command-line tool) uses this view as it is; the main window overrides what
+// it displays, and the job turns what concerns its other windows into events (job_events.h).
 // Messages go through the job's MessageSink, not through the view.
 class JobView : public ProjectView, public AcquisitionView, public StepView {
   public:
@@ -35,10 +36,10 @@ class JobView : public ProjectView, public AcquisitionView, public StepView {
     void SetStepLabel(int, const std::string&) override {}
     void HighlightStep(int) override {}
     void ClearStatus() override { SetStatus(""); }
-    void RedrawPlots() override {}
-    void RefillBalanceWeights() override {}
-    void HideBalanceSolution(bool) override {}
-    void ShowResults() override {}
+    void RunsReplaced() override {}
+    void TrialWeightsReplaced() override {}
+    void SolutionSetAside(bool) override {}
+    void SolutionComputed() override {}
 };
 
 }  // namespace veltrim

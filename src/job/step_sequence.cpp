@@ -211,7 +211,7 @@ void StepSequence::ReacquireRun(int slot) {
     MarkCompletedSteps();
 }
 
-void StepSequence::ShowResults() { view_.ShowResults(); }
+void StepSequence::ShowResults() { view_.SolutionComputed(); }
 
 void StepSequence::MoveStep(int mode) {
     if (mode == 0) {
@@ -305,7 +305,7 @@ void StepSequence::MarkCompletedSteps() {
     ready_ = ready;
     Enable(StepCommand::SolutionButton, ready);
     Enable(StepCommand::SolutionMenu, ready);
-    view_.HideBalanceSolution(ready);
+    view_.SolutionSetAside(ready);
 }
 
 void StepSequence::WriteTrialRun() {
@@ -324,8 +324,8 @@ void StepSequence::StepForward() {
 void StepSequence::StepBack(int mode) {
     MoveStep(mode);
     UpdateStepControls();
-    view_.RedrawPlots();
-    view_.RefillBalanceWeights();
+    view_.RunsReplaced();
+    view_.TrialWeightsReplaced();
     MarkCompletedSteps();
 }
 

@@ -27,24 +27,24 @@ namespace veltrim {
 // Every control whose enabled state the step sequence decides. Buttons and menu items are kept
 // apart because writing a run enables the control window's "next step" button alone.
 enum class StepCommand {
-    ClearAllButton,     // control window cmdTB 1
-    ClearStepButton,    // cmdTB 2
-    WriteRunButton,     // cmdTB 3
-    NextStepButton,     // cmdTB 4
-    SolutionButton,     // cmdTB 5
+    ClearAllButton,     // the step list's buttons: clear every step,
+    ClearStepButton,    // clear the current step,
+    WriteRunButton,     // write the current run,
+    NextStepButton,     // go on to the next step,
+    SolutionButton,     // compute the balance solution
     ClearAllMenu,       // Control menu "Clear &ALL Balance Data"
     ClearStepMenu,      // "&Clear Current Step"
     SaveRunMenu,        // "&Save Current Run"
     NextStepMenu,       // "Begin &Next Step"
     SolutionMenu,       // "Calc Balance &Solution"
-    PauseButton,        // main toolbar cmdTB 0 "Pause / Continue Acquisition"
-    SaveDataButton,     // main toolbar cmdTB 8 "Save Data"
-    SaveRunoutButton,   // main toolbar cmdTB 9 "Save Runout Data"
-    ApplyRunoutButton,  // main toolbar cmdTB 15 "Apply Runout Correction"
+    PauseButton,        // toolbar "Pause / Continue Acquisition"
+    SaveDataButton,     // toolbar "Save Data"
+    SaveRunoutButton,   // toolbar "Save Runout Data"
+    ApplyRunoutButton,  // toolbar "Apply Runout Correction"
 };
 inline constexpr int kStepCommandCount = 14;
 
-// What the control window's buttons cmdTB 1..5 ask of the job, in button order.
+// What the step list's five buttons ask of the job, in button order.
 enum class StepAction { ClearAll, ClearStep, WriteRun, NextStep, Solve };
 inline constexpr int kStepActionCount = 5;
 
@@ -69,23 +69,22 @@ class StepView {
     virtual ~StepView() = default;
     // The command's button or menu item in the control window, the Control menu or the toolbar.
     virtual void EnableCommand(StepCommand command, bool enabled) = 0;
-    // Column 0 of a row of the control grid: the row number, with "*" when the step is complete.
+    // The label of a step in the step list: its row number, with "*" when the step is complete.
     virtual void SetStepLabel(int row, const std::string& label) = 0;
-    // Paints the description cell of `row` green and every other description cell white.
+    // The step cursor stands on `row`; the step list shows it apart from the others.
     virtual void HighlightStep(int row) = 0;
-    // Empties the main window's status label.
+    // Empties the status line.
     virtual void ClearStatus() = 0;
-    // Every plot window: PlotTheData(0), then UpdateGridData(0).
-    virtual void RedrawPlots() = 0;
-    // Every balance weights window: fillGridBPlane.
-    virtual void RefillBalanceWeights() = 0;
-    // Every balance weights window: the "Trial Weights" frame shown with its "Remove" and "Keep"
-    // options enabled exactly when `trialWeightsReady`, the "Balance Solution" frame hidden and
-    // the knob's solution pointers 12 and 13 hidden.
-    virtual void HideBalanceSolution(bool trialWeightsReady) = 0;
-    // Every balance weights window shows the solution just computed.
-    virtual void ShowResults() = 0;
-    // The run of `slot` was written: the windows may say what it shows.
+    // Runs were cleared: every run's readings and plot are shown again.
+    virtual void RunsReplaced() = 0;
+    // Trial weights were cleared: every plane's weights are shown again.
+    virtual void TrialWeightsReplaced() = 0;
+    // The solution is set aside (hidden, its correction no longer shown on the dial); the trial
+    // weights' Keep/Remove choice applies exactly when `trialWeightsReady`.
+    virtual void SolutionSetAside(bool trialWeightsReady) = 0;
+    // The solution was just computed and is shown for every plane.
+    virtual void SolutionComputed() = 0;
+    // The run of `slot` was written: the views may say what it shows.
     virtual void RunWritten(int /*slot*/) {}
 };
 
@@ -94,8 +93,8 @@ class StepView {
 // pauses acquisition; switching acquisition and completing an average update the commands.
 //
 // The balancing job owns one and calls it at start-up (UpdateStepControls, MarkCompletedSteps)
-// and on every display tick with new data (UpdateStepControls). The windows hand it the control
-// window's grid (InitGrid, GridClick), its buttons (Act) and the Control menu (mnuControl_Click).
+// and on every display tick with new data (UpdateStepControls). The windows hand it the step
+// list (InitGrid, GridClick), its buttons (Act) and the Control menu (mnuControl_Click).
 class StepSequence : public SolutionHost, public AcquisitionSteps {
   public:
     StepSequence(GlobalValues& globals, ProjectFiles& files, BalanceCalcs& calcs,

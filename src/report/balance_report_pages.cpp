@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "weights/balance_dial.h"
+#include "widgets/balance_dial.h"
 
 namespace veltrim {
 namespace {

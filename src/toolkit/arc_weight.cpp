@@ -47,29 +47,29 @@ float RoundToSevenDigits(float value) {
 
 }  // namespace
 
-ArcEffectLabels CalcArcEffect(const ArcEffectInputs& in, const ToolkitSettings& settings) {
+ArcEffectResult CalcArcEffect(const ArcEffectInputs& in, const ToolkitSettings& settings) {
     float l = 0, r = 0, w = 0, theta = 0, k = 0, e = 0;
-    CalcStep(l, LeadingNumber(in.EWA_txtLength) / SelectedLengthFactor(settings));
-    CalcStep(r, LeadingNumber(in.EWA_txtRadius) / SelectedLengthFactor(settings));
-    CalcStep(w, LeadingNumber(in.EWA_txtWeight) / SelectedWeightFactor(settings));
+    CalcStep(l, LeadingNumber(in.arcLength) / SelectedLengthFactor(settings));
+    CalcStep(r, LeadingNumber(in.radius) / SelectedLengthFactor(settings));
+    CalcStep(w, LeadingNumber(in.arcWeight) / SelectedWeightFactor(settings));
     CalcStep(theta, static_cast<double>(l) / r * kDegreesPerRadian);
-    ArcEffectLabels labels;
+    ArcEffectResult labels;
     if (theta > kLongestArc) {
         labels.message = "Arc is greater than 170" + std::string(kToolkitDegreeSign);
         labels.title = "Calculating effect of weight added...";
     }
     ArcRatio(k, theta);
     CalcStep(e, static_cast<double>(w) * k);
-    labels.EWA_lblResult1 = "Effective Weight:   " + WeightResultText(std::fabs(e), settings) +
-                            "\r\n\r\nDegrees of Arc:     " + AngleResultText(theta);
+    labels.effectiveWeight = "Effective Weight:   " + WeightResultText(std::fabs(e), settings) +
+                             "\r\n\r\nDegrees of Arc:     " + AngleResultText(theta);
     return labels;
 }
 
-ArcDesiredLabels CalcArcDesired(const ArcDesiredInputs& in, const ToolkitSettings& settings) {
+ArcDesiredResult CalcArcDesired(const ArcDesiredInputs& in, const ToolkitSettings& settings) {
     float d = 0, r = 0, q = 0, p = 0, l = 0, theta = 0, k = 0, e = 0, arcWeight = 0;
-    CalcStep(d, LeadingNumber(in.EWA_txtDWeight) / SelectedWeightFactor(settings));
-    CalcStep(r, LeadingNumber(in.EWA_txtDRadius) / SelectedLengthFactor(settings));
-    CalcStep(q, LeadingNumber(in.EWA_txtWtPerLen) * SelectedLengthFactor(settings) /
+    CalcStep(d, LeadingNumber(in.desiredWeight) / SelectedWeightFactor(settings));
+    CalcStep(r, LeadingNumber(in.radius) / SelectedLengthFactor(settings));
+    CalcStep(q, LeadingNumber(in.weightPerLength) * SelectedLengthFactor(settings) /
                     SelectedWeightFactor(settings));
     p = RoundToSevenDigits(q);
     CalcStep(l, static_cast<double>(d) / p);
@@ -93,11 +93,11 @@ ArcDesiredLabels CalcArcDesired(const ArcDesiredInputs& in, const ToolkitSetting
         CalcStep(l, static_cast<double>(l) * d / e);
     }
     CalcStep(arcWeight, static_cast<double>(l) * p);
-    ArcDesiredLabels labels;
-    labels.EWA_lblResult2 = "Arc Length:         " + LengthResultText(l, settings) +
-                            "\r\nWeight of Arc:      " + WeightResultText(arcWeight, settings) +
-                            "\r\nEffective Weight:   " + WeightResultText(e, settings) +
-                            "\r\nDegrees of Arc:     " + AngleResultText(theta);
+    ArcDesiredResult labels;
+    labels.arc = "Arc Length:         " + LengthResultText(l, settings) +
+                 "\r\nWeight of Arc:      " + WeightResultText(arcWeight, settings) +
+                 "\r\nEffective Weight:   " + WeightResultText(e, settings) +
+                 "\r\nDegrees of Arc:     " + AngleResultText(theta);
     return labels;
 }
 

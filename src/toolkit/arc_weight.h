@@ -10,33 +10,33 @@
 namespace veltrim {
 
 struct ArcEffectInputs {
-    std::string EWA_txtLength;
-    std::string EWA_txtWeight;
-    std::string EWA_txtRadius;
+    std::string arcLength;
+    std::string arcWeight;
+    std::string radius;
 };
 
 // When message is not empty the window shows it (information icon, title) and still writes the
 // result.
-struct ArcEffectLabels {
-    std::string EWA_lblResult1;
+struct ArcEffectResult {
+    std::string effectiveWeight;
     std::string message;
     std::string title;
 };
 
-ArcEffectLabels CalcArcEffect(const ArcEffectInputs& inputs, const ToolkitSettings& settings);
+ArcEffectResult CalcArcEffect(const ArcEffectInputs& inputs, const ToolkitSettings& settings);
 
 struct ArcDesiredInputs {
-    std::string EWA_txtDWeight;
-    std::string EWA_txtDRadius;
-    std::string EWA_txtWtPerLen;
+    std::string desiredWeight;
+    std::string radius;
+    std::string weightPerLength;
 };
 
-struct ArcDesiredLabels {
-    std::string EWA_lblResult2;
+struct ArcDesiredResult {
+    std::string arc;
 };
 
 // The search for the arc is bounded: when it cannot reach the desired effect (a weight per length
 // of 0, say) it shows its last round, with 0 for the values whose steps failed.
-ArcDesiredLabels CalcArcDesired(const ArcDesiredInputs& inputs, const ToolkitSettings& settings);
+ArcDesiredResult CalcArcDesired(const ArcDesiredInputs& inputs, const ToolkitSettings& settings);
 
 }  // namespace veltrim

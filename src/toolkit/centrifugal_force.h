@@ -9,16 +9,16 @@
 namespace veltrim {
 
 struct CentrifugalForceInputs {
-    std::string CF_txtWeight;
-    std::string CF_txtRadius;
-    std::string CF_txtRPM;
+    std::string weight;
+    std::string radius;
+    std::string speed;
 };
 
-struct CentrifugalForceLabels {
-    std::string CF_lblForce;
+struct CentrifugalForceResult {
+    std::string force;
 };
 
-CentrifugalForceLabels CalcForce(const CentrifugalForceInputs& inputs,
+CentrifugalForceResult CalcForce(const CentrifugalForceInputs& inputs,
                                  const ToolkitSettings& settings);
 
 }  // namespace veltrim

@@ -42,19 +42,19 @@ GivenQuantityStyle GivenStyle(const std::string& given, const ToolkitSettings& s
     return {{"Angle", "Arc"}, "Enter Length", kChordColour, "Enter Chord:", lengthUnit, false};
 }
 
-ChordAngleArcLabels CalcChordAngleArc(const ChordAngleArcInputs& in,
+ChordAngleArcResult CalcChordAngleArc(const ChordAngleArcInputs& in,
                                       const ToolkitSettings& settings) {
-    const std::string& given = in.CAA_cboGiven;
-    const std::string& find = in.CAA_cboFind;
+    const std::string& given = in.given;
+    const std::string& find = in.find;
     // The given angle a and the found angle are kept apart, so that a pair of selections the
     // calculator does not know leaves the found value at 0.
     float r = 0, a = 0, x = 0, angle = 0, chord = 0, arc = 0;
-    CalcStep(r, LeadingNumber(in.CAA_txtRadius) / SelectedLengthFactor(settings));
+    CalcStep(r, LeadingNumber(in.radius) / SelectedLengthFactor(settings));
     // An angle is taken as entered, whatever the length unit.
     if (given == "Angle")
-        CalcStep(a, LeadingNumber(in.CAA_txtAngLen));
+        CalcStep(a, LeadingNumber(in.givenValue));
     else
-        CalcStep(x, LeadingNumber(in.CAA_txtAngLen) / SelectedLengthFactor(settings));
+        CalcStep(x, LeadingNumber(in.givenValue) / SelectedLengthFactor(settings));
 
     if (given == "Chord" && find == "Angle") {
         angle = ChordAngle(x, r);

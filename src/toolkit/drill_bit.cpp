@@ -35,7 +35,7 @@ float* DrillStateField(DrillState& state, const std::string& boxName) {
     return nullptr;
 }
 
-DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& settings,
+DrillDepthResult CalcDrillDepth(const DrillState& state, const ToolkitSettings& settings,
                                 float materialDensity) {
     float d = 0, r = 0, h = 0, w = 0, tipWeight = 0, depth = 0;
     CalcStep(d, static_cast<double>(state.drillDiaFindDepth) / SelectedLengthFactor(settings));
@@ -56,7 +56,7 @@ DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& 
             WeightUnit(settings) + "\r" + "Material:   " + MaterialName(settings)};
 }
 
-DrillWeightLabels CalcDrillWeight(const DrillState& state, const ToolkitSettings& settings,
+DrillWeightResult CalcDrillWeight(const DrillState& state, const ToolkitSettings& settings,
                                   float materialDensity) {
     float d = 0, r = 0, h = 0, depth = 0, v = 0, weight = 0;
     CalcStep(d, static_cast<double>(state.drillDiaFindWeight) / SelectedLengthFactor(settings));

@@ -27,18 +27,18 @@ void SetDrillDefaults(const ToolkitSettings& settings, DrillState& state);
 // The drill box of that name's field of the state, or nullptr for another name.
 float* DrillStateField(DrillState& state, const std::string& boxName);
 
-struct DrillDepthLabels {
-    std::string DB_LBLcalcDepth;  // lines separated by a single CR
+struct DrillDepthResult {
+    std::string depth;  // lines separated by a single CR
 };
 
-DrillDepthLabels CalcDrillDepth(const DrillState& state, const ToolkitSettings& settings,
+DrillDepthResult CalcDrillDepth(const DrillState& state, const ToolkitSettings& settings,
                                 float materialDensity);
 
-struct DrillWeightLabels {
-    std::string DB_LBLcalcWT;  // lines separated by a single CR
+struct DrillWeightResult {
+    std::string weight;  // lines separated by a single CR
 };
 
-DrillWeightLabels CalcDrillWeight(const DrillState& state, const ToolkitSettings& settings,
+DrillWeightResult CalcDrillWeight(const DrillState& state, const ToolkitSettings& settings,
                                   float materialDensity);
 
 }  // namespace veltrim

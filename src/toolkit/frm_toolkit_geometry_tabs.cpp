@@ -177,7 +177,7 @@ void frmToolkit::RelabelChordCaptions() {
     const GivenQuantityStyle style =
         GivenStyle(CAA_cboGiven->currentText().toStdString(), settings_);
     for (auto [name, caption] :
-         {std::pair{"CAA_lblAname", style.CAA_lblAname}, {"CAA_lblAngLen", style.CAA_lblAngLen}}) {
+         {std::pair{"CAA_lblAname", style.givenCaption}, {"CAA_lblAngLen", style.givenUnit}}) {
         QLabel* label = findChild<QLabel*>(name);
         label->setText(Q(caption));
         label->setStyleSheet(ColourStyle(style.colour));

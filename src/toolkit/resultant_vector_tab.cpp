@@ -183,11 +183,11 @@ void ResultantVectorTab::CalcResultant() {
     for (const Row& row : rows_)
         rows.push_back(
             {row.RW_txtWeight->text().toStdString(), row.RW_txtAngle->text().toStdString()});
-    const ResultantLabels labels = veltrim::CalcResultant(rows, settings_);
+    const ResultantResult labels = veltrim::CalcResultant(rows, settings_);
     std::optional<ResultantDot> resultant;
     if (labels.hasResultantDot) resultant = labels.resultantDot;
     Picture1->SetDots(labels.vectorDots, resultant);
-    QString text = Q(labels.RW_lblResult);
+    QString text = Q(labels.total);
     text.replace("\r\n", "\n");
     RW_lblResult->setText(text);
 }

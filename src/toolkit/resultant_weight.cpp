@@ -12,13 +12,13 @@
 
 namespace veltrim {
 
-ResultantLabels CalcResultant(const std::vector<ResultantRow>& rows,
+ResultantResult CalcResultant(const std::vector<ResultantRow>& rows,
                               const ToolkitSettings& settings) {
     float x = 0, y = 0, r = 0, theta = 0, m = 0;
     for (const ResultantRow& row : rows) {
         float w = 0, a = 0;
-        CalcStep(w, LeadingNumber(row.RW_txtWeight));
-        CalcStep(a, LeadingNumber(row.RW_txtAngle));
+        CalcStep(w, LeadingNumber(row.weight));
+        CalcStep(a, LeadingNumber(row.angle));
         CalcStep(x, x + w * std::cos(a * kPi / 180.0));
         CalcStep(y, y + w * std::sin(a * kPi / 180.0));
     }
@@ -31,13 +31,13 @@ ResultantLabels CalcResultant(const std::vector<ResultantRow>& rows,
     if (offsetX < 0) CalcStep(theta, theta + 180.0);
     if (theta < 0) CalcStep(theta, theta + 360.0);
 
-    ResultantLabels out;
+    ResultantResult out;
     m = r;
     std::vector<float> weights;
     for (const ResultantRow& row : rows) {
         float w = 0, a = 0;
-        CalcStep(w, LeadingNumber(row.RW_txtWeight));
-        CalcStep(a, std::floor(LeadingNumber(row.RW_txtAngle)));
+        CalcStep(w, LeadingNumber(row.weight));
+        CalcStep(a, std::floor(LeadingNumber(row.angle)));
         if (w > m) m = w;
         weights.push_back(w);
         out.vectorDots.push_back({a, 0});
@@ -49,9 +49,9 @@ ResultantLabels CalcResultant(const std::vector<ResultantRow>& rows,
         out.resultantDot.angle = theta;
         CalcStep(out.resultantDot.sizeFraction, std::sqrt(r / static_cast<double>(m)));
     }
-    out.RW_lblResult = "Total Weight: " + FormatValue(r) + " " +
-                       std::string(SelectedWeightUnit(settings)) +
-                       "\r\nAt Angle Of: " + AngleResultText(theta);
+    out.total = "Total Weight: " + FormatValue(r) + " " +
+                std::string(SelectedWeightUnit(settings)) +
+                "\r\nAt Angle Of: " + AngleResultText(theta);
     return out;
 }
 

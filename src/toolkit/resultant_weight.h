@@ -12,8 +12,8 @@ namespace veltrim {
 
 // One row of the vector list, as its two boxes hold it; an empty box reads as 0.
 struct ResultantRow {
-    std::string RW_txtWeight;
-    std::string RW_txtAngle;
+    std::string weight;
+    std::string angle;
 };
 
 // A dot of the sketch on the reference circle. sizeFraction is the square root of its weight over
@@ -24,15 +24,15 @@ struct ResultantDot {
     float sizeFraction = 0;
 };
 
-struct ResultantLabels {
-    std::string RW_lblResult;
+struct ResultantResult {
+    std::string total;
     std::vector<ResultantDot> vectorDots;  // blue, one per row
     bool hasResultantDot = false;          // red, once two vectors and the empty row exist
     ResultantDot resultantDot;
 };
 
 // rows includes the trailing empty row.
-ResultantLabels CalcResultant(const std::vector<ResultantRow>& rows,
+ResultantResult CalcResultant(const std::vector<ResultantRow>& rows,
                               const ToolkitSettings& settings);
 
 }  // namespace veltrim

@@ -12,12 +12,12 @@
 
 namespace veltrim {
 
-RunoutSubtractionLabels CalcRunout(const RunoutSubtractionInputs& in) {
+RunoutSubtractionResult CalcRunout(const RunoutSubtractionInputs& in) {
     float a1 = 0, p1 = 0, a2 = 0, p2 = 0, q1 = 0, q2 = 0, x = 0, y = 0, a3 = 0, p3 = 0;
-    CalcStep(a1, LeadingNumber(in.RS_txtUncompA));
-    CalcStep(p1, LeadingNumber(in.RS_txtUncompP));
-    CalcStep(a2, LeadingNumber(in.RS_txtSlowRollA));
-    CalcStep(p2, LeadingNumber(in.RS_txtSlowRollP));
+    CalcStep(a1, LeadingNumber(in.measuredAmplitude));
+    CalcStep(p1, LeadingNumber(in.measuredPhase));
+    CalcStep(a2, LeadingNumber(in.slowRollAmplitude));
+    CalcStep(p2, LeadingNumber(in.slowRollPhase));
     // Half a turn added to V2 turns the sum into V1 - V2.
     CalcStep(q2, (p2 + 180.0) * kPi / 180.0);
     CalcStep(q1, p1 * kPi / 180.0);

@@ -8,17 +8,17 @@
 namespace veltrim {
 
 struct RunoutSubtractionInputs {
-    std::string RS_txtUncompA;
-    std::string RS_txtUncompP;
-    std::string RS_txtSlowRollA;
-    std::string RS_txtSlowRollP;
+    std::string measuredAmplitude;
+    std::string measuredPhase;
+    std::string slowRollAmplitude;
+    std::string slowRollPhase;
 };
 
-struct RunoutSubtractionLabels {
-    std::string RS_lblCA;  // amplitude, no unit
-    std::string RS_lblCP;  // phase and degree sign
+struct RunoutSubtractionResult {
+    std::string amplitude;  // amplitude, no unit
+    std::string phase;      // phase and degree sign
 };
 
-RunoutSubtractionLabels CalcRunout(const RunoutSubtractionInputs& inputs);
+RunoutSubtractionResult CalcRunout(const RunoutSubtractionInputs& inputs);
 
 }  // namespace veltrim

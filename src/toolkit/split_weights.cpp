@@ -17,23 +17,23 @@ double Radians(float degrees) { return degrees * kPi / 180.0; }
 
 }  // namespace
 
-SplitSpreadLabels CalcSplitSpread(const SplitSpreadInputs& in, const ToolkitSettings& settings) {
+SplitSpreadResult CalcSplitSpread(const SplitSpreadInputs& in, const ToolkitSettings& settings) {
     float w = 0, s = 0, c = 0, nearW = 0, farW = 0;
-    CalcStep(w, LeadingNumber(in.SW_txtWeight1) / SelectedWeightFactor(settings));
-    CalcStep(s, LeadingNumber(in.SW_txtSpreadAngle));
-    CalcStep(c, LeadingNumber(in.SW_txtClosestAngle));
+    CalcStep(w, LeadingNumber(in.weight) / SelectedWeightFactor(settings));
+    CalcStep(s, LeadingNumber(in.spreadAngle));
+    CalcStep(c, LeadingNumber(in.closestAngle));
     CalcStep(nearW, w * std::sin(Radians(s - c)) / DivisorSine(s));
     CalcStep(farW, w * std::sin(Radians(c)) / DivisorSine(s));
     return {WeightResultText(nearW, settings), WeightResultText(farW, settings)};
 }
 
-SplitUpperLowerLabels CalcSplitUpperLower(const SplitUpperLowerInputs& in,
+SplitUpperLowerResult CalcSplitUpperLower(const SplitUpperLowerInputs& in,
                                           const ToolkitSettings& settings) {
     float w = 0, e = 0, u = 0, l = 0, d = 0, lower = 0, upper = 0;
-    CalcStep(w, LeadingNumber(in.SW_txtWeight2) / SelectedWeightFactor(settings));
-    CalcStep(e, LeadingNumber(in.SW_txtEffectAngle));
-    CalcStep(u, LeadingNumber(in.SW_txtUpperAngle));
-    CalcStep(l, LeadingNumber(in.SW_txtLowerAngle));
+    CalcStep(w, LeadingNumber(in.weight) / SelectedWeightFactor(settings));
+    CalcStep(e, LeadingNumber(in.weightAngle));
+    CalcStep(u, LeadingNumber(in.upperAngle));
+    CalcStep(l, LeadingNumber(in.lowerAngle));
     // A span that crosses 0 degrees is measured the long way round from the lower angle.
     if (l > u) CalcStep(u, u + 360.0);
     if (l > e) CalcStep(e, e + 360.0);

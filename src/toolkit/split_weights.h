@@ -10,35 +10,35 @@
 namespace veltrim {
 
 struct SplitSpreadInputs {
-    std::string SW_txtWeight1;
-    std::string SW_txtSpreadAngle;
-    std::string SW_txtClosestAngle;
+    std::string weight;
+    std::string spreadAngle;
+    std::string closestAngle;
 };
 
-struct SplitSpreadLabels {
-    std::string SW_lblNear;
-    std::string SW_lblFar;
+struct SplitSpreadResult {
+    std::string nearWeight;
+    std::string farWeight;
 };
 
-SplitSpreadLabels CalcSplitSpread(const SplitSpreadInputs& inputs, const ToolkitSettings& settings);
+SplitSpreadResult CalcSplitSpread(const SplitSpreadInputs& inputs, const ToolkitSettings& settings);
 
 struct SplitUpperLowerInputs {
-    std::string SW_txtWeight2;
-    std::string SW_txtEffectAngle;
-    std::string SW_txtUpperAngle;
-    std::string SW_txtLowerAngle;
+    std::string weight;
+    std::string weightAngle;
+    std::string upperAngle;
+    std::string lowerAngle;
 };
 
 // When message is not empty the labels are empty and must not be written: the window shows the
 // message (information icon, title) and keeps the labels' previous texts.
-struct SplitUpperLowerLabels {
-    std::string SW_lblUpper;
-    std::string SW_lblLower;
+struct SplitUpperLowerResult {
+    std::string upperWeight;
+    std::string lowerWeight;
     std::string message;
     std::string title;
 };
 
-SplitUpperLowerLabels CalcSplitUpperLower(const SplitUpperLowerInputs& inputs,
+SplitUpperLowerResult CalcSplitUpperLower(const SplitUpperLowerInputs& inputs,
                                           const ToolkitSettings& settings);
 
 }  // namespace veltrim

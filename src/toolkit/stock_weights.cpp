@@ -21,16 +21,16 @@ std::string StockAndMaterial(const ToolkitSettings& settings) {
 
 }  // namespace
 
-StockLengthLabels CalcStockLength(const StockLengthInputs& in, const ToolkitSettings& settings,
+StockLengthResult CalcStockLength(const StockLengthInputs& in, const ToolkitSettings& settings,
                                   float materialDensity) {
-    const double wd = LeadingNumber(in.FRS_txtWD1);
-    const double thickness = LeadingNumber(in.FRS_txtThickness);
+    const double wd = LeadingNumber(in.widthOrDiameter);
+    const double thickness = LeadingNumber(in.thickness);
     float w = 0, t = 0, weight = 0, length = 0;
     CalcStep(w, wd / SelectedLengthFactor(settings));
     CalcStep(t, thickness / SelectedLengthFactor(settings));
-    CalcStep(weight, LeadingNumber(in.FRS_txtWeight) / SelectedWeightFactor(settings));
+    CalcStep(weight, LeadingNumber(in.weight) / SelectedWeightFactor(settings));
 
-    StockLengthLabels labels;
+    StockLengthResult labels;
     if (settings.StockType == kRoundStock) {
         if (wd == 0) labels.message += "\r\nDiameter cannot be zero!";
         if (!labels.message.empty()) {
@@ -47,23 +47,23 @@ StockLengthLabels CalcStockLength(const StockLengthInputs& in, const ToolkitSett
         }
         CalcStep(length, weight / (static_cast<double>(w) * t * materialDensity));
     }
-    labels.FRS_lblLengthResults = "Length:       " + LengthResultText(length, settings) +
-                                  "\r\n\r\nWeight:       " + WeightResultText(weight, settings) +
-                                  StockAndMaterial(settings);
+    labels.length = "Length:       " + LengthResultText(length, settings) +
+                    "\r\n\r\nWeight:       " + WeightResultText(weight, settings) +
+                    StockAndMaterial(settings);
     return labels;
 }
 
-StockWeightLabels CalcStockWeight(const StockWeightInputs& in, const ToolkitSettings& settings,
+StockWeightResult CalcStockWeight(const StockWeightInputs& in, const ToolkitSettings& settings,
                                   float materialDensity) {
-    const double lengthEntry = LeadingNumber(in.FRS_txtLength);
-    const double wd = LeadingNumber(in.FRS_txtWD2);
-    const double thickness = LeadingNumber(in.FRS_txtThickness2);
+    const double lengthEntry = LeadingNumber(in.length);
+    const double wd = LeadingNumber(in.widthOrDiameter);
+    const double thickness = LeadingNumber(in.thickness);
     float length = 0, w = 0, t = 0, weight = 0;
     CalcStep(length, lengthEntry / SelectedLengthFactor(settings));
     CalcStep(w, wd / SelectedLengthFactor(settings));
     CalcStep(t, thickness / SelectedLengthFactor(settings));
 
-    StockWeightLabels labels;
+    StockWeightResult labels;
     if (lengthEntry == 0) labels.message += "\r\nLength cannot be zero!";
     if (settings.StockType == kRoundStock) {
         if (wd == 0) labels.message += "\r\nDiameter cannot be zero!";
@@ -81,9 +81,9 @@ StockWeightLabels CalcStockWeight(const StockWeightInputs& in, const ToolkitSett
         }
         CalcStep(weight, static_cast<double>(length) * w * t * materialDensity);
     }
-    labels.FRS_lblWeightResults = "Weight:       " + WeightResultText(weight, settings) +
-                                  "\r\n\r\nLength:       " + LengthResultText(length, settings) +
-                                  StockAndMaterial(settings);
+    labels.weight = "Weight:       " + WeightResultText(weight, settings) +
+                    "\r\n\r\nLength:       " + LengthResultText(length, settings) +
+                    StockAndMaterial(settings);
     return labels;
 }
 

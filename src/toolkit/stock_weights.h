@@ -10,36 +10,36 @@
 namespace veltrim {
 
 struct StockLengthInputs {
-    std::string FRS_txtWD1;  // thickness of flat stock, diameter of round stock
-    std::string FRS_txtThickness;
-    std::string FRS_txtWeight;
+    std::string widthOrDiameter;  // the width of flat stock, the diameter of round stock
+    std::string thickness;
+    std::string weight;
 };
 
 // When message is not empty the label is empty and must not be written: the window shows the
 // message (exclamation icon, title) and moves focus to the frame's weight or length box.
-struct StockLengthLabels {
-    std::string FRS_lblLengthResults;
+struct StockLengthResult {
+    std::string length;
     std::string message;
     std::string title;
 };
 
 // materialDensity is in ounces per cubic inch; the stock type is the settings' StockType.
-StockLengthLabels CalcStockLength(const StockLengthInputs& inputs, const ToolkitSettings& settings,
+StockLengthResult CalcStockLength(const StockLengthInputs& inputs, const ToolkitSettings& settings,
                                   float materialDensity);
 
 struct StockWeightInputs {
-    std::string FRS_txtWD2;
-    std::string FRS_txtThickness2;
-    std::string FRS_txtLength;
+    std::string widthOrDiameter;
+    std::string thickness;
+    std::string length;
 };
 
-struct StockWeightLabels {
-    std::string FRS_lblWeightResults;
+struct StockWeightResult {
+    std::string weight;
     std::string message;
     std::string title;
 };
 
-StockWeightLabels CalcStockWeight(const StockWeightInputs& inputs, const ToolkitSettings& settings,
+StockWeightResult CalcStockWeight(const StockWeightInputs& inputs, const ToolkitSettings& settings,
                                   float materialDensity);
 
 }  // namespace veltrim

@@ -44,7 +44,7 @@ struct InputCheck {
 // non-numeric text in a box that fails at 0 reports the bound (its value reads as 0).
 InputCheck CheckInput(std::string_view text, const BoxRule& rule);
 
-// The checks of SW_txtClosestAngle: its rule's, then that it lies below the spread angle the
+// The checks of the split's closest angle: its rule's, then that it lies below the spread angle the
 // spread-angle box holds; the last failing check gives the message.
 InputCheck CheckClosestAngle(std::string_view text, std::string_view spreadAngleText);
 
@@ -57,10 +57,10 @@ BoxRule PositiveRule(std::string noun, LowerBound bound);
 BoxRule AngleRule(std::string noun, float limit, std::string rangeText);
 BoxRule SizeRule();
 
-// SW_txtClosestAngle's own rule, which CheckClosestAngle applies before its extra check.
+// The closest angle's own rule, which CheckClosestAngle applies before its extra check.
 BoxRule ClosestAngleRule();
 
-// CAA_txtAngLen takes an angle while the given quantity is "Angle", else an arc length.
+// The given quantity's box takes an angle while the given quantity is "Angle", else a length.
 BoxRule AngLenRule(bool givenIsAngle);
 
 }  // namespace veltrim

@@ -49,57 +49,57 @@ CalculatorResult WithMessage(CalculatorResult result, std::string message, std::
 CalculatorResult RunTrialWeight(const ToolkitInputs& in) {
     const TrialWeightInputs inputs{Text(in, "TW_txtWeight"), Text(in, "TW_txtRadius"),
                                    Text(in, "TW_txtRPM")};
-    return Written({{"TW_lblResult", CalcTrialWeight(inputs, in.settings).TW_lblResult}});
+    return Written({{"TW_lblResult", CalcTrialWeight(inputs, in.settings).trialWeight}});
 }
 
 CalculatorResult RunForce(const ToolkitInputs& in) {
     const CentrifugalForceInputs inputs{Text(in, "CF_txtWeight"), Text(in, "CF_txtRadius"),
                                         Text(in, "CF_txtRPM")};
-    return Written({{"CF_lblForce", CalcForce(inputs, in.settings).CF_lblForce}});
+    return Written({{"CF_lblForce", CalcForce(inputs, in.settings).force}});
 }
 
 CalculatorResult RunUnbalanceTolerance(const ToolkitInputs& in) {
     const UnbalanceToleranceInputs inputs{Text(in, "UT_txtRotorRPM"),
                                           Text(in, "UT_txtRotorWeight")};
-    const UnbalanceToleranceLabels out = CalcUnbalanceTolerance(inputs, in.settings);
-    return Written({{"UT_lblUpper", out.UT_lblUpper}, {"UT_lblLower", out.UT_lblLower}});
+    const UnbalanceToleranceResult out = CalcUnbalanceTolerance(inputs, in.settings);
+    return Written({{"UT_lblUpper", out.rigidFrameLimit}, {"UT_lblLower", out.flexibleFrameLimit}});
 }
 
 CalculatorResult RunSplitSpread(const ToolkitInputs& in) {
     const SplitSpreadInputs inputs{Text(in, "SW_txtWeight1"), Text(in, "SW_txtSpreadAngle"),
                                    Text(in, "SW_txtClosestAngle")};
-    const SplitSpreadLabels out = CalcSplitSpread(inputs, in.settings);
-    return Written({{"SW_lblNear", out.SW_lblNear}, {"SW_lblFar", out.SW_lblFar}});
+    const SplitSpreadResult out = CalcSplitSpread(inputs, in.settings);
+    return Written({{"SW_lblNear", out.nearWeight}, {"SW_lblFar", out.farWeight}});
 }
 
 CalculatorResult RunSplitUpperLower(const ToolkitInputs& in) {
     const SplitUpperLowerInputs inputs{Text(in, "SW_txtWeight2"), Text(in, "SW_txtEffectAngle"),
                                        Text(in, "SW_txtUpperAngle"), Text(in, "SW_txtLowerAngle")};
-    const SplitUpperLowerLabels out = CalcSplitUpperLower(inputs, in.settings);
+    const SplitUpperLowerResult out = CalcSplitUpperLower(inputs, in.settings);
     if (!out.message.empty())
         return WithMessage({}, out.message, out.title, MessageIcon::Information);
-    return Written({{"SW_lblUpper", out.SW_lblUpper}, {"SW_lblLower", out.SW_lblLower}});
+    return Written({{"SW_lblUpper", out.upperWeight}, {"SW_lblLower", out.lowerWeight}});
 }
 
 CalculatorResult RunResultant(const ToolkitInputs& in) {
-    return Written({{"RW_lblResult", CalcResultant(in.rows, in.settings).RW_lblResult}});
+    return Written({{"RW_lblResult", CalcResultant(in.rows, in.settings).total}});
 }
 
 CalculatorResult RunChordAngleArc(const ToolkitInputs& in) {
     const ChordAngleArcInputs inputs{Text(in, "CAA_cboGiven"), Text(in, "CAA_cboFind"),
                                      Text(in, "CAA_txtRadius"), Text(in, "CAA_txtAngLen")};
-    const ChordAngleArcLabels out = CalcChordAngleArc(inputs, in.settings);
+    const ChordAngleArcResult out = CalcChordAngleArc(inputs, in.settings);
     CalculatorResult result;
-    result.labels.push_back({"CAA_lblFind", out.CAA_lblFind, out.colour});
+    result.labels.push_back({"CAA_lblFind", out.found, out.colour});
     return result;
 }
 
 CalculatorResult RunArcEffect(const ToolkitInputs& in) {
     const ArcEffectInputs inputs{Text(in, "EWA_txtLength"), Text(in, "EWA_txtWeight"),
                                  Text(in, "EWA_txtRadius")};
-    const ArcEffectLabels out = CalcArcEffect(inputs, in.settings);
+    const ArcEffectResult out = CalcArcEffect(inputs, in.settings);
     // The warning about a long arc does not stop the calculation.
-    CalculatorResult result = Written({{"EWA_lblResult1", out.EWA_lblResult1}});
+    CalculatorResult result = Written({{"EWA_lblResult1", out.effectiveWeight}});
     if (out.message.empty()) return result;
     return WithMessage(std::move(result), out.message, out.title, MessageIcon::Information);
 }
@@ -107,42 +107,42 @@ CalculatorResult RunArcEffect(const ToolkitInputs& in) {
 CalculatorResult RunArcDesired(const ToolkitInputs& in) {
     const ArcDesiredInputs inputs{Text(in, "EWA_txtDWeight"), Text(in, "EWA_txtDRadius"),
                                   Text(in, "EWA_txtWtPerLen")};
-    return Written({{"EWA_lblResult2", CalcArcDesired(inputs, in.settings).EWA_lblResult2}});
+    return Written({{"EWA_lblResult2", CalcArcDesired(inputs, in.settings).arc}});
 }
 
 CalculatorResult RunStockLength(const ToolkitInputs& in) {
     const StockLengthInputs inputs{Text(in, "FRS_txtWD1"), Text(in, "FRS_txtThickness"),
                                    Text(in, "FRS_txtWeight")};
-    const StockLengthLabels out = CalcStockLength(inputs, in.settings, Density(in.settings));
+    const StockLengthResult out = CalcStockLength(inputs, in.settings, Density(in.settings));
     if (!out.message.empty())
         return WithMessage({}, out.message, out.title, MessageIcon::Exclamation, "FRS_txtWeight");
-    return Written({{"FRS_lblLengthResults", out.FRS_lblLengthResults}});
+    return Written({{"FRS_lblLengthResults", out.length}});
 }
 
 CalculatorResult RunStockWeight(const ToolkitInputs& in) {
     const StockWeightInputs inputs{Text(in, "FRS_txtWD2"), Text(in, "FRS_txtThickness2"),
                                    Text(in, "FRS_txtLength")};
-    const StockWeightLabels out = CalcStockWeight(inputs, in.settings, Density(in.settings));
+    const StockWeightResult out = CalcStockWeight(inputs, in.settings, Density(in.settings));
     if (!out.message.empty())
         return WithMessage({}, out.message, out.title, MessageIcon::Exclamation, "FRS_txtLength");
-    return Written({{"FRS_lblWeightResults", out.FRS_lblWeightResults}});
+    return Written({{"FRS_lblWeightResults", out.weight}});
 }
 
 CalculatorResult RunDrillDepth(const ToolkitInputs& in) {
-    return Written({{"DB_LBLcalcDepth",
-                     CalcDrillDepth(in.drill, in.settings, Density(in.settings)).DB_LBLcalcDepth}});
+    return Written(
+        {{"DB_LBLcalcDepth", CalcDrillDepth(in.drill, in.settings, Density(in.settings)).depth}});
 }
 
 CalculatorResult RunDrillWeight(const ToolkitInputs& in) {
-    return Written({{"DB_LBLcalcWT",
-                     CalcDrillWeight(in.drill, in.settings, Density(in.settings)).DB_LBLcalcWT}});
+    return Written(
+        {{"DB_LBLcalcWT", CalcDrillWeight(in.drill, in.settings, Density(in.settings)).weight}});
 }
 
 CalculatorResult RunRunout(const ToolkitInputs& in) {
     const RunoutSubtractionInputs inputs{Text(in, "RS_txtUncompA"), Text(in, "RS_txtUncompP"),
                                          Text(in, "RS_txtSlowRollA"), Text(in, "RS_txtSlowRollP")};
-    const RunoutSubtractionLabels out = CalcRunout(inputs);
-    return Written({{"RS_lblCA", out.RS_lblCA}, {"RS_lblCP", out.RS_lblCP}});
+    const RunoutSubtractionResult out = CalcRunout(inputs);
+    return Written({{"RS_lblCA", out.amplitude}, {"RS_lblCP", out.phase}});
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 
 namespace veltrim {
 
-TrialWeightLabels CalcTrialWeight(const TrialWeightInputs& in, const ToolkitSettings& settings) {
+TrialWeightResult CalcTrialWeight(const TrialWeightInputs& in, const ToolkitSettings& settings) {
     float w = 0, r = 0, n = 0, k = 0, x = 0, t = 0;
-    CalcStep(w, LeadingNumber(in.TW_txtWeight) / SelectedRotorWeightFactor(settings));
-    CalcStep(r, static_cast<float>(LeadingNumber(in.TW_txtRadius)) /
+    CalcStep(w, LeadingNumber(in.rotorWeight) / SelectedRotorWeightFactor(settings));
+    CalcStep(r, static_cast<float>(LeadingNumber(in.radius)) /
                     static_cast<double>(SelectedLengthFactor(settings)));
-    CalcStep(n, LeadingNumber(in.TW_txtRPM));
+    CalcStep(n, LeadingNumber(in.speed));
     // 1.77 lbf is what one ounce at one inch pulls at 1000 RPM.
     CalcStep(k, std::pow(n / 1000.0, 2) * 1.77);
     CalcStep(x, w * 0.05);

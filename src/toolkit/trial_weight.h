@@ -10,15 +10,15 @@
 namespace veltrim {
 
 struct TrialWeightInputs {
-    std::string TW_txtWeight;  // rotor weight
-    std::string TW_txtRadius;
-    std::string TW_txtRPM;
+    std::string rotorWeight;  // rotor weight
+    std::string radius;
+    std::string speed;
 };
 
-struct TrialWeightLabels {
-    std::string TW_lblResult;
+struct TrialWeightResult {
+    std::string trialWeight;
 };
 
-TrialWeightLabels CalcTrialWeight(const TrialWeightInputs& inputs, const ToolkitSettings& settings);
+TrialWeightResult CalcTrialWeight(const TrialWeightInputs& inputs, const ToolkitSettings& settings);
 
 }  // namespace veltrim

@@ -8,11 +8,11 @@
 
 namespace veltrim {
 
-UnbalanceToleranceLabels CalcUnbalanceTolerance(const UnbalanceToleranceInputs& in,
+UnbalanceToleranceResult CalcUnbalanceTolerance(const UnbalanceToleranceInputs& in,
                                                 const ToolkitSettings& settings) {
     float w = 0, n = 0, g = 0, u = 0, l = 0;
-    CalcStep(w, LeadingNumber(in.UT_txtRotorWeight) / SelectedRotorWeightFactor(settings));
-    CalcStep(n, LeadingNumber(in.UT_txtRotorRPM));
+    CalcStep(w, LeadingNumber(in.rotorWeight) / SelectedRotorWeightFactor(settings));
+    CalcStep(n, LeadingNumber(in.speed));
     g = SelectedBalanceGradeValue(settings);
     // 5.9 rather than the textbook 6.015 keeps the figures the operators know.
     CalcStep(u, static_cast<double>(w) * 5.9 * g / n);

@@ -10,19 +10,19 @@
 namespace veltrim {
 
 struct UnbalanceToleranceInputs {
-    std::string UT_txtRotorRPM;
-    std::string UT_txtRotorWeight;
+    std::string speed;
+    std::string rotorWeight;
 };
 
-struct UnbalanceToleranceLabels {
-    std::string UT_lblUpper;
-    std::string UT_lblLower;
+struct UnbalanceToleranceResult {
+    std::string rigidFrameLimit;
+    std::string flexibleFrameLimit;
 };
 
-UnbalanceToleranceLabels CalcUnbalanceTolerance(const UnbalanceToleranceInputs& inputs,
+UnbalanceToleranceResult CalcUnbalanceTolerance(const UnbalanceToleranceInputs& inputs,
                                                 const ToolkitSettings& settings);
 
-// The caption of UT_lblBGrades: the example text of the selected grade.
+// What machines the selected balance grade is meant for, as the tab shows it.
 std::string BalanceGradeExampleText(const ToolkitSettings& settings);
 
 }  // namespace veltrim

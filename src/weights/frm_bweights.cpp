@@ -8,14 +8,15 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <exception>
+#include <utility>
 
-#include "app/child_window_place.h"
-#include "app/grid_cell_editor.h"
 #include "balance/solution_notes.h"
 #include "balance/weight_text.h"
 #include "core/scoped_flag.h"
-#include "weights/balance_dial.h"
+#include "widgets/balance_dial.h"
+#include "widgets/child_window_place.h"
+#include "widgets/grid_cell_editor.h"
+#include "widgets/guarded.h"
 
 namespace veltrim {
 namespace {
@@ -33,22 +34,17 @@ frmBWeights::frmBWeights(BalancingJob& job, QWidget* parent)
     setWindowTitle("Balance Weights");
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
+    job_.Listen(*this);
     if (g_.ShuttingDown != kFalse) return;
     ScopedFlag loading(loading_);
-    windowNumber_ = OpenBalanceWindow(g_.Layout);
+    windowNumber_ = job_.OpenBalanceWindow();
     SetupBWeights();
-    optWT_[g_.Log.Planes[plane_ - 1].KeepTrialWeights != 0 ? 1 : 0]->setChecked(true);
+    ShowKeepChoice();
 }
+
+frmBWeights::~frmBWeights() { job_.Forget(*this); }
 
 QWidget* frmBWeights::Frame() const { return FrameOf(const_cast<frmBWeights*>(this)); }
-
-void frmBWeights::Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& fault) {
-        job_.Messages().Show(fault.what());
-    }
-}
 
 // ---- filling the window from the data
 
@@ -62,7 +58,7 @@ void frmBWeights::SetupBWeights() {
 
 void frmBWeights::SetupBPlane() {
     ScopedFlag loading(loading_);
-    const PlaneSettings shown = veltrim::SetupBPlane(g_, windowNumber_);
+    const PlaneSettings shown = job_.WindowPlane(windowNumber_);
     plane_ = shown.plane;
     for (int k = 0; k < kMaxPlanes; ++k) {
         const PlaneButton& button = shown.buttons[static_cast<std::size_t>(k)];
@@ -92,7 +88,8 @@ void frmBWeights::SetupWeightGrid() {
 }
 
 void frmBWeights::fillGridBPlane() {
-    const std::vector<WeightGridRow> rows = FillWeightGrid(g_, plane_, gridBplane_->rowCount() + 1);
+    const std::vector<WeightGridRow> rows =
+        job_.TrialWeightGrid(plane_, gridBplane_->rowCount() + 1);
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(rows[std::size_t(r)][c]));
@@ -121,6 +118,44 @@ void frmBWeights::ShowWeightPointers() {
 
 // ---- editing
 
+// The job tells every window of the plane what changed. The window that made the change redraws
+// what it changed (`ownRedraw`), as the job tells it; the others show the plane afresh.
+void frmBWeights::Change(const std::function<void()>& operation,
+                         const std::function<void()>& ownRedraw) {
+    ownRedraw_ = ownRedraw;
+    try {
+        operation();
+    } catch (...) {
+        ownRedraw_ = nullptr;
+        throw;
+    }
+    ownRedraw_ = nullptr;
+}
+
+void frmBWeights::PlaneWeightsChanged(int plane) {
+    if (plane == kEveryPlane) {
+        fillGridBPlane();
+    } else if (plane == plane_) {
+        if (ownRedraw_) {
+            std::exchange(ownRedraw_, nullptr)();
+        } else {
+            RefreshPlane();
+        }
+    }
+}
+
+void frmBWeights::RefreshPlane() {
+    cellEditor_->Drop();  // the text typed over a cell of the old grid would land on another
+    SetupBPlane();
+    SetupWeightGrid();
+    ScopedFlag loading(loading_);
+    ShowKeepChoice();
+}
+
+void frmBWeights::ShowKeepChoice() {
+    optWT_[g_.Log.Planes[plane_ - 1].KeepTrialWeights != 0 ? 1 : 0]->setChecked(true);
+}
+
 void frmBWeights::CellEdited(int row, int column, const QString& typed) {
     if (loading_) return;
     const WeightCellEntry entry = WeightCellText(column, typed.toStdString());
@@ -131,63 +166,43 @@ void frmBWeights::CellEdited(int row, int column, const QString& typed) {
         cellEditor_->RefuseEdit();
         return;
     }
-    gridBplane_->item(row, column)->setText(QString::fromStdString(entry.cellText));
-    ReadGridWeights();
-    job_.Steps().MarkCompletedSteps();
-}
-
-void frmBWeights::ReadGridWeights() {
-    std::vector<WeightGridRow> rows;
-    for (int r = 0; r < gridBplane_->rowCount(); ++r) {
-        WeightGridRow row;
-        for (int c = 0; c < 3; ++c) {
-            const QTableWidgetItem* item = gridBplane_->item(r, c);
-            row[std::size_t(c)] = item ? item->text().toStdString() : std::string();
-        }
-        rows.push_back(row);
-    }
-    veltrim::ReadGridWeights(g_.Log.Planes[plane_ - 1], optBalLoc_[1]->isChecked(), rows);
-    ShowEffectiveWeight();
-    ShowWeightPointers();
+    Change([&] { job_.EnterTrialWeight(plane_, row, column, typed.toStdString()); },
+           [&] {
+               gridBplane_->item(row, column)->setText(QString::fromStdString(entry.cellText));
+               ShowEffectiveWeight();
+               ShowWeightPointers();
+           });
 }
 
 void frmBWeights::PlaneClicked(int index) {
     if (index + 1 > g_.Log.PlaneCount) return;  // a disabled button
     cellEditor_->Commit();
-    if (windowNumber_ >= 1 && windowNumber_ <= kMaxBalanceWindows) {
-        g_.Layout.BalancePlane[std::size_t(windowNumber_ - 1)] = int16_t(index + 1);
-    }
+    job_.ShowPlaneInWindow(windowNumber_, index + 1);
     SetupBPlane();
     SetupWeightGrid();
     {
         ScopedFlag loading(loading_);
-        optWT_[g_.Log.Planes[plane_ - 1].KeepTrialWeights != 0 ? 1 : 0]->setChecked(true);
+        ShowKeepChoice();
     }
     if (!Frame3_->isHidden()) RecomputeShownSolution();
-    job_.Steps().SelectStep(2 * plane_);
+    job_.SelectStep(2 * plane_);
 }
 
 void frmBWeights::LocationModeClicked(int mode) {
     for (QLineEdit* box : txtBAngle_) box->setEnabled(mode == 1);
     if (loading_) return;
-    g_.Setup.Planes.LocationMode[std::size_t(plane_ - 1)] = int16_t(mode);
-    SetupWeightGrid();
-    job_.Steps().MarkCompletedSteps();
+    Change([&] { job_.SetLocationMode(plane_, mode); }, [this] { SetupWeightGrid(); });
 }
 
 void frmBWeights::KeepClicked(bool keep) {
     if (loading_) return;
-    g_.Log.Planes[plane_ - 1].KeepTrialWeights = keep ? kTrue : kFalse;
+    Change([&] { job_.KeepTrialWeights(plane_, keep); }, [] {});
     if (!Frame3_->isHidden()) RecomputeShownSolution();
 }
 
 void frmBWeights::ClearWeights() {
     cellEditor_->Commit();
-    PlaneTrialWeights& weights = g_.Log.Planes[plane_ - 1];
-    weights.WeightMag.fill(0);
-    weights.WeightAngle.fill(0);
-    fillGridBPlane();
-    job_.Steps().MarkCompletedSteps();
+    Change([this] { job_.ClearTrialWeights(plane_); }, [this] { fillGridBPlane(); });
 }
 
 // A refused entry gets its previous value back, selected for retyping.
@@ -195,23 +210,38 @@ void frmBWeights::CheckLocationBox(int index) {
     QLineEdit* box = txtBAngle_[std::size_t(index)];
     if (loading_ || !box->isModified()) return;  // passing through the box changes nothing
     box->setModified(false);
-    const LocationBoxResult result =
-        ApplyLocationEntry(g_.Setup.Planes, plane_, index, box->text().toStdString());
+    LocationBoxResult result;
+    Change([&] { result = job_.EnterLocationSetting(plane_, index, box->text().toStdString()); },
+           [this, index] {
+               if (index == 1) SetupWeightGrid();
+               fillGridBPlane();
+           });
     box->setText(QString::fromStdString(result.shownText));
     if (!result.message.empty()) {
         job_.Messages().Show(result.message);
         box->setFocus();
         box->selectAll();
-        return;
     }
-    if (index == 1) SetupWeightGrid();
-    fillGridBPlane();
-    job_.Steps().MarkCompletedSteps();
 }
 
 void frmBWeights::RecomputeShownSolution() { job_.RecomputeSolution(); }
 
 // ---- the solution
+
+void frmBWeights::SolutionChanged(const SolutionChange& change) {
+    change.shown ? ShowResults() : HideBalanceSolution(change.trialWeightsReady);
+}
+
+// A written trial run may leave a warning about its trial weight.
+void frmBWeights::RunChanged(int slot, RunChange how) {
+    if (how == RunChange::Written && slot >= 1 && slot <= g_.Log.PlaneCount) ShowJobWarnings();
+}
+
+// The saved configuration may change the planes, their number or the tach's rotation.
+void frmBWeights::ConfigurationSaved() {
+    SetupBWeights();
+    SetupBPlane();
+}
 
 void frmBWeights::ShowResults() {
     std::vector<std::string> positions;
@@ -258,7 +288,7 @@ void frmBWeights::ShowJobWarnings() {
 // ---- place and lifecycle
 
 void frmBWeights::SaveLocation() {
-    SaveBalanceWindowRect(g_.Layout, windowNumber_, TwipsRectOf(Frame()));
+    job_.SaveBalanceWindowRect(windowNumber_, TwipsRectOf(Frame()));
 }
 
 void frmBWeights::RestoreLocation() {
@@ -266,20 +296,20 @@ void frmBWeights::RestoreLocation() {
 }
 
 void frmBWeights::Activated() {
-    Guarded([this] { job_.Steps().SelectStep(2 * plane_); });
+    Guarded(job_.Messages(), [this] { job_.SelectStep(2 * plane_); });
 }
 
 void frmBWeights::Unload() {
     if (g_.ShuttingDown != kFalse || windowNumber_ == 0) return;
     cellEditor_->Commit();
     SaveLocation();
-    CloseBalanceWindow(g_.Layout);
-    job_.Files().SaveLayout();
+    job_.CloseBalanceWindow();
+    job_.SaveLayout();
     windowNumber_ = 0;  // counted out once
 }
 
 void frmBWeights::closeEvent(QCloseEvent* event) {
-    Guarded([this] { Unload(); });
+    Guarded(job_.Messages(), [this] { Unload(); });
     event->accept();
 }
 

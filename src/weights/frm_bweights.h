@@ -24,15 +24,22 @@ class GridCellEditor;
 // plane takes weights ("Any Loc." or "Fixed Loc."), whether they stay on the rotor, the dial and
 // the solution. Every value lives in the job's records; the window keeps only its number and the
 // plane it shows. Meant to live in a QMdiSubWindow; the main window opens, reaches and closes it.
-class frmBWeights : public QWidget {
+class frmBWeights : public QWidget, public JobListener {
     Q_OBJECT
 
   public:
     // The window's load: takes the next window number and fills itself.
     explicit frmBWeights(BalancingJob& job, QWidget* parent = nullptr);
+    ~frmBWeights() override;
 
     int WindowNumber() const { return windowNumber_; }
     int Plane() const { return plane_; }
+
+    // What the job tells its windows.
+    void PlaneWeightsChanged(int plane) override;
+    void SolutionChanged(const SolutionChange& change) override;
+    void RunChanged(int slot, RunChange how) override;
+    void ConfigurationSaved() override;
 
     // Plane buttons, location settings, grid and dial from the data.
     void SetupBWeights();
@@ -60,10 +67,12 @@ class frmBWeights : public QWidget {
   private:
     void BuildControls();
     void SetupWeightGrid();
-    void ReadGridWeights();
     void ShowEffectiveWeight();
     void ShowWeightPointers();
     void ShowPointer(int index, const DialPointer& pointer);
+    void Change(const std::function<void()>& operation, const std::function<void()>& ownRedraw);
+    void RefreshPlane();
+    void ShowKeepChoice();
     void CellEdited(int row, int column, const QString& typed);
     void PlaneClicked(int index);
     void LocationModeClicked(int mode);
@@ -71,14 +80,14 @@ class frmBWeights : public QWidget {
     void ClearWeights();
     void CheckLocationBox(int index);
     void RecomputeShownSolution();
-    void Guarded(const std::function<void()>& action);
     QWidget* Frame() const;  // the sub-window around this one, or this one
 
     BalancingJob& job_;
-    GlobalValues& g_;
+    const GlobalValues& g_;
     int windowNumber_ = 0;
     int plane_ = 1;
     bool loading_ = false;
+    std::function<void()> ownRedraw_;  // while this window changes its plane
     DialPointers pointers_{};
     DialScale dialScale_{};
 

@@ -10,39 +10,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/grid_cell_editor.h"
-#include "weights/balance_dial.h"
 #include "weights/frm_bweights.h"
+#include "widgets/balance_dial.h"
+#include "widgets/drawn_pictures.h"
+#include "widgets/grid_cell_editor.h"
+#include "widgets/guarded.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 namespace {
 
-// Sizes as designed, in twips at 15 to the pixel.
-int Pixels(int twips) { return (twips + 7) / 15; }
-
 const QColor kDarkBlue(0, 0, 128);
-
-// An eraser over a weight: the plane's weights go.
-QIcon ClearWeightsIcon() {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QColor(220, 130, 0));
-    p.drawEllipse(3, 3, 12, 12);
-    p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(10, 10, 21, 21);
-    p.drawLine(21, 10, 10, 21);
-    return QIcon(pixmap);
-}
 
 // Enter in a location box moves on like Tab; leaving the box checks the entry.
 class LocationBoxKeys : public QObject {
@@ -118,7 +102,7 @@ void frmBWeights::BuildControls() {
         button->setObjectName(QString("cmdPlane_%1").arg(k));
         button->setFixedSize(24, 22);
         connect(button, &QToolButton::clicked, this,
-                [this, k] { Guarded([this, k] { PlaneClicked(k); }); });
+                [this, k] { Guarded(job_.Messages(), [this, k] { PlaneClicked(k); }); });
         cmdPlane_[std::size_t(k)] = button;
         planeRow->addWidget(button);
     }
@@ -139,14 +123,16 @@ void frmBWeights::BuildControls() {
         box->setMaximumWidth(Pixels(700));
         box->setAccessibleName(QString(boxCaptions[i]).chopped(1));
         label->setBuddy(box);
-        new LocationBoxKeys(box, [this, i] { Guarded([this, i] { CheckLocationBox(i); }); });
+        new LocationBoxKeys(
+            box, [this, i] { Guarded(job_.Messages(), [this, i] { CheckLocationBox(i); }); });
         txtBAngle_[std::size_t(i)] = box;
         locations->addWidget(optBalLoc_[std::size_t(i)], i, 0);
         locations->addWidget(label, i, 1, Qt::AlignRight);
         locations->addWidget(box, i, 2);
     }
-    connect(locationGroup, &QButtonGroup::idClicked, this,
-            [this](int mode) { Guarded([this, mode] { LocationModeClicked(mode); }); });
+    connect(locationGroup, &QButtonGroup::idClicked, this, [this](int mode) {
+        Guarded(job_.Messages(), [this, mode] { LocationModeClicked(mode); });
+    });
     auto* planeFrame = new QVBoxLayout(Frame2_);
     planeFrame->addLayout(planeRow);
     planeFrame->addLayout(locations);
@@ -175,7 +161,7 @@ void frmBWeights::BuildControls() {
     txtBplane_->setStyleSheet("background-color: white;");
     cellEditor_ = new GridCellEditor(gridBplane_, txtBplane_, {0, 9, 1, 2}, true);
     cellEditor_->cellEdited = [this](int row, int column, const QString& typed) {
-        Guarded([&] { CellEdited(row, column, typed); });
+        Guarded(job_.Messages(), [&] { CellEdited(row, column, typed); });
     };
     // A click from the open editor onto the grid is no coming to the grid.
     new FocusWatch(gridBplane_, [this] {
@@ -195,7 +181,7 @@ void frmBWeights::BuildControls() {
         keepRow->addWidget(optWT_[std::size_t(i)]);
     }
     connect(keepGroup, &QButtonGroup::idClicked, this,
-            [this](int i) { Guarded([this, i] { KeepClicked(i == 1); }); });
+            [this](int i) { Guarded(job_.Messages(), [this, i] { KeepClicked(i == 1); }); });
 
     auto* Label1 = new QLabel("Eff. Wt.", this);
     Label1->setObjectName("Label1");
@@ -209,12 +195,12 @@ void frmBWeights::BuildControls() {
     }
     cmdClearWts_ = new QToolButton(this);
     cmdClearWts_->setObjectName("cmdClearWts");
-    cmdClearWts_->setIcon(ClearWeightsIcon());
+    cmdClearWts_->setIcon(ClearWeightsPicture());
     cmdClearWts_->setIconSize(QSize(24, 24));
     cmdClearWts_->setToolTip("Clear Balance Wts.");
     cmdClearWts_->setAccessibleName("Clear Balance Wts.");
     connect(cmdClearWts_, &QToolButton::clicked, this,
-            [this] { Guarded([this] { ClearWeights(); }); });
+            [this] { Guarded(job_.Messages(), [this] { ClearWeights(); }); });
 
     Frame3_ = new QGroupBox("Balance Solution", this);
     Frame3_->setObjectName("Frame3");

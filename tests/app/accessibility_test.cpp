@@ -25,7 +25,7 @@
 #include "app/main_window_rig.h"
 #include "config/frm_config.h"
 #include "toolkit/resultant_sketch.h"
-#include "weights/balance_dial.h"
+#include "widgets/balance_dial.h"
 
 using namespace veltrim;
 using test::MainWindowRig;
@@ -184,7 +184,7 @@ class AccessibilityTest : public QObject {
             rig.window->findChild<QAction*>(item)->trigger();
         }
         // The configuration dialog is modal; built directly it can be walked while it shows.
-        frmConfig config(rig.g, rig.window->Job().Files(), rig.messages, rig.window.get());
+        frmConfig config(rig.window->Job(), rig.window.get());
         config.show();
         QCoreApplication::processEvents();
 

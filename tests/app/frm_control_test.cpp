@@ -28,10 +28,10 @@ struct ForwardingHost : StepView, AcquisitionPause {
         if (window) window->HighlightStep(row);
     }
     void ClearStatus() override {}
-    void RedrawPlots() override {}
-    void RefillBalanceWeights() override {}
-    void HideBalanceSolution(bool) override {}
-    void ShowResults() override {}
+    void RunsReplaced() override {}
+    void TrialWeightsReplaced() override {}
+    void SolutionSetAside(bool) override {}
+    void SolutionComputed() override {}
     void PauseContinue() override { g.Acq.AcqRunning = !g.Acq.AcqRunning; }
 
     GlobalValues& g;

@@ -16,8 +16,8 @@
 #include <iterator>
 
 #include "app/main_window_rig.h"
-#include "app/qt_messages.h"
 #include "app/text_viewer.h"
+#include "widgets/qt_messages.h"
 
 using namespace veltrim;
 using test::MainWindowRig;

@@ -8,12 +8,12 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/child_window_place.h"
 #include "app/frm_control.h"
 #include "app/job_rig.h"
-#include "app/window_capture.h"
 #include "display/frm_display.h"
 #include "display/plot_rules.h"
+#include "widgets/child_window_place.h"
+#include "widgets/window_capture.h"
 
 using namespace veltrim;
 using test::JobRig;

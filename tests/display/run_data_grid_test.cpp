@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
@@ -23,6 +22,12 @@ struct RecordingView : JobView {
     int highlighted = -1;
 };
 
+// Counts the typed readings the job tells its windows of.
+struct TypedReadings : JobListener {
+    void RunChanged(int, RunChange how) override { count += how == RunChange::Typed ? 1 : 0; }
+    int count = 0;
+};
+
 // A two-plane job (tach on channel 1, pickups on channels 2 and 3) and one grid over it, shown
 // and active so that keys and clicks reach it as they reach the operator's.
 struct GridRig {
@@ -31,6 +36,7 @@ struct GridRig {
         g.Log.PlaneCount = int16_t(planes);
         g.RecomputeDerived();
         g.CurrentRun() = 0;
+        job.Listen(typed);
         grid = std::make_unique<RunDataGrid>(job);
         grid->SetChannel(channel);
         grid->resize(800, 120);
@@ -75,6 +81,7 @@ struct GridRig {
     VirtualClock simulationClock;
     BalancingJob job{fs, messages, clock, view, AnalyzerSetup{}, simulationClock};
     GlobalValues& g = job.Globals();
+    TypedReadings typed;
     std::unique_ptr<RunDataGrid> grid;
     QLineEdit* editor = nullptr;
 };
@@ -282,7 +289,7 @@ class RunDataGridTest : public QObject {
         rig.Complete(1);
         rig.g.Log.Runs[1].Phase1x[1] = 90;
         rig.grid->UpdateGridData(0);
-        QSignalSpy edited(rig.grid.get(), &RunDataGrid::runDataEdited);
+        rig.typed.count = 0;
         rig.Type(row, 2, typed);  // slot 1, channel 2
         QTest::keyClick(rig.editor, Qt::Key_Tab);
         const BalanceRun& run = rig.g.Log.Runs[1];
@@ -290,7 +297,7 @@ class RunDataGridTest : public QObject {
         QCOMPARE(fields[row - 1], stored);
         QCOMPARE(rig.Cell(row, 2), shown);
         QVERIFY(!rig.grid->Editing());
-        QCOMPARE(edited.count(), 1);
+        QCOMPARE(rig.typed.count, 1);
         QVERIFY(rig.messages.texts.empty());
     }
 
@@ -395,13 +402,13 @@ class RunDataGridTest : public QObject {
         GridRig rig;
         rig.Complete(1);
         rig.grid->UpdateGridData(0);
-        QSignalSpy edited(rig.grid.get(), &RunDataGrid::runDataEdited);
+        rig.typed.count = 0;
         rig.Type(2, 2, "55");
         QTest::keyClick(rig.editor, Qt::Key_Escape);
         QCOMPARE(rig.g.Log.Runs[1].Overall[1], 3.f);
         QCOMPARE(rig.Cell(2, 2), QString("3.000"));
         QVERIFY(!rig.grid->Editing());
-        QCOMPARE(edited.count(), 0);
+        QCOMPARE(rig.typed.count, 0);
     }
 
     void ARefreshLeavesTheEditorsText() {
@@ -434,13 +441,13 @@ class RunDataGridTest : public QObject {
         rig.job.Steps().MarkCompletedSteps();
         rig.grid->UpdateGridData(0);
         QCOMPARE(rig.StepLabel(1), QString(" 1*"));
-        QSignalSpy edited(rig.grid.get(), &RunDataGrid::runDataEdited);
+        rig.typed.count = 0;
         rig.Type(3, 1, "0");
         QTest::keyClick(rig.editor, Qt::Key_Return);
         QCOMPARE(rig.g.Log.Runs[0].Amp1x[1], 0.f);
         QCOMPARE(rig.StepLabel(1), QString(" 1"));
         QCOMPARE(int(rig.g.CurrentRun()), 0);  // slot 0 fails: CurrentRun stays
-        QCOMPARE(edited.count(), 1);
+        QCOMPARE(rig.typed.count, 1);
     }
 
     // Completing slot 0 moves CurrentRun on to slot 1; Enter then lands in column 1 again, which

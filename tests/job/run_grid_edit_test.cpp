@@ -16,10 +16,10 @@ struct QuietHost : StepView, AcquisitionPause {
     void SetStepLabel(int, const std::string&) override {}
     void HighlightStep(int) override {}
     void ClearStatus() override {}
-    void RedrawPlots() override {}
-    void RefillBalanceWeights() override {}
-    void HideBalanceSolution(bool) override {}
-    void ShowResults() override {}
+    void RunsReplaced() override {}
+    void TrialWeightsReplaced() override {}
+    void SolutionSetAside(bool) override {}
+    void SolutionComputed() override {}
     void PauseContinue() override {}
 };
 

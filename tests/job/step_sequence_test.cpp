@@ -20,10 +20,10 @@ struct RecordingHost : StepView, AcquisitionPause {
     void SetStepLabel(int row, const std::string& label) override { labels[row] = label; }
     void HighlightStep(int row) override { highlighted = row; }
     void ClearStatus() override { ++statusCleared; }
-    void RedrawPlots() override { ++redraws; }
-    void RefillBalanceWeights() override { ++refills; }
-    void HideBalanceSolution(bool ready) override { hiddenReady.push_back(ready); }
-    void ShowResults() override { ++results; }
+    void RunsReplaced() override { ++redraws; }
+    void TrialWeightsReplaced() override { ++refills; }
+    void SolutionSetAside(bool ready) override { hiddenReady.push_back(ready); }
+    void SolutionComputed() override { ++results; }
     void PauseContinue() override {
         g.Acq.AcqRunning = !g.Acq.AcqRunning;
         ++pauses;

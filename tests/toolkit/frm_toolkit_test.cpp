@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/qt_messages.h"
 #include "toolkit/message_log.h"
+#include "widgets/qt_messages.h"
 
 using namespace veltrim;
 

@@ -39,7 +39,7 @@ TEST(ToolkitCalculators, TrialWeight) {
         {{"2000 LBS", "8 in", "1800 rpm"}, Units(0, 0), "2.180 oz"},  // leading numbers
     };
     for (const TrialCase& c : cases)
-        EXPECT_EQ(CalcTrialWeight(c.in, c.settings).TW_lblResult, c.result) << c.result;
+        EXPECT_EQ(CalcTrialWeight(c.in, c.settings).trialWeight, c.result) << c.result;
 }
 
 struct ForceCase {
@@ -60,7 +60,7 @@ TEST(ToolkitCalculators, CentrifugalForce) {
         {{"8", "10", "3600"}, Units(0, 0, 0), "1835. LBS"},  // four times 458.784
     };
     for (const ForceCase& c : cases)
-        EXPECT_EQ(CalcForce(c.in, c.settings).CF_lblForce, c.result) << c.result;
+        EXPECT_EQ(CalcForce(c.in, c.settings).force, c.result) << c.result;
 }
 
 struct ToleranceCase {
@@ -97,9 +97,9 @@ TEST(ToolkitCalculators, UnbalanceTolerance) {
     for (const ToleranceCase& c : cases) {
         ToolkitSettings s = c.settings;
         s.BalanceGrade = c.grade;
-        const UnbalanceToleranceLabels labels = CalcUnbalanceTolerance(c.in, s);
-        EXPECT_EQ(labels.UT_lblUpper, c.upper);
-        EXPECT_EQ(labels.UT_lblLower, c.lower);
+        const UnbalanceToleranceResult labels = CalcUnbalanceTolerance(c.in, s);
+        EXPECT_EQ(labels.rigidFrameLimit, c.upper);
+        EXPECT_EQ(labels.flexibleFrameLimit, c.lower);
     }
 }
 
@@ -135,9 +135,9 @@ TEST(ToolkitCalculators, RunoutSubtraction) {
         {{"1", "270", "1", "90"}, "2.000", "  270\xC2\xB0"},
     };
     for (const RunoutCase& c : cases) {
-        const RunoutSubtractionLabels labels = CalcRunout(c.in);
-        EXPECT_EQ(labels.RS_lblCA, c.amplitude) << c.in.RS_txtUncompP;
-        EXPECT_EQ(labels.RS_lblCP, c.phase) << c.in.RS_txtUncompP;
+        const RunoutSubtractionResult labels = CalcRunout(c.in);
+        EXPECT_EQ(labels.amplitude, c.amplitude) << c.in.measuredPhase;
+        EXPECT_EQ(labels.phase, c.phase) << c.in.measuredPhase;
     }
 }
 

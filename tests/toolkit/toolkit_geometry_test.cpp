@@ -42,28 +42,28 @@ TEST(ToolkitGeometry, GivenStyle) {
     EXPECT_EQ(angle.findEntries, (std::vector<std::string>{"Chord", "Arc"}));
     EXPECT_EQ(angle.prompt, "Enter Angle");
     EXPECT_EQ(angle.colour, (ToolkitColour{0, 255, 0}));
-    EXPECT_EQ(angle.CAA_lblAname, "Enter Angle:");
-    EXPECT_EQ(angle.CAA_lblAngLen, kDeg);  // the degree sign whatever the length unit
+    EXPECT_EQ(angle.givenCaption, "Enter Angle:");
+    EXPECT_EQ(angle.givenUnit, kDeg);  // the degree sign whatever the length unit
     EXPECT_TRUE(angle.givenIsAngle);
 
     const GivenQuantityStyle chord = GivenStyle("Chord", Units(0, 1));
     EXPECT_EQ(chord.findEntries, (std::vector<std::string>{"Angle", "Arc"}));
     EXPECT_EQ(chord.prompt, "Enter Length");
     EXPECT_EQ(chord.colour, (ToolkitColour{255, 0, 0}));
-    EXPECT_EQ(chord.CAA_lblAname, "Enter Chord:");
-    EXPECT_EQ(chord.CAA_lblAngLen, "cm");
+    EXPECT_EQ(chord.givenCaption, "Enter Chord:");
+    EXPECT_EQ(chord.givenUnit, "cm");
     EXPECT_FALSE(chord.givenIsAngle);
 
     const GivenQuantityStyle arc = GivenStyle("Arc", Units(0, 0));
     EXPECT_EQ(arc.findEntries, (std::vector<std::string>{"Chord", "Angle"}));
     EXPECT_EQ(arc.prompt, "Enter Length");
     EXPECT_EQ(arc.colour, (ToolkitColour{0, 0, 255}));
-    EXPECT_EQ(arc.CAA_lblAname, "Enter Arc:");
-    EXPECT_EQ(arc.CAA_lblAngLen, "in");
+    EXPECT_EQ(arc.givenCaption, "Enter Arc:");
+    EXPECT_EQ(arc.givenUnit, "in");
     EXPECT_FALSE(arc.givenIsAngle);
 
     // Any other text is styled as a chord.
-    EXPECT_EQ(GivenStyle("", Units(0, 0)).CAA_lblAname, "Enter Chord:");
+    EXPECT_EQ(GivenStyle("", Units(0, 0)).givenCaption, "Enter Chord:");
 }
 
 struct ChordCase {
@@ -101,8 +101,8 @@ TEST(ToolkitGeometry, ChordAngleArc) {
         {{"Angle", "Angle", "10", "30"}, 0, "\r\nAngle:   000" + kDeg, kAngleColour},
     };
     for (const ChordCase& c : cases) {
-        const ChordAngleArcLabels labels = CalcChordAngleArc(c.in, Units(0, c.lengthEU));
-        EXPECT_EQ(labels.CAA_lblFind, c.label) << c.in.CAA_cboGiven << " " << c.in.CAA_cboFind;
+        const ChordAngleArcResult labels = CalcChordAngleArc(c.in, Units(0, c.lengthEU));
+        EXPECT_EQ(labels.found, c.label) << c.in.given << " " << c.in.find;
         EXPECT_EQ(labels.colour, c.colour) << c.label;
     }
 }
@@ -136,8 +136,8 @@ TEST(ToolkitGeometry, ArcEffect) {
          false},
     };
     for (const EffectCase& c : cases) {
-        const ArcEffectLabels labels = CalcArcEffect(c.in, c.settings);
-        EXPECT_EQ(labels.EWA_lblResult1, c.label);
+        const ArcEffectResult labels = CalcArcEffect(c.in, c.settings);
+        EXPECT_EQ(labels.effectiveWeight, c.label);
         if (c.warns) {
             EXPECT_EQ(labels.message, "Arc is greater than 170" + kDeg);
             EXPECT_EQ(labels.title, "Calculating effect of weight added...");
@@ -150,21 +150,21 @@ TEST(ToolkitGeometry, ArcEffect) {
 TEST(ToolkitGeometry, ArcDesiredDefaults) {
     // From L = 100 / 5 = 20 the arc grows by D / E each round: 114.6, 136.2, 146.8, ..., 168.4
     // (E = 99.494), 169.2 degrees with L = 29.536, E = 0.67421 * 29.536 * 5 = 99.567.
-    const ArcDesiredLabels labels = CalcArcDesired({"100.0", "10.00", "5.000"}, Units(0, 0));
-    EXPECT_EQ(labels.EWA_lblResult2,
+    const ArcDesiredResult labels = CalcArcDesired({"100.0", "10.00", "5.000"}, Units(0, 0));
+    EXPECT_EQ(labels.arc,
               "Arc Length:         29.54 in\r\n"
               "Weight of Arc:      147.7 oz\r\n"
               "Effective Weight:   99.57 oz\r\n"
               "Degrees of Arc:       169" +
                   kDeg);
-    EXPECT_GE(NumberAfter(labels.EWA_lblResult2, "Effective Weight:"), 99.5);
+    EXPECT_GE(NumberAfter(labels.arc, "Effective Weight:"), 99.5);
 }
 
 TEST(ToolkitGeometry, ArcDesiredHeldAt169Degrees) {
     // Radius 5: L = 20 gives 229 degrees, so the arc is held at 169 degrees,
     // L = 169 * 5 / 57.29 = 14.750, and p rises from 5 to 5 * 100 / 49.775 = 10.045.
-    const ArcDesiredLabels labels = CalcArcDesired({"100", "5", "5"}, Units(0, 0));
-    const std::string& text = labels.EWA_lblResult2;
+    const ArcDesiredResult labels = CalcArcDesired({"100", "5", "5"}, Units(0, 0));
+    const std::string& text = labels.arc;
     EXPECT_EQ(text.substr(0, text.find("\r\nEffective")),
               "Arc Length:         14.75 in\r\nWeight of Arc:      148.2 oz");
     EXPECT_NEAR(NumberAfter(text, "Effective Weight:"), 100, 0.01);
@@ -173,8 +173,8 @@ TEST(ToolkitGeometry, ArcDesiredHeldAt169Degrees) {
 
 TEST(ToolkitGeometry, ArcDesiredWithoutWeightPerLengthGivesUp) {
     // p = 0: L = D / 0 fails, every effect stays 0 and never nears D; the rounds run out.
-    const ArcDesiredLabels labels = CalcArcDesired({"100", "10", "0"}, Units(0, 0));
-    EXPECT_EQ(labels.EWA_lblResult2,
+    const ArcDesiredResult labels = CalcArcDesired({"100", "10", "0"}, Units(0, 0));
+    EXPECT_EQ(labels.arc,
               "Arc Length:          0.00 in\r\n"
               "Weight of Arc:       0.00 oz\r\n"
               "Effective Weight:    0.00 oz\r\n"
@@ -221,13 +221,13 @@ TEST(ToolkitGeometry, StockResults) {
         const std::string tail =
             "\r\nStock Type:   " + std::string(StockTypes[c.settings.StockType]) +
             "\r\nMaterial:     " + std::string(Materials[c.settings.MaterialIndex]);
-        const StockLengthLabels length =
+        const StockLengthResult length =
             CalcStockLength(c.lengthIn, c.settings, Density(c.settings));
-        EXPECT_EQ(length.FRS_lblLengthResults, c.lengthLabel + tail);
+        EXPECT_EQ(length.length, c.lengthLabel + tail);
         EXPECT_EQ(length.message, "");
-        const StockWeightLabels weight =
+        const StockWeightResult weight =
             CalcStockWeight(c.weightIn, c.settings, Density(c.settings));
-        EXPECT_EQ(weight.FRS_lblWeightResults, c.weightLabel + tail);
+        EXPECT_EQ(weight.weight, c.weightLabel + tail);
         EXPECT_EQ(weight.message, "");
     }
 }
@@ -236,26 +236,26 @@ TEST(ToolkitGeometry, StockZeroChecks) {
     const ToolkitSettings flat = Units(0, 0);
     const ToolkitSettings round = Units(0, 0, 0, 1);
 
-    StockLengthLabels length = CalcStockLength({"0", "0", "16"}, flat, 4.5056f);
+    StockLengthResult length = CalcStockLength({"0", "0", "16"}, flat, 4.5056f);
     EXPECT_EQ(length.message, "\r\nWidth cannot be zero!\r\nThickness cannot be zero!");
     EXPECT_EQ(length.title, "Calculating length of flat stock...");
-    EXPECT_EQ(length.FRS_lblLengthResults, "");
+    EXPECT_EQ(length.length, "");
     length = CalcStockLength({"2", "abc", "16"}, flat, 4.5056f);  // reads as 0
     EXPECT_EQ(length.message, "\r\nThickness cannot be zero!");
     length = CalcStockLength({"0", ".5", "16"}, round, 4.5056f);
     EXPECT_EQ(length.message, "\r\nDiameter cannot be zero!");
     EXPECT_EQ(length.title, "Calculating length of round stock...");
-    EXPECT_EQ(length.FRS_lblLengthResults, "");
+    EXPECT_EQ(length.length, "");
 
-    StockWeightLabels weight = CalcStockWeight({"0", "0", "0"}, flat, 4.5056f);
+    StockWeightResult weight = CalcStockWeight({"0", "0", "0"}, flat, 4.5056f);
     EXPECT_EQ(weight.message,
               "\r\nLength cannot be zero!\r\nWidth cannot be zero!\r\nThickness cannot be zero!");
     EXPECT_EQ(weight.title, "Calculating weight of flat stock...");
-    EXPECT_EQ(weight.FRS_lblWeightResults, "");
+    EXPECT_EQ(weight.weight, "");
     weight = CalcStockWeight({"0", "0", "0"}, round, 4.5056f);
     EXPECT_EQ(weight.message, "\r\nLength cannot be zero!\r\nDiameter cannot be zero!");
     EXPECT_EQ(weight.title, "Calculating weight of round stock...");
-    EXPECT_EQ(weight.FRS_lblWeightResults, "");
+    EXPECT_EQ(weight.weight, "");
     weight = CalcStockWeight({"2", ".5", "0"}, round, 4.5056f);
     EXPECT_EQ(weight.message, "\r\nLength cannot be zero!");
 }
@@ -327,8 +327,8 @@ TEST(ToolkitGeometry, DrillBit) {
     };
     for (const DrillCase& c : cases) {
         const float density = Density(c.settings);
-        EXPECT_EQ(CalcDrillDepth(c.state, c.settings, density).DB_LBLcalcDepth, c.depthLabel);
-        EXPECT_EQ(CalcDrillWeight(c.state, c.settings, density).DB_LBLcalcWT, c.weightLabel);
+        EXPECT_EQ(CalcDrillDepth(c.state, c.settings, density).depth, c.depthLabel);
+        EXPECT_EQ(CalcDrillWeight(c.state, c.settings, density).weight, c.weightLabel);
     }
 }
 

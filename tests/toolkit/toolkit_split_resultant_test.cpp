@@ -33,9 +33,9 @@ TEST(ToolkitSplitWeights, SpreadAngleMethod) {
         {{"100", "180", "30"}, 0, " 0.00 oz", " 0.00 oz"},
     };
     for (const SpreadCase& c : cases) {
-        const SplitSpreadLabels out = CalcSplitSpread(c.in, Weight(c.weightEU));
-        EXPECT_EQ(out.SW_lblNear, c.nearW) << c.nearW;
-        EXPECT_EQ(out.SW_lblFar, c.farW) << c.farW;
+        const SplitSpreadResult out = CalcSplitSpread(c.in, Weight(c.weightEU));
+        EXPECT_EQ(out.nearWeight, c.nearW) << c.nearW;
+        EXPECT_EQ(out.farWeight, c.farW) << c.farW;
     }
 }
 
@@ -61,19 +61,19 @@ TEST(ToolkitSplitWeights, UpperLowerAnglesMethod) {
         {{"100", "45", "190", "10"}, 0, " 0.00 oz", " 0.00 oz"},
     };
     for (const UpperLowerCase& c : cases) {
-        const SplitUpperLowerLabels out = CalcSplitUpperLower(c.in, Weight(c.weightEU));
-        EXPECT_EQ(out.SW_lblUpper, c.upper) << c.upper;
-        EXPECT_EQ(out.SW_lblLower, c.lower) << c.lower;
+        const SplitUpperLowerResult out = CalcSplitUpperLower(c.in, Weight(c.weightEU));
+        EXPECT_EQ(out.upperWeight, c.upper) << c.upper;
+        EXPECT_EQ(out.lowerWeight, c.lower) << c.lower;
         EXPECT_EQ(out.message, "");
     }
 }
 
 TEST(ToolkitSplitWeights, SameUpperAndLowerAngleGivesTheMessage) {
-    const SplitUpperLowerLabels out = CalcSplitUpperLower({"100", "15", "45", "45"}, Weight(0));
+    const SplitUpperLowerResult out = CalcSplitUpperLower({"100", "15", "45", "45"}, Weight(0));
     EXPECT_EQ(out.message, "Upper and Lower Angles cannot be the same.");
     EXPECT_EQ(out.title, "Calculating weight distribution....");
-    EXPECT_EQ(out.SW_lblUpper, "");
-    EXPECT_EQ(out.SW_lblLower, "");
+    EXPECT_EQ(out.upperWeight, "");
+    EXPECT_EQ(out.lowerWeight, "");
 }
 
 struct ResultantCase {
@@ -113,15 +113,15 @@ TEST(ToolkitResultantWeight, ResultText) {
         {{{"10", "90"}}, 0, "Total Weight: 10.00 oz\r\nAt Angle Of:   090\xC2\xB0", false},
     };
     for (const ResultantCase& c : cases) {
-        const ResultantLabels out = CalcResultant(c.rows, Weight(c.weightEU));
-        EXPECT_EQ(out.RW_lblResult, c.result);
+        const ResultantResult out = CalcResultant(c.rows, Weight(c.weightEU));
+        EXPECT_EQ(out.total, c.result);
         EXPECT_EQ(out.hasResultantDot, c.redDot) << c.result;
         EXPECT_EQ(out.vectorDots.size(), c.rows.size());
     }
 }
 
 TEST(ToolkitResultantWeight, DotsScaleWithTheLargestWeight) {
-    const ResultantLabels out = CalcResultant({{"10", "0"}, {"10", "90.7"}, {"", ""}}, Weight(0));
+    const ResultantResult out = CalcResultant({{"10", "0"}, {"10", "90.7"}, {"", ""}}, Weight(0));
     // The resultant 10 sqrt(2 + 2 cos 90.7) = 14.055 is the largest: sqrt(10 / 14.055) = 0.8435.
     EXPECT_NEAR(out.vectorDots[0].sizeFraction, 0.8435, 1e-3);
     EXPECT_FLOAT_EQ(out.vectorDots[1].angle, 90);  // whole degrees, rounded down

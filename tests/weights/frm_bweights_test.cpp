@@ -17,7 +17,7 @@
 
 #include "acquisition/rotor_model.h"
 #include "app/job_rig.h"
-#include "weights/balance_dial.h"
+#include "widgets/balance_dial.h"
 
 using namespace veltrim;
 using test::MainWindowRig;
@@ -305,6 +305,59 @@ class FrmBWeightsTest : public QObject {
         rig.TakeRunAndStepOn();  // trim run, then the trim solution
         QVERIFY2(rig.RmsAmplitude(3) <= 0.1 * rig.RmsAmplitude(0),
                  qPrintable(QString("%1 of %2").arg(rig.RmsAmplitude(3)).arg(rig.RmsAmplitude(0))));
+    }
+
+    // Two windows on one plane show the same weights: what is typed in one shows in the other at
+    // once, and typing in the other keeps it. Where the plane takes weights follows too.
+    void twoWindowsOnOnePlaneStayInStep() {
+        WeightsRig rig;
+        frmBWeights* first = rig.FirstWindow();
+        frmBWeights* second = rig.AddWindow();
+        QCOMPARE(second->Plane(), 1);
+        QCOMPARE(first->Plane(), 1);
+        auto* firstGrid = WeightsRig::Control<QTableWidget>(first, "gridBplane");
+        auto* secondGrid = WeightsRig::Control<QTableWidget>(second, "gridBplane");
+
+        WeightsRig::TypeInCell(first, 0, 1, "2.5");
+        WeightsRig::TypeInCell(first, 0, 2, "40");
+        QCOMPARE(secondGrid->item(0, 1)->text(), QString("2.500"));
+        QCOMPARE(secondGrid->item(0, 2)->text(), QString("  040"));
+        QCOMPARE(WeightsRig::Control<QLabel>(second, "lblEffWt")->text(),
+                 QString("2.500   @   ") + Degrees("040") + " ");
+        auto* secondDial = WeightsRig::Control<BalanceDial>(second, "CWKnob1");
+        QVERIFY(secondDial->PointerVisible(1));
+        QCOMPARE(secondDial->PointerValue(1), 40.0);
+
+        // The second window's entry goes in beside the first's, and the first shows it.
+        WeightsRig::TypeInCell(second, 1, 1, "1");
+        WeightsRig::TypeInCell(second, 1, 2, "200");
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[0], 2.5f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightAngle[0], 40.0f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightMag[1], 1.0f);
+        QCOMPARE(rig.g.Log.Planes[0].WeightAngle[1], 200.0f);
+        QCOMPARE(firstGrid->item(0, 1)->text(), QString("2.500"));
+        QCOMPARE(firstGrid->item(1, 1)->text(), QString("1.000"));
+        QCOMPARE(firstGrid->item(1, 2)->text(), QString("  200"));
+        // 2.5 @ 40 plus 1 @ 200: (1.915, 1.607) + (-0.940, -0.342) = 1.597 @ 52.4 degrees.
+        const QString effective = QString("1.597   @   ") + Degrees("052") + " ";
+        QCOMPARE(WeightsRig::Control<QLabel>(first, "lblEffWt")->text(), effective);
+        QCOMPARE(WeightsRig::Control<QLabel>(second, "lblEffWt")->text(), effective);
+
+        // Fixed positions chosen in one window: both grids list the ten positions.
+        WeightsRig::Control<QRadioButton>(second, "optBalLoc_1")->click();
+        QVERIFY(WeightsRig::Control<QRadioButton>(first, "optBalLoc_1")->isChecked());
+        QVERIFY(WeightsRig::Control<QLineEdit>(first, "txtBAngle_1")->isEnabled());
+        QCOMPARE(firstGrid->rowCount(), 10);
+        QCOMPARE(firstGrid->item(1, 2)->text(), QString("  036"));
+        // Neither weight sits on a position; one typed on the position at 36 degrees shows in
+        // both, and clearing it in the other window clears both.
+        WeightsRig::TypeInCell(first, 1, 1, "3");
+        QCOMPARE(secondGrid->item(1, 1)->text(), QString("3.000"));
+        QVERIFY(secondDial->PointerVisible(1));
+        QCOMPARE(secondDial->PointerValue(1), 36.0);
+        WeightsRig::Control<QToolButton>(second, "cmdClearWts")->click();
+        QCOMPARE(firstGrid->item(1, 1)->text(), QString("0.00"));  // a free position
+        QVERIFY(!WeightsRig::Control<BalanceDial>(first, "CWKnob1")->PointerVisible(1));
     }
 
     void windowsReopenWithTheProjectWhereTheyWere() {

@@ -1,6 +1,6 @@
 // The balance weights window's dial.
 
-#include "weights/balance_dial.h"
+#include "widgets/balance_dial.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

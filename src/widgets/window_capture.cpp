@@ -1,4 +1,4 @@
-#include "app/window_capture.h"
+#include "widgets/window_capture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "app/print_fit.h"
+#include "core/print_fit.h"
 
 namespace veltrim {
 namespace {

@@ -1,21 +1,15 @@
-#include "app/child_window_place.h"
+#include "widgets/child_window_place.h"
 
 #include <QMdiSubWindow>
 
+#include "widgets/twips.h"
+
 namespace veltrim {
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
-
 bool HasFrame(const QWidget* window) {
     return qobject_cast<const QMdiSubWindow*>(window->parentWidget()) != nullptr;
 }
 
-QWidget* FrameOf(QWidget* window) {
-    return HasFrame(window) ? window->parentWidget() : window;
-}
+QWidget* FrameOf(QWidget* window) { return HasFrame(window) ? window->parentWidget() : window; }
 
 WindowRect TwipsRectOf(const QWidget* frame) {
     const QRect r = frame->geometry();

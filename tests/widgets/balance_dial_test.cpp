@@ -1,6 +1,6 @@
 // The balance dial: where the scale puts a value, which pointers it keeps, and what it paints.
 
-#include "weights/balance_dial.h"
+#include "widgets/balance_dial.h"
 
 #include <QImage>
 #include <QPixmap>

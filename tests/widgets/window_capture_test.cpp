@@ -1,6 +1,6 @@
 // Capturing windows for the clipboard and printing a capture one copy to a page.
 
-#include "app/window_capture.h"
+#include "widgets/window_capture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/qt_messages.h"
+#include "widgets/qt_messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/grid_cell_editor.h"
+#include "widgets/grid_cell_editor.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 // Turning the page and sizing a printed window capture.
 
-#include "app/print_fit.h"
+#include "core/print_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/runout_snapshot.h"
+#include "job/runout_snapshot.h"
 
 namespace veltrim {
 namespace {

@@ -1,6 +1,6 @@
 // Saving a data snapshot, taking the runout reference and switching runout correction.
 
-#include "app/runout_snapshot.h"
+#include "job/runout_snapshot.h"
 
 #include <gtest/gtest.h>
 

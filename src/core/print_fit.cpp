@@ -1,4 +1,4 @@
-#include "app/print_fit.h"
+#include "core/print_fit.h"
 
 #include <cmath>
 
