@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -24,6 +23,7 @@ using json_fields::Element;
 using json_fields::Member;
 using json_fields::Number;
 using json_fields::Refusal;
+using json_fields::ShortestFloat;
 using json_fields::WholeNumber;
 
 constexpr const char* kFormatTag = "veltrim influence coefficients";
@@ -32,17 +32,6 @@ constexpr int kFormatVersion = 1;
 // The file's names of the response types, indexed by ChannelTypeCode.
 constexpr std::array<const char*, kZProbe + 1> kTypeNames = {"acceleration", "velocity", "x probe",
                                                              "y probe", "z probe"};
-
-// The shortest number that reads back to the same float, so the file stays readable.
-Json Float32(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    double widened = value;
-    std::from_chars(text, end, widened);
-    // Read back through a double, a text may in rare cases round to the neighbouring float;
-    // the float's exact value never does.
-    return float(widened) == value ? widened : double(value);
-}
 
 // An object holding exactly `fields`, none missing and no other.
 const Json& CheckObject(const Json& j, const std::string& where,
@@ -227,7 +216,7 @@ std::string StoredCoefficientsJson(const StoredCoefficients& stored) {
     for (const std::vector<ComplexValue>& row : stored.coefficients) {
         Json values = Json::array();
         for (const ComplexValue& v : row) {
-            values.push_back({{"re", Float32(v.re)}, {"im", Float32(v.im)}});
+            values.push_back({{"re", ShortestFloat(v.re)}, {"im", ShortestFloat(v.im)}});
         }
         coefficients.push_back(values);
     }

@@ -5,6 +5,7 @@
 // the file's reader turns into its message. For nlohmann's json and ordered_json alike; the
 // readers that use it link nlohmann-json.
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -13,6 +14,17 @@
 #include <string>
 
 namespace veltrim::json_fields {
+
+// The shortest decimal that reads back to the same float, as a double, so that a file shows
+// "0.1" rather than the float's 0.100000001490116. Read back through a double, a text may in rare
+// cases round to the neighbouring float; the float's exact value is kept then.
+inline double ShortestFloat(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double widened = value;
+    std::from_chars(text, end, widened);
+    return float(widened) == value ? widened : double(value);
+}
 
 struct Refusal : std::runtime_error {
     Refusal(const std::string& where, const std::string& what)

@@ -1,7 +1,6 @@
 #include "core/rotor_data_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -17,16 +16,8 @@ using json_fields::Element;
 using json_fields::Member;
 using json_fields::Number;
 using json_fields::Refusal;
+using json_fields::ShortestFloat;
 using json_fields::WholeNumber;
-
-// The shortest text that reads back as the same float.
-Json Float32(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    double widened = value;
-    std::from_chars(text, end, widened);
-    return float(widened) == value ? widened : double(value);
-}
 
 const Json& Object(const Json& j, const std::string& where,
                    std::initializer_list<const char*> fields,
@@ -195,8 +186,8 @@ std::string RotorDataFileText(const RotorDataFile& data) {
                                {"var_re", s.varRe},
                                {"var_im", s.varIm},
                                {"cov_re_im", s.covReIm},
-                               {"amplitude", Float32(s.amplitude)},
-                               {"phase", Float32(s.phase)}});
+                               {"amplitude", ShortestFloat(s.amplitude)},
+                               {"phase", ShortestFloat(s.phase)}});
         }
     }
     j["spreads"] = spreads;
