@@ -35,6 +35,7 @@ struct SettingEntry {
 constexpr SettingEntry kSettings[] = {
     {"WeightEU", &ToolkitSettings::WeightEU, int(WeightUnits.size())},
     {"LengthEU", &ToolkitSettings::LengthEU, int(LengthUnits.size())},
+    {"RotorWeightEU", &ToolkitSettings::RotorWeightEU, int(RotorWeightUnits.size())},
     {"ForceEU", &ToolkitSettings::ForceEU, int(ForceUnits.size())},
     {"MaterialIndex", &ToolkitSettings::MaterialIndex, int(Materials.size())},
     {"StockType", &ToolkitSettings::StockType, int(StockTypes.size())},

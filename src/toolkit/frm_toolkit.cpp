@@ -85,6 +85,12 @@ QComboBox* frmToolkit::MakeSelector(const char* name, const QString& prompt) {
     return selector;
 }
 
+QComboBox* frmToolkit::MakeRotorWeightSelector(const char* name) {
+    QComboBox* selector = MakeSelector(name, "Select either LBS or kg");
+    selector->setAccessibleName("Rotor Weight Unit");  // else it answers with the unit it shows
+    return selector;
+}
+
 void frmToolkit::BuildFrame() {
     auto* top = new QHBoxLayout;
     auto framed = [&](const char* caption, QComboBox* selector) {
@@ -167,6 +173,7 @@ void frmToolkit::FillSelectors() {
     Fill(cmbLenEU, LengthUnits);
     Fill(cmbStockType, StockTypes);
     Fill(cmbBalGrade, BalanceGrades);
+    for (QComboBox* selector : rotorWeightEU_) Fill(selector, RotorWeightUnits);
     Fill(CAA_cboGiven, std::array<std::string_view, 3>{"Angle", "Chord", "Arc"});
     Fill(CAA_cboFind, GivenStyle("Angle", settings_).findEntries);
 }
@@ -181,6 +188,7 @@ void frmToolkit::SelectStoredUnits() {
     // Only the index is stored while loading: the stock tab keeps its flat layout.
     cmbStockType->setCurrentIndex(stored.StockType);
     cmbBalGrade->setCurrentIndex(stored.BalanceGrade);
+    for (QComboBox* selector : rotorWeightEU_) selector->setCurrentIndex(stored.RotorWeightEU);
     CAA_cboGiven->setCurrentIndex(0);
     CAA_cboFind->setCurrentIndex(0);
 }
@@ -198,6 +206,14 @@ void frmToolkit::OnSelectorChanged(QComboBox* selector, int index) {
     if (selector == cmbLenEU) settings_.LengthEU = index;
     if (selector == cmbStockType) settings_.StockType = index;
     if (selector == cmbBalGrade) settings_.BalanceGrade = index;
+    for (QComboBox* rotorWeight : rotorWeightEU_) {
+        if (selector != rotorWeight) continue;
+        settings_.RotorWeightEU = index;
+        for (QComboBox* other : rotorWeightEU_) {
+            const QSignalBlocker quiet(other);
+            other->setCurrentIndex(index);
+        }
+    }
     if (isLoading) return;
     // What the choice changes besides the results comes first, except on the chord tab.
     if (selector == cmbForceEU || selector == cmbLenEU || selector == cmbWtEU) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ class frmToolkit : public QDialog {
     QLineEdit* MakeBox(const char* name);
     QLabel* MakeLabel(const char* name, const QString& caption = {});
     QComboBox* MakeSelector(const char* name, const QString& prompt);
+    // The rotor weight's unit beside its box; the trial-weight and tolerance tabs share it.
+    QComboBox* MakeRotorWeightSelector(const char* name);
 
     void Load();
     void FillSelectors();
@@ -105,6 +108,7 @@ class frmToolkit : public QDialog {
     QComboBox* cmbLenEU = nullptr;
     QComboBox* cmbBalGrade = nullptr;
     QComboBox* cmbStockType = nullptr;
+    std::array<QComboBox*, 2> rotorWeightEU_{};  // on the trial-weight and the tolerance tab
     QComboBox* CAA_cboGiven = nullptr;
     QComboBox* CAA_cboFind = nullptr;
     ResultantVectorTab* resultantTab_ = nullptr;

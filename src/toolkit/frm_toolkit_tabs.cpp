@@ -26,7 +26,7 @@ QWidget* frmToolkit::BuildTrialWeightTab() {
     grid->addWidget(MakeLabel("TW_lblRadius"), 0, 2);
     grid->addWidget(new QLabel("Rotor Weight", page), 1, 0);
     grid->addWidget(MakeBox("TW_txtWeight"), 1, 1);
-    grid->addWidget(MakeLabel("TW_lblWeight"), 1, 2);
+    grid->addWidget(rotorWeightEU_[0] = MakeRotorWeightSelector("TW_cmbWeightEU"), 1, 2);
     grid->addWidget(new QLabel("Rotor Speed", page), 2, 0);
     grid->addWidget(MakeBox("TW_txtRPM"), 2, 1);
     grid->addWidget(MakeLabel("Label1", "RPM"), 2, 2);
@@ -106,7 +106,7 @@ QWidget* frmToolkit::BuildToleranceTab() {
     grid->addWidget(MakeLabel("UT_lblRPM", "RPM"), 1, 2);
     grid->addWidget(new QLabel("Rotor Weight", page), 2, 0);
     grid->addWidget(MakeBox("UT_txtRotorWeight"), 2, 1);
-    grid->addWidget(MakeLabel("UT_lblWeight"), 2, 2);
+    grid->addWidget(rotorWeightEU_[1] = MakeRotorWeightSelector("UT_cmbWeightEU"), 2, 2);
     grid->addWidget(MakeLabel("UT_lblUpper", "Rigid frames"), 3, 0, 1, 3);
     grid->addWidget(MakeLabel("UT_lblLower", "Flexible frames"), 4, 0, 1, 3);
     grid->addWidget(MakeLabel("UT_lblBGrades", "Examples per Balance Grade"), 5, 0, 1, 3);
@@ -116,7 +116,6 @@ QWidget* frmToolkit::BuildToleranceTab() {
 void frmToolkit::RelabelUnits() {
     const QString length = Q(SelectedLengthUnit(settings_));
     const QString weight = Q(SelectedWeightUnit(settings_));
-    const QString rotorWeight = Q(SelectedRotorWeightUnit(settings_));
     const QString degree = Q(kToolkitDegreeSign);
     auto caption = [this](const char* name, const QString& text) {
         if (auto* label = findChild<QLabel*>(name)) label->setText(text);
@@ -131,7 +130,6 @@ void frmToolkit::RelabelUnits() {
                              "EWA_lblDweight", "EWA_lblWtPerLen", "FRS_lblWeight", "DB_LBLwtEU"}) {
         caption(name, weight);
     }
-    for (const char* name : {"TW_lblWeight", "UT_lblWeight"}) caption(name, rotorWeight);
     for (const char* name : {"SW_lblSpreadAngle", "SW_lblClosestAngle", "SW_lblUpperAngle",
                              "SW_lblLowerAngle", "SW_lblEffectAngle"}) {
         caption(name, degree);

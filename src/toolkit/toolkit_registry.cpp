@@ -319,6 +319,7 @@ const std::vector<RerunRule>& ToolkitReruns() {
          {"CalcDrillWeight", "CalcDrillDepth", "CalcStockWeight", "CalcStockLength"}},
         {{"cmbStockType"}, {"CalcStockWeight", "CalcStockLength"}},
         {{"cmbBalGrade"}, {"CalcUnbalanceTolerance"}},
+        {{"TW_cmbWeightEU", "UT_cmbWeightEU"}, {"CalcTrialWeight", "CalcUnbalanceTolerance"}},
         {{"CAA_cboGiven", "CAA_cboFind"}, {"CalcChordAngleArc"}},
     };
     return rules;

@@ -22,10 +22,10 @@ inline constexpr std::array<float, 2> WeightFactor = {1.0f, 454.0f / 16.0f};
 inline constexpr std::array<std::string_view, 2> LengthUnits = {"in", "cm"};
 inline constexpr std::array<float, 2> LengthFactor = {1.0f, 2.54f};
 
-// No selector changes RotorWeightEU, so rotor weights are always pounds; the second entry is kept
-// so that the table reads as the others do.
+// The rotor weight of the trial-weight and tolerance calculators, chosen beside its box. Units
+// per pound, as the other tables: an entered weight divided by it is pounds.
 inline constexpr std::array<std::string_view, 2> RotorWeightUnits = {"LBS", "kg"};
-inline constexpr std::array<float, 2> RotorWeightFactor = {1.0f, 2.20462f};
+inline constexpr std::array<float, 2> RotorWeightFactor = {1.0f, 0.453592f};
 
 inline constexpr std::array<std::string_view, 5> Materials = {"Steel", "Aluminum", "Copper",
                                                               "Brass", "Iron"};

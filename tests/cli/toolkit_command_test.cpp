@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 1.0898 oz x 28.375 = 30.92 gr.
         PrintedCase{"WeightUnit", Req("CalcTrialWeight", {"WeightEU=1"}),
                     "TW_lblResult: 30.92 gr\n"},
+        // 1000 kg = 2204.62 lb: 110.23 / 5.7348 / 8 = 2.403 oz.
+        PrintedCase{"RotorWeightUnit", Req("CalcTrialWeight", {"RotorWeightEU=1"}),
+                    "TW_lblResult: 2.403 oz\n"},
         // 1.8^2 x 1.77 x 8 x 10 = 458.78 lbf; / 0.22481 = 2040.76 N.
         PrintedCase{"ForceUnit", Req("CalcForce", {"ForceEU=1"}), "CF_lblForce: 2041. N\n"},
         // 100 x sin 30 / sin 45 = 70.71, 100 x sin 15 / sin 45 = 36.60.

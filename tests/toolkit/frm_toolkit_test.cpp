@@ -68,6 +68,7 @@ class FrmToolkitTest : public QObject {
     void drillAndArcWeight();
     void stockZeroEntryKeepsTheResult();
     void weightUnitRecalculatesEveryWeight();
+    void rotorWeightUnitIsSharedAndKept();
     void vectorListGrowsAndClears();
     void ownRefusalKeepsTheTabAndReturningShowsTheFirst();
 };
@@ -198,7 +199,7 @@ void FrmToolkitTest::lengthUnitRelabelsWithoutTouchingBoxes() {
     QCOMPARE(settings.LengthEU, 1);
     QCOMPARE(d.label("TW_lblRadius"), QString("cm"));
     QCOMPARE(d.label("CF_lblRadius"), QString("cm"));
-    QCOMPARE(d.label("TW_lblWeight"), QString("LBS"));
+    QCOMPARE(d.selector("TW_cmbWeightEU")->currentText(), QString("LBS"));
     // R = 8 / 2.54 in: 1.0898 * 2.54 = 2.768
     QCOMPARE(d.label("TW_lblResult"), QString("2.768 oz"));
     for (const char* name : {"CAA_lblRadius", "EWA_lblLength", "FRS_lblWD1", "FRS_lblThickness2",
@@ -375,6 +376,31 @@ void FrmToolkitTest::stockZeroEntryKeepsTheResult() {
 }
 
 // Every result that shows a weight is worked out again in grams; the boxes keep their numbers.
+// The rotor weight's unit: pounds by default with today's results; kg on either tab is kg on both,
+// worked again, and kept for the next opening.
+void FrmToolkitTest::rotorWeightUnitIsSharedAndKept() {
+    ToolkitSettings settings;
+    {
+        Dialog d(settings);
+        QCOMPARE(d.selector("UT_cmbWeightEU")->currentText(), QString("LBS"));
+        QCOMPARE(d.selector("TW_cmbWeightEU")->accessibleName(), QString("Rotor Weight Unit"));
+        QCOMPARE(d.label("TW_lblResult"), QString("1.090 oz"));
+        d.selector("TW_cmbWeightEU")->setCurrentIndex(1);
+        QCOMPARE(settings.RotorWeightEU, 1);
+        QCOMPARE(d.selector("UT_cmbWeightEU")->currentText(), QString("kg"));
+        // 1000 kg = 2204.62 lb: 110.23 / 5.7348 / 8 = 2.403 oz; 2204.62 * 5.9 * 2.5 / 3600.
+        QCOMPARE(d.label("TW_lblResult"), QString("2.403 oz"));
+        QCOMPARE(d.label("UT_lblUpper"), QString("Upper Limit Rigid Frames:  9.033 oz-in"));
+        QCOMPARE(d.box("TW_txtWeight")->text(), QString("1000."));
+    }
+    Dialog d(settings);
+    QCOMPARE(d.selector("TW_cmbWeightEU")->currentText(), QString("kg"));
+    QCOMPARE(d.label("UT_lblLower"), QString("Lower Limit Flexible Frames:  3.613 oz-in"));
+    d.selector("UT_cmbWeightEU")->setCurrentIndex(0);
+    QCOMPARE(d.selector("TW_cmbWeightEU")->currentText(), QString("LBS"));
+    QCOMPARE(d.label("TW_lblResult"), QString("1.090 oz"));
+}
+
 void FrmToolkitTest::weightUnitRecalculatesEveryWeight() {
     ToolkitSettings settings;
     Dialog d(settings);

@@ -19,6 +19,11 @@ ToolkitSettings Units(int weightEU, int lengthEU, int forceEU = 0) {
     return s;
 }
 
+ToolkitSettings Kilograms(ToolkitSettings s) {
+    s.RotorWeightEU = 1;
+    return s;
+}
+
 struct TrialCase {
     TrialWeightInputs in;
     ToolkitSettings settings;
@@ -37,6 +42,10 @@ TEST(ToolkitCalculators, TrialWeight) {
         {{"1000", "0", "1800"}, Units(0, 0), " 0.00 oz"},   // division by zero skipped
         {{"0", "8", "1800"}, Units(1, 0), " 0.00 gr"},
         {{"2000 LBS", "8 in", "1800 rpm"}, Units(0, 0), "2.180 oz"},  // leading numbers
+        // A rotor weighed in kg: 1000 kg = 2204.62 lb, 110.23 / 5.7348 / 8 = 2.4027 oz, and
+        // 453.592 kg is the 1000 lb of the first case.
+        {{"1000", "8", "1800"}, Kilograms(Units(0, 0)), "2.403 oz"},
+        {{"453.592", "8", "1800"}, Kilograms(Units(0, 0)), "1.090 oz"},
     };
     for (const TrialCase& c : cases)
         EXPECT_EQ(CalcTrialWeight(c.in, c.settings).trialWeight, c.result) << c.result;
@@ -83,6 +92,9 @@ TEST(ToolkitCalculators, UnbalanceTolerance) {
          "Lower Limit Flexible Frames:  26.22 oz-in"},
         {rotor, Units(1, 1), 3, "Upper Limit Rigid Frames:  295.3 gr-cm",
          "Lower Limit Flexible Frames:  118.1 gr-cm"},  // 4.0972 * 2.54 * 28.375
+        // 1000 kg = 2204.62 lb: 2204.62 * 5.9 * 2.5 / 3600 = 9.0328, 2.2046 times the pounds'.
+        {rotor, Kilograms(Units(0, 0)), 3, "Upper Limit Rigid Frames:  9.033 oz-in",
+         "Lower Limit Flexible Frames:  3.613 oz-in"},
         {{"3600", "0"},
          Units(0, 0),
          3,

@@ -314,6 +314,8 @@ TEST(ToolkitRegistry, WhichEditsRunWhichCalculators) {
          {"CalcDrillWeight", "CalcDrillDepth", "CalcStockWeight", "CalcStockLength"}},
         {{"cmbStockType"}, {"CalcStockWeight", "CalcStockLength"}},
         {{"cmbBalGrade"}, {"CalcUnbalanceTolerance"}},
+        // Either rotor weight unit is the other: both calculators that read a rotor weight.
+        {{"TW_cmbWeightEU", "UT_cmbWeightEU"}, {"CalcTrialWeight", "CalcUnbalanceTolerance"}},
         {{"CAA_cboGiven", "CAA_cboFind"}, {"CalcChordAngleArc"}},
         // The vector list runs its calculator itself; labels and unknown names run nothing.
         {{"RW_txtWeight1", "RW_txtAngle1", "TW_lblResult", "cmbNothing", ""}, {}},

@@ -40,7 +40,7 @@ TEST(ToolkitSettings, UnitTables) {
     EXPECT_EQ(SelectedLengthUnit(s), "cm");
     EXPECT_FLOAT_EQ(SelectedLengthFactor(s), 2.54f);
     EXPECT_EQ(SelectedRotorWeightUnit(s), "kg");
-    EXPECT_FLOAT_EQ(SelectedRotorWeightFactor(s), 2.20462f);
+    EXPECT_FLOAT_EQ(SelectedRotorWeightFactor(s), 0.453592f);  // kg per pound
     const ToolkitSettings base;
     EXPECT_EQ(SelectedForceFactor(base), 1.0f);
     EXPECT_EQ(SelectedWeightFactor(base), 1.0f);
