@@ -137,6 +137,8 @@ class BalancingJob {
     LocationBoxResult EnterLocationSetting(int plane, int box, std::string_view typed);
     // Whether the trial weights stay on the rotor for the solution.
     void KeepTrialWeights(int plane, bool keep);
+    // "Least Squares" or "Min-Max" for the solutions from now on; the one shown is solved again.
+    void ChooseSolutionMethod(SolutionMethod method);
     // The rows of the plane's weights grid; in "Fixed Loc." weights on no position go first.
     std::vector<WeightGridRow> TrialWeightGrid(int plane, int rows);
 

@@ -57,6 +57,14 @@ void BalancingJob::KeepTrialWeights(int plane, bool keep) {
     events_.Tell([plane](JobListener& listener) { listener.PlaneWeightsChanged(plane); });
 }
 
+// A solution on show is worked again by the method chosen, and every window hears of it. A
+// one-shot solution from stored coefficients has no choice to make.
+void BalancingJob::ChooseSolutionMethod(SolutionMethod method) {
+    if (calcs_.Method == method) return;
+    calcs_.Method = method;
+    if (g_.SolutionValid != kFalse && !calcs_.FromStoredCoefficients) RecomputeSolution();
+}
+
 // Every window of the plane shows it; then the steps' marks follow the weights.
 void BalancingJob::PlaneWeightsChanged(int plane) {
     events_.Tell([plane](JobListener& listener) { listener.PlaneWeightsChanged(plane); });

@@ -8,6 +8,8 @@
 
 #include "annotations/picture_rules.h"
 #include "balance/predicted_vibration.h"
+#include "balance/correction_confidence.h"
+#include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
 #include "balance/weight_text.h"
 #include "core/codepage.h"
@@ -185,10 +187,11 @@ std::vector<PlaneSolutionContent> Planes(const GlobalValues& g, const BalanceCal
 // A solution worked out on a copy of the job from its written runs alone, so the solution the
 // windows show, and the state beside it, stay as they are.
 struct AsideSolution {
-    AsideSolution(const GlobalValues& job, bool trimMode) : g(job) {
+    AsideSolution(const GlobalValues& job, bool trimMode, SolutionMethod method) : g(job) {
         g.Log = RecordedRunLog(job);
         g.Live.KeepAll();
         g.TrimMode = trimMode ? kTrue : kFalse;
+        calcs.Method = method;
         calcs.BalanceSolution(quiet);
     }
     // No step to select, nothing to show, and a refusal is only a solution left out.
@@ -222,6 +225,15 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
     predicted = PredictVibration(g, calcs);
     solution.predicted = PredictionLines(*predicted, kDegree);
     solution.warnings = SolutionWarnings(g, calcs, kDegree);
+    if (SolutionMethodApplies(g, calcs)) {
+        solution.method = calcs.Method == SolutionMethod::MinMax ? "Min-Max" : "Least Squares";
+    }
+    const SolutionAssurance assurance = AssureSolution(g, calcs);
+    solution.peak = assurance.peakLine;
+    for (std::size_t p = 0; p < assurance.confidence.size() && p < solution.planes.size(); ++p) {
+        solution.planes[p].confidence = assurance.confidence[p];
+    }
+    if (assurance.AnyUnsteady()) solution.warnings.push_back(kUnsteadyWarning);
     return solution;
 }
 
@@ -261,8 +273,10 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     const bool shownTrim = shown && g.TrimMode != kFalse && !calcs.FromStoredCoefficients;
     const bool trimWritten = Written(g, PlaneCount(g) + 1);
     std::optional<AsideSolution> trial, trim;
-    if (!shown || shownTrim) trial.emplace(g, false);
-    if ((!shown && trimWritten) || (shown && !shownTrim && trimWritten)) trim.emplace(g, true);
+    if (!shown || shownTrim) trial.emplace(g, false, calcs.Method);
+    if ((!shown && trimWritten) || (shown && !shownTrim && trimWritten)) {
+        trim.emplace(g, true, calcs.Method);
+    }
     std::optional<PredictedVibration> predicted;  // of the last solution, the one to mount
     auto add = [&](const GlobalValues& job, const BalanceCalcs& solved) {
         // Solved aside, a solution that cannot be had is left out.
@@ -273,8 +287,10 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     if (shown) add(g, calcs);
     if (trim) add(trim->g, trim->calcs);
     if (report.solutions.empty()) {
-        report.solutions.push_back(
-            {"Balance Solution", false, {}, {}, SolutionWarnings(g, calcs, kDegree), {}});
+        SolutionContent none;
+        none.title = "Balance Solution";
+        none.warnings = SolutionWarnings(g, calcs, kDegree);
+        report.solutions.push_back(std::move(none));
     }
 
     for (int ch : g.ResponseChannels) {
@@ -292,6 +308,7 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     if (Written(g, 0) && trimWritten) {
         for (int ch : g.ResponseChannels) report.reduction.push_back(ReductionLine(g, ch));
     }
+    report.quality = BalanceQualityText(g);
     return report;
 }
 

@@ -44,6 +44,7 @@ struct PlaneSolutionContent {
     int plane = 1;
     std::string correction;            // "6.373 @ 036°"
     std::vector<std::string> mounted;  // the weights to mount: the correction or its split
+    std::string confidence;            // "95 % confidence: ± 0.56 @ ± 3.1°", empty: not told
     std::string location;              // "Any location" or "Fixed: 12 positions from 0°"
     DialScale scale;
     DialPointers pointers{};
@@ -57,6 +58,8 @@ struct SolutionContent {
     std::vector<std::string> influence;  // "Plane 1:  0.1234 @ 045°   ..."
     std::vector<std::string> warnings;
     std::vector<std::string> predicted;
+    std::string method;  // "Least Squares" or "Min-Max"; empty where only one answer exists
+    std::string peak;    // "Largest predicted 1x: 0.146"
 };
 
 struct BalanceReportContent {
@@ -70,6 +73,7 @@ struct BalanceReportContent {
     // solution when that is the one shown. One entry, not valid, when there is none.
     std::vector<SolutionContent> solutions;
     std::vector<std::string> reduction;  // empty: no trim run
+    std::vector<std::string> quality;    // the balance quality; empty without rotor data
 };
 
 // The report of the job in `g` on analyzer `analyzerName`. The solution `calcs` holds (the one

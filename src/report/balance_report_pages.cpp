@@ -254,6 +254,7 @@ void DrawDial(QPainter& p, QPointF topLeft, const PlaneSolutionContent& plane) {
 void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution) {
     out.Heading(solution.title);
     if (!solution.valid) out.Line("There is no valid solution.");
+    if (!solution.method.empty()) out.Line("Solved by " + solution.method + ".");
     for (const PlaneSolutionContent& plane : solution.planes) {
         out.Need(kDialSide + kGap);
         const double top = out.Y();
@@ -261,6 +262,7 @@ void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution)
         out.Line("Balance Plane " + std::to_string(plane.plane) + "  (" + plane.location + ")", 0,
                  textWidth, true);
         out.Line("Correction (weight @ angle):  " + plane.correction, 0, textWidth);
+        if (!plane.confidence.empty()) out.Line(plane.confidence, 0, textWidth);
         if (plane.mounted.size() > 1) {
             out.Line("Split onto the fixed positions, to mount:", 0, textWidth);
             for (const std::string& weight : plane.mounted)
@@ -280,6 +282,7 @@ void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution)
     if (!solution.predicted.empty()) {
         out.Heading("Predicted Vibration after Correction  (1x Amp @ Phase)");
         out.Lines(solution.predicted);
+        out.Line(solution.peak);
     }
     out.Heading("Warnings");
     if (solution.warnings.empty()) out.Line("None.");
@@ -293,6 +296,10 @@ void DrawSolutions(QPainter& p, PageWriter& out, const BalanceReportContent& rep
     if (!report.reduction.empty()) {
         out.Heading("Reduction Achieved  (1x, initial -> trim)");
         out.Lines(report.reduction);
+    }
+    if (!report.quality.empty()) {
+        out.Heading("Balance Quality (ISO 21940-11)");
+        out.Lines(report.quality);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <utility>
 
+#include "balance/correction_confidence.h"
+#include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
 #include "balance/weight_text.h"
 #include "core/scoped_flag.h"
@@ -226,6 +228,11 @@ void frmBWeights::CheckLocationBox(int index) {
 
 void frmBWeights::RecomputeShownSolution() { job_.RecomputeSolution(); }
 
+void frmBWeights::MethodClicked(int method) {
+    if (loading_) return;
+    job_.ChooseSolutionMethod(method == 1 ? SolutionMethod::MinMax : SolutionMethod::LeastSquares);
+}
+
 // ---- the solution
 
 void frmBWeights::SolutionChanged(const SolutionChange& change) {
@@ -259,6 +266,7 @@ void frmBWeights::ShowResults() {
     if (shown.secondSolution) ShowPointer(13, *shown.secondSolution);
     lblPredicted_->setText(
         QString::fromStdString(PredictionText(PredictVibration(g_, job_.Calcs()), kDegreeUtf8)));
+    ShowAssurance();
     Frame3_->show();
     ShowJobWarnings();
     // The window grows to hold the solution rather than squeezing the dial.
@@ -266,19 +274,43 @@ void frmBWeights::ShowResults() {
     frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
+void frmBWeights::ShowAssurance() {
+    const BalanceCalcs& calcs = job_.Calcs();
+    {
+        ScopedFlag loading(loading_);
+        optMethod_[calcs.Method == SolutionMethod::MinMax ? 1 : 0]->setChecked(true);
+    }
+    const bool choice = SolutionMethodApplies(g_, calcs);
+    for (QRadioButton* option : optMethod_) option->setEnabled(choice);
+
+    const SolutionAssurance assurance = AssureSolution(g_, calcs);
+    lblPeak_->setText(QString::fromStdString(assurance.peakLine));
+    const auto plane = std::size_t(plane_ - 1);
+    const bool known = plane < assurance.confidence.size();
+    lblConfidence_->setText(known ? QString::fromStdString(assurance.confidence[plane]) : QString());
+    lblConfidence_->setVisible(known);
+    unsteadyWarning_ = known && assurance.unsteady[plane] ? kUnsteadyWarning : "";
+    std::string quality;
+    for (const std::string& line : assurance.quality) quality += (quality.empty() ? "" : "\n") + line;
+    lblQuality_->setText(QString::fromStdString(quality));
+    lblQuality_->setVisible(!quality.empty());
+}
+
 void frmBWeights::HideBalanceSolution(bool trialWeightsReady) {
     Frame1_->show();
     for (QRadioButton* option : optWT_) option->setEnabled(trialWeightsReady);
     Frame3_->hide();
+    unsteadyWarning_.clear();
     ShowPointer(12, {pointers_[11].angle, false});
     ShowPointer(13, {pointers_[12].angle, false});
     ShowJobWarnings();
 }
 
 void frmBWeights::ShowJobWarnings() {
-    const std::vector<std::string> warnings = Frame3_->isHidden()
-                                                  ? TrialRunWarnings(g_, kDegreeUtf8)
-                                                  : SolutionWarnings(g_, job_.Calcs(), kDegreeUtf8);
+    std::vector<std::string> warnings = Frame3_->isHidden()
+                                            ? TrialRunWarnings(g_, kDegreeUtf8)
+                                            : SolutionWarnings(g_, job_.Calcs(), kDegreeUtf8);
+    if (!unsteadyWarning_.empty()) warnings.push_back(unsteadyWarning_);
     std::string text;
     for (const std::string& warning : warnings) text += (text.empty() ? "" : "\n") + warning;
     lblJobWarnings_->setText(QString::fromStdString(text));

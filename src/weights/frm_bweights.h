@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "job/balancing_job.h"
 #include "weights/balance_weights_rules.h"
@@ -79,6 +80,10 @@ class frmBWeights : public QWidget, public JobListener {
     void KeepClicked(bool keep);
     void ClearWeights();
     void CheckLocationBox(int index);
+    void MethodClicked(int method);
+    // Under the weights: the method, the largest predicted 1x, the plane's confidence and the
+    // balance quality.
+    void ShowAssurance();
     void RecomputeShownSolution();
     QWidget* Frame() const;  // the sub-window around this one, or this one
 
@@ -104,6 +109,11 @@ class frmBWeights : public QWidget, public JobListener {
     QLabel* lblResults_;
     QLabel* lblInfCoeff_;
     QLabel* lblPredicted_;
+    std::array<QRadioButton*, 2> optMethod_{};  // "Least Squares", "Min-Max"
+    QLabel* lblPeak_;
+    QLabel* lblConfidence_;
+    QLabel* lblQuality_;
+    std::string unsteadyWarning_;  // the plane's confidence warning while the solution shows
     QLabel* lblJobWarnings_;
     BalanceDial* CWKnob1_;
     QLabel* lblEffWt_;

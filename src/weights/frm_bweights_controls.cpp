@@ -218,12 +218,40 @@ void frmBWeights::BuildControls() {
     lblPredicted_ = new QLabel(Frame3_);
     lblPredicted_->setObjectName("lblPredicted");
     lblPredicted_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // How several sensors are weighed: the sum of squares, or the largest of them kept smallest.
+    optMethod_ = {Option("optMethod_0", "Least Squares", Frame3_),
+                  Option("optMethod_1", "Min-Max", Frame3_)};
+    optMethod_[0]->setToolTip("The weights that leave the least sum of squared 1x");
+    optMethod_[1]->setToolTip("The weights that leave the largest 1x of any sensor smallest");
+    auto* methodGroup = new QButtonGroup(this);
+    auto* methodRow = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        methodGroup->addButton(optMethod_[std::size_t(i)], i);
+        methodRow->addWidget(optMethod_[std::size_t(i)]);
+    }
+    connect(methodGroup, &QButtonGroup::idClicked, this,
+            [this](int i) { Guarded(job_.Messages(), [this, i] { MethodClicked(i); }); });
+    lblPeak_ = new QLabel(Frame3_);
+    lblPeak_->setObjectName("lblPeak");
+    methodRow->addStretch();
+    methodRow->addWidget(lblPeak_);
+    lblConfidence_ = new QLabel(Frame3_);
+    lblConfidence_->setObjectName("lblConfidence");
+    lblQuality_ = new QLabel(Frame3_);
+    lblQuality_->setObjectName("lblQuality");
+    lblQuality_->setStyleSheet("color: rgb(0, 0, 128);");
+    for (QLabel* label : {lblPeak_, lblConfidence_, lblQuality_}) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     auto* weightsAndCoefficients = new QHBoxLayout;
     weightsAndCoefficients->addWidget(lblResults_, 1);
     weightsAndCoefficients->addWidget(lblInfCoeff_, 1);
     auto* solution = new QVBoxLayout(Frame3_);
+    solution->addLayout(methodRow);
     solution->addLayout(weightsAndCoefficients);
+    solution->addWidget(lblConfidence_);
     solution->addWidget(lblPredicted_);
+    solution->addWidget(lblQuality_);
     Frame3_->hide();
 
     lblJobWarnings_ = new QLabel(this);

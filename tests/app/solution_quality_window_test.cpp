@@ -1,6 +1,7 @@
 // The job's warnings and the predicted vibration in the windows: a trial weight far too small is
 // named in the status bar and the balance weights window as soon as its run is written, and the
-// solution shows what it should leave on each response channel.
+// solution shows what it should leave on each response channel, how sure each correction is, the
+// choice of least squares or min-max, and the balance quality.
 
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include "app/job_rig.h"
+#include "core/rotor_data.h"
 
 using namespace veltrim;
 using test::JobRig;
@@ -51,6 +53,71 @@ class SolutionQualityWindowTest : public QObject {
                  qPrintable(predicted));
         QVERIFY(predicted.contains("\nCh 3:  "));
         QVERIFY(warnings->text().startsWith("Trial weight on plane 1 too small"));
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+    }
+
+    // One plane watched by two sensors: the solution offers least squares and min-max in every
+    // window at once, says how sure the correction is, and judges the balance quality once the
+    // trim run is written.
+    void TheSolutionOffersMinMaxAndSaysHowSureAndHowGoodTheRotorIs() {
+        JobRig rig;
+        QVERIFY(test::EditConfigurationAndSave(rig.window.get(), [](frmConfig* dialog) {
+            test::StepChannelType(dialog, 2, Qt::Key_Up, 6);  // unused -> acceleration
+        }));
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QCOMPARE(rig.g.Log.ResponseCount, int16_t(2));
+        RotorData rotor;
+        rotor.mass = 120;
+        rotor.grade = 6.3;
+        rotor.serviceSpeedRpm = 1800;
+        rotor.planes = {{150, CorrectionWeightUnit::Gram}};
+        rig.g.Rotor = rotor;
+        rig.g.Setup.Analyzer.Averages = 4;  // a spread to tell how sure each reading is
+
+        rig.StartAndTakeInitialRun();
+        frmBWeights* first = rig.FirstWindow();
+        frmBWeights* second = rig.AddWindow();
+        JobRig::TypeInCell(first, 0, 1,
+                           QString::number(SuggestedTrialWeight(BuiltInRotor(), 1), 'f', 2));
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // the trial run, then the trial solution
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+        auto* leastSquares = JobRig::Control<QRadioButton>(first, "optMethod_0");
+        auto* minMax = JobRig::Control<QRadioButton>(first, "optMethod_1");
+        QVERIFY(leastSquares->isChecked());
+        QVERIFY(minMax->isEnabled());
+        auto peak = [](frmBWeights* w) {
+            const QString text = JobRig::Control<QLabel>(w, "lblPeak")->text();
+            const QString prefix = "Largest predicted 1x: ";
+            return text.startsWith(prefix) ? text.mid(prefix.size()).toDouble() : -1.0;
+        };
+        const double leastSquaresPeak = peak(first);
+        QVERIFY(leastSquaresPeak > 0);
+        auto* confidence = JobRig::Control<QLabel>(first, "lblConfidence");
+        QVERIFY(!confidence->isHidden());
+        QVERIFY2(confidence->text().startsWith(QString::fromUtf8("95 % confidence: \u00B1 ")),
+                 qPrintable(confidence->text()));
+        auto* quality = JobRig::Control<QLabel>(first, "lblQuality");
+        QCOMPARE(quality->text(), QString("Balance quality not judged: no trim run."));
+
+        minMax->click();
+        QCOMPARE(rig.window->Job().Calcs().Method, SolutionMethod::MinMax);
+        QVERIFY(JobRig::Control<QRadioButton>(second, "optMethod_1")->isChecked());
+        QVERIFY2(peak(first) <= leastSquaresPeak,
+                 qPrintable(QString("%1 against %2").arg(peak(first)).arg(leastSquaresPeak)));
+        QCOMPARE(peak(second), peak(first));
+
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // the trim run, then the trim solution
+        // 9549 * 6.3 * 120 / 1800 = 4010.6 g mm, all of it on the one plane.
+        const QString judged = quality->text();
+        QVERIFY2(judged.startsWith(QString::fromUtf8(
+                     "Balance quality G 6.3 at 1800 RPM: permissible residual unbalance "
+                     "4011 g\u00B7mm\nPlane 1:  residual ")),
+                 qPrintable(judged));
+        QVERIFY(judged.endsWith("permitted: within") || judged.endsWith("permitted: OUTSIDE"));
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }

@@ -110,6 +110,45 @@ TEST_F(JobEventsTest, EachOperationTellsWhatItChanged) {
     EXPECT_TRUE(g.Acq.RunoutOn);
 }
 
+// One plane, two sensors: effects (1, 2) of a removed trial weight 1 @ 0 on an initial run (2, 2).
+// Least squares: w = -(1*2 + 2*2) / (1 + 4) = -1.2, leaving (0.8, -0.4). Min-max: |2 + w| and
+// |2 + 2w| meet at w = -4/3, leaving 2/3 on both.
+TEST_F(JobEventsTest, ChoosingMinMaxSolvesTheShownSolutionAgainForEveryListener) {
+    g.Setup.Channels.ChannelType[2] = kVelocity;
+    g.Log.ResponseCount = 2;
+    g.RecomputeDerived();
+    g.ResizeBuffers(messages);
+    const std::pair<float, float> readings[] = {{2, 2}, {3, 4}};
+    for (int slot = 0; slot < 2; ++slot) {
+        g.Log.Runs[std::size_t(slot)].Amp1x[1] = readings[slot].first;
+        g.Log.Runs[std::size_t(slot)].Amp1x[2] = readings[slot].second;
+    }
+    g.Log.Planes[0].WeightMag[0] = 1;
+    g.Log.Planes[0].KeepTrialWeights = kFalse;
+
+    // Nothing on show: the choice is only kept.
+    job.ChooseSolutionMethod(SolutionMethod::MinMax);
+    EXPECT_TRUE(first.heard.empty());
+    EXPECT_EQ(g.SolutionValid, kFalse);
+    job.ChooseSolutionMethod(SolutionMethod::LeastSquares);
+
+    ASSERT_TRUE(job.Solve(false));
+    EXPECT_NEAR(job.Calcs().CorrectionWeights[0].magnitude, 1.2, 1e-4);
+    first.heard.clear();
+    second.heard.clear();
+    job.ChooseSolutionMethod(SolutionMethod::MinMax);
+    EXPECT_EQ(job.Calcs().Method, SolutionMethod::MinMax);
+    EXPECT_NEAR(job.Calcs().CorrectionWeights[0].magnitude, 4.0 / 3, 1e-4);
+    EXPECT_NEAR(job.Calcs().CorrectionWeights[0].angle, 180, 0.01);
+    EXPECT_TRUE(first.Heard("solution shown"));
+    EXPECT_EQ(first.heard, second.heard);
+
+    // The same choice again solves nothing.
+    first.heard.clear();
+    job.ChooseSolutionMethod(SolutionMethod::MinMax);
+    EXPECT_TRUE(first.heard.empty());
+}
+
 // A listener that stops listening hears nothing more; the others still do.
 TEST_F(JobEventsTest, AListenerThatStoppedHearsNothing) {
     job.Forget(first);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/global_values.h"
+#include "core/rotor_data.h"
 #include "core/test_support.h"
 
 namespace veltrim {
@@ -184,6 +185,49 @@ TEST(BalanceReportContent, HoldsTheTrialAndTheTrimSolution) {
         EXPECT_EQ(job.g.TrimMode, trimShown ? kTrue : kFalse);
         EXPECT_EQ(job.g.SolutionValid, trimShown ? kTrue : kFalse);
     }
+}
+
+// The job above with the trim solution shown, its trim reading averaged over 4 blocks that scatter
+// by 0.15 each way (0.075 for the average), the other readings steady, and 10 kg at G 6.3.
+// Weight: 1.96 * 0.075 / |-4 + 4j| = 0.02599; angle: 1.96 * 0.075 rad = 8.42 degrees.
+// Quality: 9549 * 6.3 * 10 / 1800 = 334.2 g mm permitted; 0.1768 g at 100 mm leaves 17.7.
+TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    const float readings[3][2] = {{4, 0}, {4, 90}, {1, 0}};
+    for (int slot = 0; slot < 3; ++slot) {
+        SetRun(job.g, slot, 1800, readings[slot][0], readings[slot][1]);
+        const double variance = slot == 2 ? 0.15 * 0.15 : 0;
+        job.g.Spreads[std::size_t(slot)][1] = {4, variance, variance, 0, readings[slot][0],
+                                               readings[slot][1]};
+    }
+    job.g.Log.Planes[0].WeightMag[0] = 1;
+    job.g.Log.Planes[0].KeepTrialWeights = kFalse;
+    RotorData rotor;
+    rotor.mass = 10;
+    rotor.grade = 6.3;
+    rotor.planes = {{100, CorrectionWeightUnit::Gram}};
+    job.g.Rotor = rotor;
+    struct : SolutionHost {
+        void SelectStep(int) override {}
+        void ShowResults() override {}
+    } host;
+    job.g.TrimMode = kTrue;
+    job.calcs.BalanceSolution(host);
+    ASSERT_EQ(job.g.SolutionValid, kTrue);
+
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    ASSERT_EQ(report.solutions.size(), 2u);
+    const SolutionContent& trim = report.solutions[1];
+    EXPECT_EQ(trim.planes.at(0).confidence,
+              "95 % confidence: \xC2\xB1 .0260 @ \xC2\xB1 8.4\xC2\xB0");
+    EXPECT_EQ(trim.method, "");  // one sensor, one plane: least squares is the only answer
+    EXPECT_EQ(trim.peak, "Largest predicted 1x:  0.00");
+    EXPECT_EQ(report.quality,
+              (std::vector<std::string>{"Balance quality G 6.3 at 1800 RPM: permissible residual "
+                                        "unbalance 334 g\xC2\xB7mm",
+                                        "Plane 1:  residual 18 g\xC2\xB7mm of 334 g\xC2\xB7mm "
+                                        "permitted: within"}));
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+// What a shown solution says of its own trust beside its weights, as the balance weights windows
+// and the printed report show it: the largest 1x it predicts (what min-max keeps smallest), how
+// sure each correction is at 95 %, and whether the rotor is within its balance quality grade.
+
+#include <string>
+#include <vector>
+
+#include "balance/balance_calcs.h"
+#include "core/global_values.h"
+
+namespace veltrim {
+
+struct SolutionAssurance {
+    // "Largest predicted 1x: 0.146"; empty without a valid solution.
+    std::string peakLine;
+    // Per plane "95 % confidence: ± 0.56 @ ± 3.1°" or "Correction confidence unknown (one block
+    // per average)"; empty when the runs kept no spread to tell.
+    std::vector<std::string> confidence;
+    // Per plane: the weight's ± is above 20 % of the weight.
+    std::vector<bool> unsteady;
+    std::vector<std::string> quality;  // BalanceQualityText
+
+    bool AnyUnsteady() const;
+};
+
+// The assurance of the solution `calcs` holds for the job in `g`, in UTF-8.
+SolutionAssurance AssureSolution(const GlobalValues& g, const BalanceCalcs& calcs);
+
+// The balance quality in UTF-8: its heading and a line per plane, or one line saying why it is not
+// judged yet; nothing without rotor data.
+std::vector<std::string> BalanceQualityText(const GlobalValues& g);
+
+// Whether min-max can differ from least squares: more response channels than planes, and a
+// solution worked from the runs rather than from stored coefficients.
+bool SolutionMethodApplies(const GlobalValues& g, const BalanceCalcs& calcs);
+
+}  // namespace veltrim
