@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <vector>
 
 #include "balance/balance_calcs.h"
 #include "core/test_support.h"
@@ -44,6 +45,22 @@ class BalanceJobFixture : public ::testing::Test {
         g.Log.Planes[plane - 1].WeightMag[0] = magnitude;
         g.Log.Planes[plane - 1].WeightAngle[0] = angle;
         g.Log.Planes[plane - 1].KeepTrialWeights = keep ? kTrue : kFalse;
+    }
+    // Two planes and three sensors, both trial weights (10 @ 0 and 10 @ 90) removed: a job whose
+    // least-squares solution leaves one sensor higher than min-max does.
+    void TwoPlanesThreeSensors() {
+        const Complex i(0, 1);
+        Job(2, 3);
+        const std::vector<Complex> initial = {4.0, 2.0 * i, 3.0 - 1.0 * i};
+        const std::vector<Complex> effect1 = {1.0 + 2.0 * i, 0.5, -1.0 * i};
+        const std::vector<Complex> effect2 = {0.5 * i, 2.0 - 1.0 * i, 1.5};
+        for (int s = 1; s <= 3; ++s) {
+            Reading(0, s, initial[s - 1]);
+            Reading(1, s, initial[s - 1] + effect1[s - 1]);
+            Reading(2, s, initial[s - 1] + effect2[s - 1]);
+        }
+        Weight(1, 10, 0, false);
+        Weight(2, 10, 90, false);
     }
     void Solve(bool trim = false) {
         g.TrimMode = trim ? kTrue : kFalse;

@@ -13,26 +13,14 @@
 namespace veltrim {
 namespace {
 
-const Complex I(0, 1);
-
 class CorrectionConfidenceTest : public test::BalanceJobFixture {
   protected:
     static constexpr int kBlocks = 10;
 
-    // Two planes and three sensors, both trial weights removed; every reading averaged over
-    // kBlocks blocks that scatter by `share` of its amplitude, more across than along it.
+    // Two planes and three sensors; every reading averaged over kBlocks blocks that scatter by
+    // `share` of its amplitude, more across than along it.
     void TwoPlaneJob(double share) {
-        Job(2, 3);
-        const std::vector<Complex> initial = {4.0, 2.0 * I, 3.0 - 1.0 * I};
-        const std::vector<Complex> effect1 = {1.0 + 2.0 * I, 0.5, -1.0 * I};
-        const std::vector<Complex> effect2 = {0.5 * I, 2.0 - 1.0 * I, 1.5};
-        for (int s = 1; s <= 3; ++s) {
-            Reading(0, s, initial[s - 1]);
-            Reading(1, s, initial[s - 1] + effect1[s - 1]);
-            Reading(2, s, initial[s - 1] + effect2[s - 1]);
-        }
-        Weight(1, 10, 0, false);
-        Weight(2, 10, 90, false);
+        TwoPlanesThreeSensors();
         for (int slot = 0; slot <= 2; ++slot) {
             for (int channel = 2; channel <= 4; ++channel) {
                 const BalanceRun& run = g.Log.Runs[std::size_t(slot)];

@@ -121,18 +121,7 @@ TEST(MinMax, NoWeightsBeatItInABruteForceSearch) {
 class MinMaxSolution : public test::BalanceJobFixture {};
 
 TEST_F(MinMaxSolution, ItsLargestPredicted1xIsNeverAboveLeastSquares) {
-    // Two planes, three sensors, both trial weights removed.
-    Job(2, 3);
-    const std::vector<Complex> initial = {4.0, 2.0 * I, 3.0 - 1.0 * I};
-    const std::vector<Complex> effect1 = {1.0 + 2.0 * I, 0.5, -1.0 * I};
-    const std::vector<Complex> effect2 = {0.5 * I, 2.0 - 1.0 * I, 1.5};
-    for (int s = 1; s <= 3; ++s) {
-        Reading(0, s, initial[s - 1]);
-        Reading(1, s, initial[s - 1] + effect1[s - 1]);
-        Reading(2, s, initial[s - 1] + effect2[s - 1]);
-    }
-    Weight(1, 10, 0, false);
-    Weight(2, 10, 90, false);
+    TwoPlanesThreeSensors();
     Solve();
     ASSERT_TRUE(g.SolutionValid);
     const double lsPeak = PeakPredicted(PredictVibration(g, calcs));
