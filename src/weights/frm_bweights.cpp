@@ -292,7 +292,9 @@ void frmBWeights::ShowAssurance() {
     unsteadyWarning_ = known && assurance.unsteady[plane] ? kUnsteadyWarning : "";
     std::string quality;
     for (const std::string& line : assurance.quality) quality += (quality.empty() ? "" : "\n") + line;
-    lblQuality_->setText(QString::fromStdString(quality));
+    // A number and its unit stay on one line when the label wraps.
+    const QString unit = QString::fromUtf8(" g\u00B7mm");
+    lblQuality_->setText(QString::fromStdString(quality).replace(unit, QChar(0xA0) + unit.mid(1)));
     lblQuality_->setVisible(!quality.empty());
 }
 

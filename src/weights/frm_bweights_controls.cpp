@@ -237,21 +237,31 @@ void frmBWeights::BuildControls() {
     methodRow->addWidget(lblPeak_);
     lblConfidence_ = new QLabel(Frame3_);
     lblConfidence_->setObjectName("lblConfidence");
+    lblConfidence_->setStyleSheet("background-color: rgb(192, 192, 192);");
     lblQuality_ = new QLabel(Frame3_);
     lblQuality_->setObjectName("lblQuality");
     lblQuality_->setStyleSheet("color: rgb(0, 0, 128);");
+    lblQuality_->setWordWrap(true);
     for (QLabel* label : {lblPeak_, lblConfidence_, lblQuality_}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
+    lblPredicted_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblQuality_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Side by side where they can be, so the window stays short enough for a laptop's screen.
+    auto* weights = new QVBoxLayout;
+    weights->setSpacing(0);
+    weights->addWidget(lblResults_, 1);
+    weights->addWidget(lblConfidence_);
     auto* weightsAndCoefficients = new QHBoxLayout;
-    weightsAndCoefficients->addWidget(lblResults_, 1);
+    weightsAndCoefficients->addLayout(weights, 1);
     weightsAndCoefficients->addWidget(lblInfCoeff_, 1);
+    auto* afterCorrection = new QHBoxLayout;
+    afterCorrection->addWidget(lblPredicted_, 1);
+    afterCorrection->addWidget(lblQuality_, 1);
     auto* solution = new QVBoxLayout(Frame3_);
     solution->addLayout(methodRow);
     solution->addLayout(weightsAndCoefficients);
-    solution->addWidget(lblConfidence_);
-    solution->addWidget(lblPredicted_);
-    solution->addWidget(lblQuality_);
+    solution->addLayout(afterCorrection);
     Frame3_->hide();
 
     lblJobWarnings_ = new QLabel(this);

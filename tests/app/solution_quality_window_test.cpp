@@ -115,7 +115,7 @@ class SolutionQualityWindowTest : public QObject {
         const QString judged = quality->text();
         QVERIFY2(judged.startsWith(QString::fromUtf8(
                      "Balance quality G 6.3 at 1800 RPM: permissible residual unbalance "
-                     "4011 g\u00B7mm\nPlane 1:  residual ")),
+                     "4011\u00A0g\u00B7mm\nPlane 1:  residual ")),
                  qPrintable(judged));
         QVERIFY(judged.endsWith("permitted: within") || judged.endsWith("permitted: OUTSIDE"));
         rig.Click("CWButton1");
