@@ -1,7 +1,9 @@
 #include "balance/trial_adequacy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 #include "balance/run_reading.h"
 #include "balance/weight_geometry.h"
@@ -11,6 +13,30 @@ namespace veltrim {
 namespace {
 
 std::string WholeNumber(double value) { return FormatPattern(value, "0"); }
+
+// How many times the weight must grow for the rule to pass on a channel: the smallest k > 0 at
+// which the reading before, v0, plus k times the weight's effect d has changed by 30 % in
+// amplitude or 30 degrees in phase (the effect grows in proportion to the weight). Infinite when
+// no k does.
+double AdequateScale(std::complex<double> v0, std::complex<double> d) {
+    const std::complex<double> z = d / v0;  // the effect against the reading before
+    const double zz = std::norm(z), a = z.real(), b = std::abs(z.imag());
+    double k = std::numeric_limits<double>::infinity();
+    if (zz == 0) return k;
+    // |1 + k z| = c: zz k^2 + 2 a k + 1 - c^2 = 0, for 30 % more and 30 % less.
+    for (double c : {1 + kAdequateChangePercent / 100, 1 - kAdequateChangePercent / 100}) {
+        const double disc = a * a - zz * (1 - c * c);
+        if (disc < 0) continue;
+        for (double root : {(-a - std::sqrt(disc)) / zz, (-a + std::sqrt(disc)) / zz}) {
+            if (root > 0) k = std::min(k, root);
+        }
+    }
+    // The phase of 1 + k z turns steadily towards that of z: it reaches 30 degrees where
+    // k |Im z| = tan 30 (1 + k Re z).
+    const double t = std::tan(kAdequateChangeDegrees * kPi / 180);
+    if (b - t * a > 0) k = std::min(k, t / (b - t * a));
+    return k;
+}
 
 }  // namespace
 
@@ -26,6 +52,7 @@ TrialChange AssessTrialRun(const GlobalValues& g, int plane) {
     const BalanceRun& before = g.Log.Runs[ReferenceRunSlot(g, plane)];
     const BalanceRun& after = g.Log.Runs[plane];
     double largestEffect = 0;  // |after - before| / |before| on the most responsive channel
+    double scale = std::numeric_limits<double>::infinity();  // the least that passes the rule
     for (int16_t channel : g.ResponseChannels) {
         const std::complex<double> v0 = RunReading(before, channel);
         const std::complex<double> v1 = RunReading(after, channel);
@@ -43,12 +70,13 @@ TrialChange AssessTrialRun(const GlobalValues& g, int plane) {
             change.adequate = true;
         }
         if (effect > kRiskyChangeTimes) change.risky = true;
+        scale = std::min(scale, AdequateScale(v0, v1 - v0));
     }
-    // The weight's effect grows in proportion to the weight: scaled so that the effect on the most
-    // responsive channel is 30 % of the amplitude before.
-    if (!change.adequate && largestEffect > 0) {
+    // The least weight the rule would pass on some channel, so a suggestion is never judged too
+    // small in its turn, nor smaller than the weight it replaces.
+    if (!change.adequate && largestEffect > 0 && std::isfinite(scale)) {
         const double weight = EffectiveWeight(g.Log.Planes[plane - 1]).polar.magnitude;
-        change.suggestedWeight = weight * kAdequateChangePercent / (100 * largestEffect);
+        change.suggestedWeight = weight * scale;
     }
     return change;
 }

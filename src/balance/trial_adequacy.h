@@ -22,7 +22,8 @@ struct TrialChange {
     bool adequate = false;        // some channel changed 30 % in amplitude or 30 degrees
     bool risky = false;           // the weight moved some channel by more than 3 times its
                                   // amplitude before
-    double suggestedWeight = 0;   // scaled to a 30 % change; 0 when adequate or not known
+    double suggestedWeight = 0;   // the least weight, in proportion to this one, that the rule
+                                  // passes on some channel; 0 when adequate or not known
 };
 
 // The run a plane's trial weight is measured against: the initial run, or the trial run of the

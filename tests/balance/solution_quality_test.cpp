@@ -87,8 +87,26 @@ TEST_F(QualityTest, TheMostResponsiveChannelIsReported) {
     EXPECT_NEAR(change.amplitudePercent, 0, 1e-4);
     EXPECT_NEAR(change.phaseDegrees, 10, 1e-4);
     EXPECT_FALSE(change.adequate);
-    // 2 * 2 sin(5 degrees) * 4 / 4 = effect 17.43 %: 2 * 30 / 17.43 = 3.442.
-    EXPECT_NEAR(change.suggestedWeight, 3.442, 1e-3);
+    // The weight k times as large moves channel 3 to 1 + k z, z = e^(10i degrees) - 1
+    // = -0.015192 + 0.173648i; its phase reaches 30 degrees where 0.173648 k = tan 30 (1 -
+    // 0.015192 k): k = 0.57735 / 0.182420 = 3.1650 (its amplitude would need k = 5.29), so 2 k.
+    EXPECT_NEAR(change.suggestedWeight, 6.330, 1e-3);
+}
+
+// A weight that moved the 1x by 32 % as a vector, but only 22.6 % in amplitude and 11.8 degrees in
+// phase, is too small, and the weight suggested is larger than it: the effect 2 + 2.5i on 10 makes
+// |10 + k (2 + 2.5i)| = 13 at 10.25 k^2 + 40 k - 69 = 0, k = 1.2952 (30 degrees would need 4.29).
+TEST_F(QualityTest, TheSuggestionIsTheLeastWeightThatPassesTheRule) {
+    Job(1, 1);
+    Reading(0, 1, 10.0);
+    Reading(1, 1, Complex(12, 2.5));
+    Weight(1, 1, 0, false);
+    const TrialChange change = AssessTrialRun(g, 1);
+    EXPECT_FALSE(change.adequate);
+    EXPECT_NEAR(change.suggestedWeight, 1.2952, 1e-4);
+    EXPECT_EQ(TrialChangeWarning(1, change, kDegreeUtf8),
+              "Trial weight on plane 1 too small: 1x changed 23 % / 12\xC2\xB0. "
+              "Suggested trial weight: 1.295.");
 }
 
 // Plane 2's weight of 4 moved the vibration 5 % from the initial run (plane 1's weight of 1 came
