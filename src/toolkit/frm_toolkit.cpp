@@ -88,6 +88,7 @@ QComboBox* frmToolkit::MakeSelector(const char* name, const QString& prompt) {
 QComboBox* frmToolkit::MakeRotorWeightSelector(const char* name) {
     QComboBox* selector = MakeSelector(name, "Select either LBS or kg");
     selector->setAccessibleName("Rotor Weight Unit");  // else it answers with the unit it shows
+    selector->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // as wide as its units
     return selector;
 }
 
