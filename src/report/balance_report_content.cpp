@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "annotations/picture_rules.h"
-#include "balance/predicted_vibration.h"
 #include "balance/correction_confidence.h"
+#include "balance/predicted_vibration.h"
 #include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
 #include "balance/weight_text.h"

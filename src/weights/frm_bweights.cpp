@@ -287,11 +287,13 @@ void frmBWeights::ShowAssurance() {
     lblPeak_->setText(QString::fromStdString(assurance.peakLine));
     const auto plane = std::size_t(plane_ - 1);
     const bool known = plane < assurance.confidence.size();
-    lblConfidence_->setText(known ? QString::fromStdString(assurance.confidence[plane]) : QString());
+    lblConfidence_->setText(known ? QString::fromStdString(assurance.confidence[plane])
+                                  : QString());
     lblConfidence_->setVisible(known);
     unsteadyWarning_ = known && assurance.unsteady[plane] ? kUnsteadyWarning : "";
     std::string quality;
-    for (const std::string& line : assurance.quality) quality += (quality.empty() ? "" : "\n") + line;
+    for (const std::string& line : assurance.quality)
+        quality += (quality.empty() ? "" : "\n") + line;
     // A number and its unit stay on one line when the label wraps.
     const QString unit = QString::fromUtf8(" g\u00B7mm");
     lblQuality_->setText(QString::fromStdString(quality).replace(unit, QChar(0xA0) + unit.mid(1)));

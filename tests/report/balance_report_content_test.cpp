@@ -198,8 +198,8 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     for (int slot = 0; slot < 3; ++slot) {
         SetRun(job.g, slot, 1800, readings[slot][0], readings[slot][1]);
         const double variance = slot == 2 ? 0.15 * 0.15 : 0;
-        job.g.Spreads[std::size_t(slot)][1] = {4, variance, variance, 0, readings[slot][0],
-                                               readings[slot][1]};
+        job.g.Spreads[std::size_t(slot)][1] = {4, variance,          variance,
+                                               0, readings[slot][0], readings[slot][1]};
     }
     job.g.Log.Planes[0].WeightMag[0] = 1;
     job.g.Log.Planes[0].KeepTrialWeights = kFalse;
