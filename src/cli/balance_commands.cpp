@@ -211,7 +211,7 @@ int Commands::Coefficients(const std::string& project, const std::string& output
 }
 
 int Commands::Report(const std::string& project, bool trim, const std::string& output,
-                     const std::string& now, const std::string& pdf) {
+                     const std::string& now, const std::string& pdf, bool minMax) {
     if (!pdf.empty() && !pdfWriter_) {
         err_ << "This veltrim-cli was built without Qt's printing and cannot draw a PDF.\n";
         return 2;
@@ -223,6 +223,7 @@ int Commands::Report(const std::string& project, bool trim, const std::string& o
         return 2;
     }
     if (!s.Load()) return 1;
+    if (minMax) s.job.Calcs().Method = SolutionMethod::MinMax;
     s.job.Solve(trim);
     if (!pdf.empty()) {
         const BalanceReportContent content =

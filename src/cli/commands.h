@@ -92,12 +92,12 @@ class Commands {
     // Writes the influence coefficients of the project's trial solution, with what they are valid
     // for, to `output`; 1 when there is no valid trial solution or the file cannot be written.
     int Coefficients(const std::string& project, const std::string& output);
-    // Solves as Solve does, then writes the results report to `output` (default: the project
-    // path + ".rpt"), dated `now` (ISO 8601 local time) or the clock.
+    // Solves as Solve does (by min-max with `minMax`), then writes the results report to `output`
+    // (default: the project path + ".rpt"), dated `now` (ISO 8601 local time) or the clock.
     // With `pdf`, the printed report goes to that file instead, and the text report only when
     // `output` is given too.
     int Report(const std::string& project, bool trim, const std::string& output,
-               const std::string& now, const std::string& pdf = {});
+               const std::string& now, const std::string& pdf = {}, bool minMax = false);
     void SetPdfWriter(PdfReportWriter writer) { pdfWriter_ = std::move(writer); }
 
     // Processes a file of raw blocks into a run slot (default: the project's current run);

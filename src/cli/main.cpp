@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     report->add_option("--now", now, "Report date, YYYY-MM-DDTHH:MM:SS");
     report->add_option("--pdf", pdf,
                        "Write the printed report (with plots and dials) to this PDF file instead");
+    report->add_flag("--minmax", minMax,
+                     "Keep the largest predicted 1x smallest instead of least squares");
 
     auto* coefficients =
         app.add_subcommand("coefficients", "Save a project's influence coefficients to a file");
@@ -168,7 +170,7 @@ int main(int argc, char** argv) {
         if (*solve) return commands.Solve(project, trim, json, coefficientsFile, minMax);
         if (*rotor) return commands.Rotor(rotorRequest);
         if (*coefficients) return commands.Coefficients(project, output);
-        if (*report) return commands.Report(project, trim, output, now, pdf);
+        if (*report) return commands.Report(project, trim, output, now, pdf, minMax);
         if (*acquire) return commands.Acquire(acquireRequest);
         if (*process) return commands.Process(project, blocksFile, slot, write, json);
         if (*simulateJob) {

@@ -140,6 +140,28 @@ TEST(RotorCommand, SolveGivesQualityAndConfidenceOfEachCorrection) {
     EXPECT_EQ(m["planes"][0]["correction"], j["planes"][0]["correction"]);
 }
 
+// The results report of the same job by min-max: its tail names the method and the largest
+// predicted 1x (none: one sensor is brought to 0), then the confidence and the quality.
+TEST(RotorCommand, AMinMaxReportSaysSo) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    ASSERT_EQ(test::Call([&](Commands& c) { return c.Rotor(TenKilograms(folder / "job")); }).status,
+              0);
+    const test::Outcome report = test::Call([&](Commands& c) {
+        return c.Report(folder / "job", true, folder / "job.rpt", "2026-12-16T08:00:00", {}, true);
+    });
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::vector<uint8_t> bytes = test::ReadBytes(folder / "job.rpt");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t method = text.find("---Min-Max Solution: largest predicted 1x  0.00");
+    const std::size_t confidence = text.find("---Correction Confidence (95 %)");
+    const std::size_t quality = text.find("---Balance Quality (ISO 21940-11):");
+    ASSERT_NE(method, std::string::npos) << text;
+    EXPECT_LT(method, confidence);
+    EXPECT_LT(confidence, quality);
+    EXPECT_NE(quality, std::string::npos);
+}
+
 TEST(RotorCommand, WithoutRotorDataOrSpreadsBothAreNull) {
     test::ScratchFolder folder;
     GlobalValues g;
