@@ -9,13 +9,9 @@ namespace {
 
 using Json = nlohmann::json;
 using json_fields::Refusal;
+using json_fields::Text;
 
 constexpr uint64_t kLargestFile = 64 * 1024;
-
-std::string Text(const Json& j, const std::string& where) {
-    if (!j.is_string()) throw Refusal(where, "must be a text");
-    return j.get<std::string>();
-}
 
 }  // namespace
 

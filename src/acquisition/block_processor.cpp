@@ -278,26 +278,29 @@ void BlockProcessor::Compute1x(int channel, std::complex<double> component) {
 void BlockProcessor::Average1x(int channel) {
     ReadRingPosition();
     const int i = channel - 1;
+    std::array<ComplexValue, kRingSlots> vectors;
     double re = 0;
     double im = 0;
     for (int k = 0; k < count_; ++k) {
-        const ComplexValue v = PolarToRect(ampRing_[i][k], phaseRing_[i][k]);
-        re += v.re;
-        im += v.im;
+        vectors[std::size_t(k)] = PolarToRect(ampRing_[i][k], phaseRing_[i][k]);
+        re += vectors[std::size_t(k)].re;
+        im += vectors[std::size_t(k)].im;
     }
     const PolarVector mean = RectToPolar(float(re / count_), float(im / count_));
     BalanceRun& run = Run();
     run.Amp1x[i] = run.Amp1xMeasured[i] = mean.magnitude;
     run.Phase1x[i] = run.Phase1xMeasured[i] = mean.angle;
 
-    // How far the blocks scatter about their average says how well the average is known.
+    // How far the blocks scatter about their average says how well the average is known; only a
+    // run being written keeps it.
+    if (!g_.Acq.WritesRun) return;
     OneXSpread& spread = Spread(channel);
     spread = {};
     spread.blocks = count_;
     if (count_ >= 2) {
         const double meanRe = re / count_, meanIm = im / count_;
         for (int k = 0; k < count_; ++k) {
-            const ComplexValue v = PolarToRect(ampRing_[i][k], phaseRing_[i][k]);
+            const ComplexValue& v = vectors[std::size_t(k)];
             const double dRe = v.re - meanRe, dIm = v.im - meanIm;
             spread.varRe += dRe * dRe;
             spread.varIm += dIm * dIm;

@@ -13,12 +13,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
-#include <exception>
 #include <functional>
 
 #include "annotations/comment_list.h"
 #include "widgets/child_window_place.h"
 #include "widgets/drawn_pictures.h"
+#include "widgets/guarded.h"
 #include "widgets/twips.h"
 
 namespace veltrim {
@@ -332,11 +332,7 @@ void frmComments::Unload() {
 }
 
 void frmComments::closeEvent(QCloseEvent* event) {
-    try {
-        Unload();
-    } catch (const std::exception& fault) {
-        job_.Messages().Show(fault.what());
-    }
+    Guarded(job_.Messages(), [this] { Unload(); });
     event->accept();
 }
 

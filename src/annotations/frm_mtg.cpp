@@ -5,14 +5,13 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <exception>
 #include <utility>
 
 #include "annotations/picture_rules.h"
 #include "widgets/child_window_place.h"
+#include "widgets/guarded.h"
 
 namespace veltrim {
-namespace {}  // namespace
 
 frmMTG::frmMTG(BalancingJob& job, QWidget* parent) : QWidget(parent), job_(job), g_(job.Globals()) {
     setObjectName("frmMTG");
@@ -97,11 +96,7 @@ void frmMTG::Unload() {
 }
 
 void frmMTG::closeEvent(QCloseEvent* event) {
-    try {
-        Unload();
-    } catch (const std::exception& fault) {
-        job_.Messages().Show(fault.what());
-    }
+    Guarded(job_.Messages(), [this] { Unload(); });
     event->accept();
 }
 

@@ -16,7 +16,6 @@
 namespace veltrim {
 namespace {
 
-const QColor kCurrentStep(0, 255, 0);
 const QColor kOtherStep(Qt::white);
 
 // The action of button cmdTB `index`, 1..5: the actions are in button order.
@@ -142,7 +141,7 @@ void frmControl::SetStepLabel(int row, const std::string& label) {
 void frmControl::HighlightStep(int row) {
     for (int r = 1; r < gridControl_->rowCount(); ++r) {
         if (QTableWidgetItem* item = gridControl_->item(r, 1)) {
-            item->setBackground(r == row ? kCurrentStep : kOtherStep);
+            item->setBackground(r == row ? kCurrentStepGreen : kOtherStep);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "balance/complex_matrix.h"
 #include "balance/fault_text.h"
+#include "balance/run_reading.h"
 #include "balance/weight_geometry.h"
 #include "core/number_format.h"
 
@@ -145,10 +146,8 @@ void BalanceCalcs::MinMaxCorrections(const ComplexMatrix& y,
         }
         target.emplace_back(y(r, 1).re, y(r, 1).im);
     }
-    for (int p = 1; p <= planes; ++p) {
-        const PolarVector& w = corrections[std::size_t(p - 1)];
-        leastSquares.push_back(std::polar(double(w.magnitude), w.angle * kPi / 180));
-    }
+    for (int p = 1; p <= planes; ++p)
+        leastSquares.push_back(ComplexOf(corrections[std::size_t(p - 1)]));
     const std::vector<Complex> w = MinMaxWeights(a, target, AlarmLimits(g_), leastSquares);
     for (int p = 1; p <= planes; ++p) {
         const Complex& weight = w[std::size_t(p - 1)];

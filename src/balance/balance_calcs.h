@@ -63,6 +63,12 @@ class BalanceCalcs {
     // predicted 1x over the response channels smallest (with more responses than planes).
     SolutionMethod Method = SolutionMethod::LeastSquares;
 
+    // The solution held was worked by min-max: a one-shot solution from stored coefficients is
+    // least squares, whatever the method chosen.
+    bool SolvedByMinMax() const {
+        return Method == SolutionMethod::MinMax && !FromStoredCoefficients;
+    }
+
   private:
     bool LoadReadings(bool trim);
     bool CheckTrialWeights();

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "balance/job_solution.h"
+#include "core/live_readings.h"
 #include "core/number_format.h"
 #include "core/rotor_data_file.h"
 
 namespace veltrim {
 namespace {
-
-// A run that was written (not left unwritten by acquisition) and holds a speed.
-bool Written(const GlobalValues& g, int slot) {
-    return g.Log.Runs[std::size_t(slot)].Speed > 0 && !g.Live.Holds(slot);
-}
 
 std::string Number(double value) { return FormatPattern(value, value < 10 ? "0.00" : "0"); }
 
@@ -41,7 +37,7 @@ double ServiceSpeed(const GlobalValues& g) {
     if (g.Rotor && g.Rotor->serviceSpeedRpm > 0) return g.Rotor->serviceSpeedRpm;
     const int trimSlot = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes) + 1;
     for (int slot : {trimSlot, 0}) {
-        if (Written(g, slot)) return g.Log.Runs[std::size_t(slot)].Speed;
+        if (RunWritten(g, slot)) return g.Log.Runs[std::size_t(slot)].Speed;
     }
     return 0;
 }
@@ -58,8 +54,8 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::s
               " correction radii for " + std::to_string(planes) + " planes";
         return std::nullopt;
     }
-    bool written = Written(g, planes + 1);
-    for (int slot = 0; slot <= planes; ++slot) written = written && Written(g, slot);
+    bool written = RunWritten(g, planes + 1);
+    for (int slot = 0; slot <= planes; ++slot) written = written && RunWritten(g, slot);
     if (!written) {
         why = "no trim run";
         return std::nullopt;

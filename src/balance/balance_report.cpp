@@ -203,7 +203,7 @@ void AddSolutionQuality(ReportLines& out, const GlobalValues& g, const BalanceCa
 void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs,
                              int planes) {
     if (g.SolutionValid == kFalse) return;
-    if (calcs.Method == SolutionMethod::MinMax) {
+    if (calcs.SolvedByMinMax()) {
         out.Blank();
         out.Add("---Min-Max Solution: largest predicted 1x " +
                 FormatValue(PeakPredicted(PredictVibration(g, calcs))));

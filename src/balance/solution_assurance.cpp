@@ -31,7 +31,6 @@ SolutionAssurance AssureSolution(const GlobalValues& g, const BalanceCalcs& calc
             }
         }
     }
-    assurance.quality = BalanceQualityText(g);
     return assurance;
 }
 

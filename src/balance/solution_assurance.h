@@ -1,8 +1,8 @@
 #pragma once
 
 // What a shown solution says of its own trust beside its weights, as the balance weights windows
-// and the printed report show it: the largest 1x it predicts (what min-max keeps smallest), how
-// sure each correction is at 95 %, and whether the rotor is within its balance quality grade.
+// and the printed report show it: the largest 1x it predicts (what min-max keeps smallest) and how
+// sure each correction is at 95 %; and whether the rotor is within its balance quality grade.
 
 #include <string>
 #include <vector>
@@ -20,7 +20,6 @@ struct SolutionAssurance {
     std::vector<std::string> confidence;
     // Per plane: the weight's ± is above 20 % of the weight.
     std::vector<bool> unsteady;
-    std::vector<std::string> quality;  // BalanceQualityText
 
     bool AnyUnsteady() const;
 };

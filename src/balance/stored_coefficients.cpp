@@ -24,6 +24,7 @@ using json_fields::Member;
 using json_fields::Number;
 using json_fields::Refusal;
 using json_fields::ShortestFloat;
+using json_fields::Text;
 using json_fields::WholeNumber;
 
 constexpr const char* kFormatTag = "veltrim influence coefficients";
@@ -37,9 +38,7 @@ constexpr std::array<const char*, kZProbe + 1> kTypeNames = {"acceleration", "ve
 const Json& CheckObject(const Json& j, const std::string& where,
                         std::initializer_list<const char*> fields) {
     json_fields::CheckObject(j, where, fields, "file", "coefficient file");
-    for (const char* field : fields) {
-        if (!j.contains(field)) throw Refusal(Member(where, field), "is missing");
-    }
+    json_fields::RequireFields(j, where, fields);
     return j;
 }
 
@@ -61,11 +60,6 @@ float Single(const Json& j, const std::string& where) {
     }
     return std::abs(value) > kLargest ? std::copysign(kLargest, float(value > 0 ? 1 : -1))
                                       : float(value);
-}
-
-const std::string& Text(const Json& j, const std::string& where) {
-    if (!j.is_string()) throw Refusal(where, "must be a text");
-    return j.get_ref<const std::string&>();
 }
 
 // "YYYY-MM-DD" naming a day of the calendar.

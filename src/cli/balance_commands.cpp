@@ -124,8 +124,7 @@ Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
     const char* solution = calcs.FromStoredCoefficients ? "one-shot"
                            : g.TrimMode                 ? "trim"
                                                         : "trial";
-    const bool minMax = calcs.Method == SolutionMethod::MinMax && !calcs.FromStoredCoefficients;
-    Json result = {{"mode", minMax ? "min-max" : solution},
+    Json result = {{"mode", calcs.SolvedByMinMax() ? "min-max" : solution},
                    {"solution", solution},
                    {"valid", valid},
                    {"messages", messages},
@@ -143,7 +142,7 @@ std::string WeightText(PolarVector w) {
 
 void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs& calcs) {
     out << (g.TrimMode ? "Trim" : "Trial") << " balance solution"
-        << (calcs.Method == SolutionMethod::MinMax ? ", min-max" : "") << " (weight @ angle)\n";
+        << (calcs.SolvedByMinMax() ? ", min-max" : "") << " (weight @ angle)\n";
     const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
     bool unsteady = false;
     for (int p = 1; p <= g.Log.PlaneCount; ++p) {

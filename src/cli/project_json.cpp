@@ -1,10 +1,10 @@
 #include "cli/project_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "core/codepage.h"
+#include "core/json_fields.h"
 
 namespace veltrim::cli {
 namespace {
@@ -103,12 +103,7 @@ Json RunLogJson(const RunLog& log) {
 }  // namespace
 
 Json Float32(float value) {
-    if (!std::isfinite(value)) return nullptr;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    double widened = value;
-    std::from_chars(text, end, widened);  // the double nearest the shortest float text
-    return widened;
+    return std::isfinite(value) ? Json(json_fields::ShortestFloat(value)) : Json(nullptr);
 }
 
 Json ProjectToJson(const GlobalValues& g) {

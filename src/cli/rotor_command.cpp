@@ -70,11 +70,12 @@ RotorData MakeRotorData(const RotorRequest& r, int planes, int responses, std::s
         return rotor;
     }
     rotor.mass = *r.mass;
-    if (r.massUnit != "kg" && r.massUnit != "lb") {
+    const std::optional<MassUnit> massUnit = MassUnitNamed(r.massUnit);
+    if (!massUnit) {
         error = "The mass unit must be kg or lb.";
         return rotor;
     }
-    rotor.massUnit = r.massUnit == "lb" ? MassUnit::Pound : MassUnit::Kilogram;
+    rotor.massUnit = *massUnit;
     rotor.grade = *r.grade;
     rotor.serviceSpeedRpm = r.serviceSpeed.value_or(0);
     if (r.serviceSpeed && !(*r.serviceSpeed > 0)) {
@@ -96,14 +97,12 @@ RotorData MakeRotorData(const RotorRequest& r, int planes, int responses, std::s
         return rotor;
     }
     for (int p = 0; p < planes; ++p) {
-        const std::string& unit = (*units)[std::size_t(p)];
-        if (unit != "g" && unit != "oz") {
+        const std::optional<CorrectionWeightUnit> unit = WeightUnitNamed((*units)[std::size_t(p)]);
+        if (!unit) {
             error = "The weight unit must be g or oz.";
             return rotor;
         }
-        rotor.planes.push_back({(*perPlane)[std::size_t(p)], unit == "oz"
-                                                                 ? CorrectionWeightUnit::Ounce
-                                                                 : CorrectionWeightUnit::Gram});
+        rotor.planes.push_back({(*perPlane)[std::size_t(p)], *unit});
     }
     if (!r.bearings.empty()) {
         const std::optional<std::vector<double>> bearings = Numbers(r.bearings);
@@ -179,9 +178,8 @@ int Commands::Rotor(const RotorRequest& request) {
         return 0;
     }
     const RotorData& r = *g.Rotor;
-    out_ << "Rotor: " << FormatPattern(r.mass, "0.0##")
-         << (r.massUnit == MassUnit::Pound ? " lb" : " kg") << ", balance quality grade G "
-         << FormatPattern(r.grade, "0.0##") << '\n';
+    out_ << "Rotor: " << FormatPattern(r.mass, "0.0##") << ' ' << MassUnitName(r.massUnit)
+         << ", balance quality grade G " << FormatPattern(r.grade, "0.0##") << '\n';
     if (speed <= 0) {
         out_ << "Service speed not known yet: give --service-speed or write a run.\n";
         return 0;
@@ -190,10 +188,10 @@ int Commands::Rotor(const RotorRequest& request) {
          << " RPM: " << Gmm(PermissibleUnbalance(r.grade, r.MassKg(), speed)) << '\n';
     for (std::size_t p = 0; p < shares.size(); ++p) {
         const PlaneRotorData& plane = r.planes[p];
-        const bool ounces = plane.weightUnit == CorrectionWeightUnit::Ounce;
-        const double weight = shares[p] / plane.radiusMm / (ounces ? kGramsPerOunce : 1.0);
-        out_ << "Plane " << p + 1 << ": " << Gmm(shares[p]) << ", " << FormatValue(weight)
-             << (ounces ? " oz" : " g") << " at " << FormatPattern(plane.radiusMm, "0.0##")
+        // The weight, in the plane's unit, that the plane's share allows at its radius.
+        const double weight = shares[p] / plane.radiusMm / Grams(1, plane.weightUnit);
+        out_ << "Plane " << p + 1 << ": " << Gmm(shares[p]) << ", " << FormatValue(weight) << ' '
+             << WeightUnitName(plane.weightUnit) << " at " << FormatPattern(plane.radiusMm, "0.0##")
              << " mm\n";
     }
     return 0;

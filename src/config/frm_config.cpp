@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "config/acquisition_tab.h"
 #include "config/analyzer_choice_box.h"
 #include "config/channel_table_tab.h"
+#include "widgets/guarded.h"
 
 namespace veltrim {
 namespace {
@@ -92,11 +92,7 @@ void frmConfig::BuildEditMenu(QWidget* menuHolder) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
         connect(action, &QAction::triggered, this, [this, method = item.action] {
-            try {
-                (channels_->*method)();
-            } catch (const std::exception& fault) {
-                messages_.Show(fault.what());
-            }
+            Guarded(messages_, [this, method] { (channels_->*method)(); });
         });
         if (item.action == &ChannelTableTab::PasteChannel) mnuPasteChannel_ = action;
     }

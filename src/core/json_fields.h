@@ -54,6 +54,21 @@ const Json& CheckObject(const Json& j, const std::string& where,
     return j;
 }
 
+// Each of `fields` is there.
+template <typename Json>
+void RequireFields(const Json& j, const std::string& where,
+                   std::initializer_list<const char*> fields) {
+    for (const char* field : fields) {
+        if (!j.contains(field)) throw Refusal(Member(where, field), "is missing");
+    }
+}
+
+template <typename Json>
+const std::string& Text(const Json& j, const std::string& where) {
+    if (!j.is_string()) throw Refusal(where, "must be a text");
+    return j.template get_ref<const std::string&>();
+}
+
 template <typename Json>
 double Number(const Json& j, const std::string& where) {
     if (!j.is_number()) throw Refusal(where, "must be a number");

@@ -27,4 +27,8 @@ RunLog RecordedRunLog(const GlobalValues& g) {
     return log;
 }
 
+bool RunWritten(const GlobalValues& g, int slot) {
+    return g.Log.Runs[std::size_t(slot)].Speed > 0 && !g.Live.Holds(slot);
+}
+
 }  // namespace veltrim

@@ -44,4 +44,8 @@ void BeginLiveReadings(GlobalValues& g);
 // The run log as the operator recorded it: every slot holding live readings as it was before.
 RunLog RecordedRunLog(const GlobalValues& g);
 
+// Run `slot` holds readings with a speed that the operator wrote, not ones acquisition has just
+// put there unwritten.
+bool RunWritten(const GlobalValues& g, int slot);
+
 }  // namespace veltrim

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records.h"
@@ -25,6 +26,13 @@ inline constexpr std::array<double, 11> kBalanceQualityGrades = {0.4, 1,   2.5, 
                                                                  100, 250, 630, 1600, 4000};
 
 bool IsBalanceQualityGrade(double grade);
+
+// The units' names in the rotor data file and on the command line: "kg" and "lb", "g" and "oz";
+// nothing for any other name.
+std::optional<MassUnit> MassUnitNamed(std::string_view name);
+const char* MassUnitName(MassUnit unit);
+std::optional<CorrectionWeightUnit> WeightUnitNamed(std::string_view name);
+const char* WeightUnitName(CorrectionWeightUnit unit);
 
 // Where each plane's weights are fitted: the radius in millimetres, and the unit its weights are
 // typed in (the job's weights carry no unit of their own).

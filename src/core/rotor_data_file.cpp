@@ -17,21 +17,15 @@ using json_fields::Member;
 using json_fields::Number;
 using json_fields::Refusal;
 using json_fields::ShortestFloat;
+using json_fields::Text;
 using json_fields::WholeNumber;
 
 const Json& Object(const Json& j, const std::string& where,
                    std::initializer_list<const char*> fields,
                    std::initializer_list<const char*> required) {
     json_fields::CheckObject(j, where, fields, "the file", "rotor data");
-    for (const char* field : required) {
-        if (!j.contains(field)) throw Refusal(Member(where, field), "is missing");
-    }
+    json_fields::RequireFields(j, where, required);
     return j;
-}
-
-const std::string& Text(const Json& j, const std::string& where) {
-    if (!j.is_string()) throw Refusal(where, "must be a text");
-    return j.get_ref<const std::string&>();
 }
 
 double Positive(const Json& j, const std::string& where, double largest) {
@@ -60,9 +54,10 @@ RotorData ReadRotor(const Json& j) {
         {"mass", "mass_unit", "grade", "planes"});
     RotorData rotor;
     rotor.mass = Positive(j["mass"], Member(where, "mass"), 1e7);
-    const std::string& unit = Text(j["mass_unit"], Member(where, "mass_unit"));
-    if (unit != "kg" && unit != "lb") throw Refusal(Member(where, "mass_unit"), "must be kg or lb");
-    rotor.massUnit = unit == "lb" ? MassUnit::Pound : MassUnit::Kilogram;
+    const std::optional<MassUnit> massUnit =
+        MassUnitNamed(Text(j["mass_unit"], Member(where, "mass_unit")));
+    if (!massUnit) throw Refusal(Member(where, "mass_unit"), "must be kg or lb");
+    rotor.massUnit = *massUnit;
     rotor.grade = Number(j["grade"], Member(where, "grade"));
     if (!IsBalanceQualityGrade(rotor.grade)) {
         throw Refusal(Member(where, "grade"),
@@ -79,12 +74,10 @@ RotorData ReadRotor(const Json& j) {
         Object(planes[i], at, {"radius_mm", "weight_unit"}, {"radius_mm", "weight_unit"});
         PlaneRotorData plane;
         plane.radiusMm = Positive(planes[i]["radius_mm"], Member(at, "radius_mm"), 1e6);
-        const std::string& weightUnit = Text(planes[i]["weight_unit"], Member(at, "weight_unit"));
-        if (weightUnit != "g" && weightUnit != "oz") {
-            throw Refusal(Member(at, "weight_unit"), "must be g or oz");
-        }
-        plane.weightUnit =
-            weightUnit == "oz" ? CorrectionWeightUnit::Ounce : CorrectionWeightUnit::Gram;
+        const std::optional<CorrectionWeightUnit> weightUnit =
+            WeightUnitNamed(Text(planes[i]["weight_unit"], Member(at, "weight_unit")));
+        if (!weightUnit) throw Refusal(Member(at, "weight_unit"), "must be g or oz");
+        plane.weightUnit = *weightUnit;
         rotor.planes.push_back(plane);
     }
     if (j.contains("bearings")) {
@@ -149,6 +142,24 @@ RunSpreads ReadSpreads(const Json& j) {
 
 }  // namespace
 
+std::optional<MassUnit> MassUnitNamed(std::string_view name) {
+    if (name == "kg") return MassUnit::Kilogram;
+    if (name == "lb") return MassUnit::Pound;
+    return std::nullopt;
+}
+
+const char* MassUnitName(MassUnit unit) { return unit == MassUnit::Pound ? "lb" : "kg"; }
+
+std::optional<CorrectionWeightUnit> WeightUnitNamed(std::string_view name) {
+    if (name == "g") return CorrectionWeightUnit::Gram;
+    if (name == "oz") return CorrectionWeightUnit::Ounce;
+    return std::nullopt;
+}
+
+const char* WeightUnitName(CorrectionWeightUnit unit) {
+    return unit == CorrectionWeightUnit::Ounce ? "oz" : "g";
+}
+
 bool IsBalanceQualityGrade(double grade) {
     return std::find(kBalanceQualityGrades.begin(), kBalanceQualityGrades.end(), grade) !=
            kBalanceQualityGrades.end();
@@ -160,15 +171,13 @@ std::string RotorDataFileText(const RotorDataFile& data) {
     Json j = Json::object();
     if (data.rotor) {
         const RotorData& r = *data.rotor;
-        Json rotor = {{"mass", r.mass},
-                      {"mass_unit", r.massUnit == MassUnit::Pound ? "lb" : "kg"},
-                      {"grade", r.grade}};
+        Json rotor = {
+            {"mass", r.mass}, {"mass_unit", MassUnitName(r.massUnit)}, {"grade", r.grade}};
         if (r.serviceSpeedRpm > 0) rotor["service_speed_rpm"] = r.serviceSpeedRpm;
         Json planes = Json::array();
         for (const PlaneRotorData& p : r.planes) {
             planes.push_back(
-                {{"radius_mm", p.radiusMm},
-                 {"weight_unit", p.weightUnit == CorrectionWeightUnit::Ounce ? "oz" : "g"}});
+                {{"radius_mm", p.radiusMm}, {"weight_unit", WeightUnitName(p.weightUnit)}});
         }
         rotor["planes"] = planes;
         if (r.bearings) rotor["bearings"] = {(*r.bearings)[0], (*r.bearings)[1]};

@@ -11,7 +11,7 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
     : messages_(messages),
       clock_(clock),
       view_(view),
-      relay_(view, events_),
+      relay_(view, events_, assurance_),
       files_(g_, fs, messages, clock),
       opener_(files_, relay_),
       calcs_(g_, messages),
@@ -45,12 +45,14 @@ void BalancingJob::ViewRelay::TrialWeightsReplaced() {
 }
 
 void BalancingJob::ViewRelay::SolutionSetAside(bool trialWeightsReady) {
+    assurance_.reset();
     events_.Tell([trialWeightsReady](JobListener& listener) {
         listener.SolutionChanged({false, trialWeightsReady});
     });
 }
 
 void BalancingJob::ViewRelay::SolutionComputed() {
+    assurance_.reset();
     events_.Tell([](JobListener& listener) { listener.SolutionChanged({true, false}); });
 }
 
@@ -143,6 +145,11 @@ void BalancingJob::ConfigurationSaved() {
 }
 
 void BalancingJob::RecomputeSolution() { calcs_.BalanceSolution(steps_); }
+
+const SolutionAssurance& BalancingJob::Assurance() {
+    if (!assurance_) assurance_ = AssureSolution(g_, calcs_);
+    return *assurance_;
+}
 
 std::optional<StoredCoefficients> BalancingJob::TrialCoefficients() {
     // Solved aside, so the solution shown, the step and the mode the operator is at stay as they

@@ -6,6 +6,7 @@
 #include "acquisition/analyzer_choice.h"
 #include "acquisition/block_processor.h"
 #include "balance/balance_calcs.h"
+#include "balance/solution_assurance.h"
 #include "balance/stored_coefficients.h"
 #include "config/config_working_copy.h"
 #include "core/confirmation.h"
@@ -87,6 +88,10 @@ class BalancingJob {
     // The shown solution again, trial or trim as before, after the operator changed a plane's
     // Keep/Remove choice or the plane a window shows.
     void RecomputeSolution();
+
+    // What the solution on show says of its own trust (solution_assurance.h): worked out once per
+    // solution computed, for all the windows that show it.
+    const SolutionAssurance& Assurance();
 
     // The influence coefficients of the trial solution, with what they hold for, solved aside so
     // the solution shown stays as it is. Nothing, after one message saying why, when there is no
@@ -205,7 +210,9 @@ class BalancingJob {
     // the other windows into events.
     class ViewRelay : public JobView {
       public:
-        ViewRelay(JobView& view, const JobEvents& events) : view_(view), events_(events) {}
+        ViewRelay(JobView& view, const JobEvents& events,
+                  std::optional<SolutionAssurance>& assurance)
+            : view_(view), events_(events), assurance_(assurance) {}
         void SetCaption(const std::string& caption) override { view_.SetCaption(caption); }
         void SetStatus(const std::string& status) override { view_.SetStatus(status); }
         void Repaint() override { view_.Repaint(); }
@@ -234,6 +241,7 @@ class BalancingJob {
       private:
         JobView& view_;
         const JobEvents& events_;
+        std::optional<SolutionAssurance>& assurance_;  // the job's, forgotten with its solution
     };
 
     // Tells the listeners of the plane, then marks the completed steps again.
@@ -257,6 +265,7 @@ class BalancingJob {
     AcquisitionCycle cycle_;
     StepSequence steps_;
     std::unique_ptr<BlockRecorder> recorder_;
+    std::optional<SolutionAssurance> assurance_;  // worked out when first asked for
 };
 
 }  // namespace veltrim

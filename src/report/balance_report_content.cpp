@@ -27,11 +27,6 @@ constexpr DayCount kEarliestCommentDate = 1900;
 
 int PlaneCount(const GlobalValues& g) { return std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes); }
 
-// A run with readings that acquisition has not just put there unwritten.
-bool Written(const GlobalValues& g, int slot) {
-    return g.Log.Runs[std::size_t(slot)].Speed > 0 && !g.Live.Holds(slot);
-}
-
 std::string ChannelName(const GlobalValues& g, int channel) {
     return Cp1252ToUtf8(g.Setup.Channels.ChannelName[std::size_t(channel - 1)].Trimmed());
 }
@@ -51,7 +46,7 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
     std::vector<std::string> lines;
     DayCount lastRun = 0;
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
-        if (Written(g, slot))
+        if (RunWritten(g, slot))
             lastRun = std::max(lastRun, g.Log.RunHeaders[std::size_t(slot)].AcquiredAt);
     }
     lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
@@ -107,7 +102,7 @@ ReportTable RunsTable(const GlobalValues& g) {
     ReportTable table;
     table.header = {"Run", "Speed (RPM)", "Channel", "Overall", "1x Amp.", "1x Phase", "Units"};
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
-        if (!Written(g, slot)) continue;
+        if (!RunWritten(g, slot)) continue;
         const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
         for (int ch : g.ResponseChannels) {
             const std::size_t i = std::size_t(ch - 1);
@@ -129,7 +124,7 @@ PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
     const std::vector<PlotPoint> points = PolarPoints(g, channel);
     double largest = 0;
     for (int slot = 0; slot < int(points.size()); ++slot) {
-        if (!Written(g, slot)) continue;
+        if (!RunWritten(g, slot)) continue;
         plot.runs.push_back({RunSlotLabel(g, slot), points[std::size_t(slot)]});
         largest =
             std::max(largest, std::hypot(points[std::size_t(slot)].x, points[std::size_t(slot)].y));
@@ -226,7 +221,7 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
     solution.predicted = PredictionLines(*predicted, kDegree);
     solution.warnings = SolutionWarnings(g, calcs, kDegree);
     if (SolutionMethodApplies(g, calcs)) {
-        solution.method = calcs.Method == SolutionMethod::MinMax ? "Min-Max" : "Least Squares";
+        solution.method = calcs.SolvedByMinMax() ? "Min-Max" : "Least Squares";
     }
     const SolutionAssurance assurance = AssureSolution(g, calcs);
     solution.peak = assurance.peakLine;
@@ -271,7 +266,7 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     // The shown solution as it stands; the other of trial and trim worked out on a copy.
     const bool shown = g.SolutionValid != kFalse;
     const bool shownTrim = shown && g.TrimMode != kFalse && !calcs.FromStoredCoefficients;
-    const bool trimWritten = Written(g, PlaneCount(g) + 1);
+    const bool trimWritten = RunWritten(g, PlaneCount(g) + 1);
     std::optional<AsideSolution> trial, trim;
     if (!shown || shownTrim) trial.emplace(g, false, calcs.Method);
     if ((!shown && trimWritten) || (shown && !shownTrim && trimWritten)) {
@@ -305,7 +300,7 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
         report.plots.push_back(PolarPlot(g, ch, after));
     }
 
-    if (Written(g, 0) && trimWritten) {
+    if (RunWritten(g, 0) && trimWritten) {
         for (int ch : g.ResponseChannels) report.reduction.push_back(ReductionLine(g, ch));
     }
     report.quality = BalanceQualityText(g);

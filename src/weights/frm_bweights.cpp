@@ -28,6 +28,15 @@ QString LabelText(const std::string& text) {
     return QString::fromStdString(text).replace("\r\n", "\n");
 }
 
+// Lines under each other in one label.
+QString LabelLines(const std::vector<std::string>& lines) {
+    QString text;
+    for (const std::string& line : lines) {
+        text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(line);
+    }
+    return text;
+}
+
 }  // namespace
 
 frmBWeights::frmBWeights(BalancingJob& job, QWidget* parent)
@@ -245,10 +254,7 @@ void frmBWeights::RunChanged(int slot, RunChange how) {
 }
 
 // The saved configuration may change the planes, their number or the tach's rotation.
-void frmBWeights::ConfigurationSaved() {
-    SetupBWeights();
-    SetupBPlane();
-}
+void frmBWeights::ConfigurationSaved() { SetupBWeights(); }
 
 void frmBWeights::ShowResults() {
     std::vector<std::string> positions;
@@ -283,42 +289,43 @@ void frmBWeights::ShowAssurance() {
     const bool choice = SolutionMethodApplies(g_, calcs);
     for (QRadioButton* option : optMethod_) option->setEnabled(choice);
 
-    const SolutionAssurance assurance = AssureSolution(g_, calcs);
+    const SolutionAssurance& assurance = job_.Assurance();
     lblPeak_->setText(QString::fromStdString(assurance.peakLine));
     const auto plane = std::size_t(plane_ - 1);
     const bool known = plane < assurance.confidence.size();
     lblConfidence_->setText(known ? QString::fromStdString(assurance.confidence[plane])
                                   : QString());
     lblConfidence_->setVisible(known);
-    unsteadyWarning_ = known && assurance.unsteady[plane] ? kUnsteadyWarning : "";
-    std::string quality;
-    for (const std::string& line : assurance.quality)
-        quality += (quality.empty() ? "" : "\n") + line;
     // A number and its unit stay on one line when the label wraps.
     const QString unit = QString::fromUtf8(" g\u00B7mm");
-    lblQuality_->setText(QString::fromStdString(quality).replace(unit, QChar(0xA0) + unit.mid(1)));
-    lblQuality_->setVisible(!quality.empty());
+    const QString quality = LabelLines(BalanceQualityText(g_));
+    lblQuality_->setText(QString(quality).replace(unit, QChar(0xA0) + unit.mid(1)));
+    lblQuality_->setVisible(!quality.isEmpty());
 }
 
 void frmBWeights::HideBalanceSolution(bool trialWeightsReady) {
     Frame1_->show();
     for (QRadioButton* option : optWT_) option->setEnabled(trialWeightsReady);
     Frame3_->hide();
-    unsteadyWarning_.clear();
     ShowPointer(12, {pointers_[11].angle, false});
     ShowPointer(13, {pointers_[12].angle, false});
     ShowJobWarnings();
 }
 
 void frmBWeights::ShowJobWarnings() {
-    std::vector<std::string> warnings = Frame3_->isHidden()
-                                            ? TrialRunWarnings(g_, kDegreeUtf8)
-                                            : SolutionWarnings(g_, job_.Calcs(), kDegreeUtf8);
-    if (!unsteadyWarning_.empty()) warnings.push_back(unsteadyWarning_);
-    std::string text;
-    for (const std::string& warning : warnings) text += (text.empty() ? "" : "\n") + warning;
-    lblJobWarnings_->setText(QString::fromStdString(text));
-    lblJobWarnings_->setVisible(!text.empty());
+    std::vector<std::string> warnings;
+    if (Frame3_->isHidden()) {
+        warnings = TrialRunWarnings(g_, kDegreeUtf8);
+    } else {
+        warnings = SolutionWarnings(g_, job_.Calcs(), kDegreeUtf8);
+        const std::vector<bool>& unsteady = job_.Assurance().unsteady;
+        if (std::size_t(plane_ - 1) < unsteady.size() && unsteady[std::size_t(plane_ - 1)]) {
+            warnings.push_back(kUnsteadyWarning);
+        }
+    }
+    const QString text = LabelLines(warnings);
+    lblJobWarnings_->setText(text);
+    lblJobWarnings_->setVisible(!text.isEmpty());
 }
 
 // ---- place and lifecycle

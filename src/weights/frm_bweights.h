@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <string>
 
 #include "job/balancing_job.h"
 #include "weights/balance_weights_rules.h"
@@ -113,7 +112,6 @@ class frmBWeights : public QWidget, public JobListener {
     QLabel* lblPeak_;
     QLabel* lblConfidence_;
     QLabel* lblQuality_;
-    std::string unsteadyWarning_;  // the plane's confidence warning while the solution shows
     QLabel* lblJobWarnings_;
     BalanceDial* CWKnob1_;
     QLabel* lblEffWt_;

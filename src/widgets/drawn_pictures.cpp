@@ -10,8 +10,6 @@
 namespace veltrim {
 namespace {
 
-const QColor kCurrentStepGreen(0, 255, 0);
-
 void Cross(QPainter& p, QRectF area) {
     p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(area.topLeft(), area.bottomRight());
@@ -113,9 +111,7 @@ QIcon ClearWeightsPicture() {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(220, 130, 0));
     p.drawEllipse(3, 3, 12, 12);
-    p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(10, 10, 21, 21);
-    p.drawLine(21, 10, 10, 21);
+    Cross(p, QRectF(10, 10, 11, 11));
     return QIcon(pixmap);
 }
 

@@ -2,10 +2,14 @@
 
 // The small pictures of the windows' buttons and marks, drawn rather than shipped as files.
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 
 namespace veltrim {
+
+// The green of the current step: its row in the step list, and the step button that clears it.
+inline const QColor kCurrentStepGreen(0, 255, 0);
 
 // The control window's step buttons cmdTB 1..5 are this many pixels square.
 inline constexpr int kStepPictureSize = 24;

@@ -69,13 +69,6 @@ class BalancingJobTest : public ::testing::Test {
         }
         ASSERT_EQ(g.CurrentStep, 4);
     }
-    // What a click on a column of a plot window's run grid asks of the job.
-    void ChooseRunColumn(int column) {
-        if (veltrim::ChooseRunColumn(g, column)) {
-            job.Steps().SelectStep(StepRowOfColumn(column, g.Log.PlaneCount));
-        }
-    }
-
     test::ScratchFolder folder;
     test::RecordingMessages messages;
     test::FixedClock clock;
@@ -232,7 +225,7 @@ TEST_F(BalancingJobTest, AWrittenRunIsAcquiredIntoAgainOnlyWhenTheOperatorAgrees
     const int32_t initialBlock = g.Log.RunHeaders[0].LastBlockNumber;
 
     job.Cycle().PauseContinue();
-    ChooseRunColumn(1);
+    job.ChooseRun(1);
     EXPECT_EQ(
         answers.questions,
         std::vector<std::string>{"Run Init Run holds written readings. Acquire into it again?"});
@@ -249,7 +242,7 @@ TEST_F(BalancingJobTest, AWrittenRunIsAcquiredIntoAgainOnlyWhenTheOperatorAgrees
 
     answers.answer = true;
     const int32_t trialBlock = g.Log.RunHeaders[1].LastBlockNumber;
-    ChooseRunColumn(2);
+    job.ChooseRun(2);
     ASSERT_EQ(answers.questions.size(), 2u);
     EXPECT_EQ(answers.questions[1], "Run TRun 1 holds written readings. Acquire into it again?");
     EXPECT_EQ(g.SolutionValid, kFalse);

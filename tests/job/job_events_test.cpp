@@ -134,6 +134,7 @@ TEST_F(JobEventsTest, ChoosingMinMaxSolvesTheShownSolutionAgainForEveryListener)
 
     ASSERT_TRUE(job.Solve(false));
     EXPECT_NEAR(job.Calcs().CorrectionWeights[0].magnitude, 1.2, 1e-4);
+    EXPECT_EQ(job.Assurance().peakLine, "Largest predicted 1x: .8000");
     first.heard.clear();
     second.heard.clear();
     job.ChooseSolutionMethod(SolutionMethod::MinMax);
@@ -142,6 +143,7 @@ TEST_F(JobEventsTest, ChoosingMinMaxSolvesTheShownSolutionAgainForEveryListener)
     EXPECT_NEAR(job.Calcs().CorrectionWeights[0].angle, 180, 0.01);
     EXPECT_TRUE(first.Heard("solution shown"));
     EXPECT_EQ(first.heard, second.heard);
+    EXPECT_EQ(job.Assurance().peakLine, "Largest predicted 1x: .6667");  // of the new solution
 
     // The same choice again solves nothing.
     first.heard.clear();
