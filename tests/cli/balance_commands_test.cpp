@@ -123,6 +123,13 @@ TEST(BalanceCommands, StoredCoefficientsGiveTheOneShotSolution) {
     EXPECT_NEAR(j["planes"][0]["correction"]["angle"].get<double>(), 180, 1e-2);
     EXPECT_NEAR(j["planes"][1]["correction"]["magnitude"].get<double>(), 0, 1e-3);
 
+    // Solved from stored coefficients, the answer is never called min-max.
+    std::ostringstream text, textErr;
+    ASSERT_EQ(
+        Commands(text, textErr).Solve(folder / "earlier", false, false, folder / "ic.json", true),
+        0);
+    EXPECT_EQ(text.str().find("min-max"), std::string::npos) << text.str();
+
     // They do not fit a single-plane job.
     SaveSinglePlaneJob(folder / "single");
     std::ostringstream out2, err2;
