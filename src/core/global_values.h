@@ -73,6 +73,8 @@ struct GlobalValues {
     // into that run; and the spreads of the written runs as the rotor data file holds them.
     RunSpreads Spreads{};
     RunSpreads RecordedSpreads{};
+    // Who the printed report is for, kept in the rotor data file with the rotor data.
+    ReportParties Parties;
 
     // The toolkit's unit and material choices: kept while the program runs, never stored.
     ToolkitSettings Toolkit;

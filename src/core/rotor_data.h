@@ -82,6 +82,17 @@ struct OneXSpread {
     }
 };
 
+// Who and what a printed report is for: the customer, the site, the machine and its tag, and the
+// technician who balanced it. Each may be empty.
+struct ReportParties {
+    std::string customer;
+    std::string site;
+    std::string machine;
+    std::string tag;
+    std::string technician;
+    bool operator==(const ReportParties&) const = default;
+};
+
 using RunSpread = std::array<OneXSpread, kChannels>;
 using RunSpreads = std::array<RunSpread, kRunSlots>;
 
