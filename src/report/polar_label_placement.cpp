@@ -32,12 +32,14 @@ Box MarkBox(const MarkLabel& mark, double radius) {
 double Lean(double u) { return std::copysign(std::min(1.0, std::abs(u) * 2), u); }
 
 // The label's box in direction `degrees` (counter-clockwise from the right), its nearest corner
-// or side `distance` from the mark's centre.
+// or side on the square of half-side `distance` around the mark's centre, so that it clears the
+// mark's own square on a diagonal as well as straight out.
 Box BoxToward(const MarkLabel& mark, double degrees, double distance) {
     const double a = degrees * std::numbers::pi / 180;
     const double ux = std::cos(a), uy = -std::sin(a);
-    const double cx = mark.x + ux * distance + Lean(ux) * mark.width / 2;
-    const double cy = mark.y + uy * distance + Lean(uy) * mark.height / 2;
+    const double out = distance / std::max(std::abs(ux), std::abs(uy));
+    const double cx = mark.x + ux * out + Lean(ux) * mark.width / 2;
+    const double cy = mark.y + uy * out + Lean(uy) * mark.height / 2;
     return {cx - mark.width / 2, cy - mark.height / 2, mark.width, mark.height};
 }
 
