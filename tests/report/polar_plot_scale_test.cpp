@@ -9,6 +9,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/global_values.h"
+#include "core/test_support.h"
+#include "report/balance_report_content.h"
+
 namespace veltrim {
 namespace {
 
@@ -19,7 +23,8 @@ TEST(PolarPlotScale, RingsReachTheLargestReading) {
         double largest;
         std::vector<double> rings;
     } cases[] = {
-        {1.4, {0.5, 1.0, 1.5}},              // a sixth of 2.8 is .467 -> .5; 1.0 fell short
+        {1.4, {0.5, 1.0, 1.5}},              // a sixth of 2.8 is .467 -> .5
+        {1.2, {0.5, 1.0, 1.5}},              // .4 -> .5; a ring at 1.1 x 1.2 would stop at 1.0
         {1.5, {0.5, 1.0, 1.5}},              // on the ring itself
         {1.0, {0.5, 1.0}},                   // .333 -> .5
         {0.75, {0.2, 0.4, 0.6, 0.8}},        // .25 -> 2.5 rounds to even 2 -> .2
@@ -40,6 +45,44 @@ TEST(PolarPlotScale, RingsReachTheLargestReading) {
             EXPECT_GE(scale.rings.back(), c.largest * (1 - 1e-9));
         }
     }
+}
+
+// On the report itself: an initial run of 1.2 ips (a sixth of 2.4 is .4 -> a .5 ips step) lay
+// past the outer ring when the rings stopped at 1.1 times the largest reading (1.32: the ring at
+// 1.0); now they go on to 1.5. The machine named for the report heads its pages.
+TEST(PolarPlotScale, TheReportsPlotHoldsEveryRunInsideTheOuterRing) {
+    GlobalValues g;
+    test::RecordingMessages messages;
+    BalanceCalcs calcs{g, messages};
+    g.ProjectPath = "/jobs/Fan 7";
+    g.TachChannel = 1;
+    ChannelConfig& c = g.Setup.Channels;
+    for (int ch = 3; ch <= 8; ++ch) c.ChannelType[std::size_t(ch - 1)] = kUnused;
+    c.ChannelType[0] = kTach;
+    c.ChannelType[1] = kVelocity;
+    c.Units[1] = "ips";
+    c.EuPerVolt[1] = 10;
+    g.Log.PlaneCount = 1;
+    g.Log.ResponseCount = 1;
+    g.RecomputeDerived();
+    const float amplitudes[] = {1.2f, 0.3f};
+    for (int slot = 0; slot < 2; ++slot) {
+        g.Log.Runs[std::size_t(slot)].Speed = 1800;
+        g.Log.Runs[std::size_t(slot)].Amp1x[1] = amplitudes[slot];
+        g.Log.Runs[std::size_t(slot)].Phase1x[1] = 100.0f * float(slot) + 10;
+    }
+    g.Parties.machine = "ID fan 2";
+
+    const BalanceReportContent report = MakeBalanceReportContent(g, calcs, "Sim");
+    EXPECT_EQ(report.machine, "ID fan 2");
+    ASSERT_EQ(report.plots.size(), 1u);
+    const PolarPlotContent& plot = report.plots[0];
+    ASSERT_EQ(plot.rings.size(), 3u);
+    EXPECT_NEAR(plot.rings.back(), 1.5, 1e-9);
+    ASSERT_EQ(plot.runs.size(), 2u);
+    for (const PolarMark& mark : plot.runs)
+        EXPECT_LE(std::hypot(mark.at.x, mark.at.y), plot.rings.back()) << mark.label;
+    EXPECT_NEAR(plot.radius, 1.5 * kPolarFrameMargin, 1e-9);
 }
 
 }  // namespace
