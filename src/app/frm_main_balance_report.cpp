@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 
 #include "acquisition/analyzer_choice.h"
 #include "app/frm_main.h"
+#include "core/dates.h"
 #include "report/balance_report_content.h"
 #include "report/balance_report_pages.h"
 #include "report/balance_report_pdf.h"
@@ -28,6 +30,23 @@ bool AskPrinter(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+// A print to file goes beside the project, under its name, unless the operator chooses
+// otherwise. Naming a PDF file turns the printer into a PDF writer, so where the desktop has a
+// printer it is chosen again: the dialog still offers it first, with the file name ready for
+// "Print to File".
+void SuggestPrintFile(QPrinter& printer, const QString& path) {
+    printer.setOutputFileName(path);
+    if (!QPrinterInfo::defaultPrinter().isNull()) printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// The report of the job as it stands, dated now.
+BalanceReportContent ReportOf(const GlobalValues& g, BalancingJob& job) {
+    BalanceReportContent report =
+        MakeBalanceReportContent(g, job.Calcs(), AnalyzerDisplayName(job.AnalyzerInUse()));
+    report.printed = FormatReportDate(job.Time().Now());
+    return report;
+}
+
 }  // namespace
 
 void frmMain::BalanceReportPdfCommand() {
@@ -36,8 +55,7 @@ void frmMain::BalanceReportPdfCommand() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
     const std::string file = path.toStdString();
-    const BalanceReportContent report =
-        MakeBalanceReportContent(g_, job_.Calcs(), AnalyzerDisplayName(job_.AnalyzerInUse()));
+    const BalanceReportContent report = ReportOf(g_, job_);
     const FsStatus status = WriteBalanceReportPdf(job_.Files().Files(), file, report);
     if (!status.Ok()) {
         // The save replaces the file in one step, so a failed one leaves the earlier report.
@@ -52,10 +70,10 @@ void frmMain::PrintBalanceReportCommand() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(LocalePaperSize());
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    printer.setDocName(QString::fromStdString("Balance Report"));
+    const BalanceReportContent report = ReportOf(g_, job_);
+    printer.setDocName(QString::fromStdString("Balance Report: " + report.projectName));
+    SuggestPrintFile(printer, QString::fromStdString(g_.ProjectPath + ".pdf"));
     if (!(printDialog ? printDialog(printer) : AskPrinter(this, printer))) return;
-    const BalanceReportContent report =
-        MakeBalanceReportContent(g_, job_.Calcs(), AnalyzerDisplayName(job_.AnalyzerInUse()));
     if (!PaintBalanceReport(printer, report)) {
         messages_.Show("The balance report could not be printed.");
         return;

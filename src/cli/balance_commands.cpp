@@ -225,8 +225,9 @@ int Commands::Report(const std::string& project, bool trim, const std::string& o
     if (minMax) s.job.Calcs().Method = SolutionMethod::MinMax;
     s.job.Solve(trim);
     if (!pdf.empty()) {
-        const BalanceReportContent content =
+        BalanceReportContent content =
             MakeBalanceReportContent(s.globals, s.job.Calcs(), kProjectAnalyzer);
+        content.printed = FormatReportDate(*date);
         const FsStatus status = pdfWriter_(s.fs, pdf, content);
         if (!status.Ok()) {
             err_ << "Unable to write " << pdf << ".\n" << status.error << '\n';

@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/unit_label.h"
+#include "report/polar_plot_scale.h"
 
 namespace veltrim {
 namespace {
@@ -134,16 +135,10 @@ PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
             "Predicted", OrientedPoint(orientation, predicted->magnitude, predicted->angle)};
         largest = std::max(largest, double(predicted->magnitude));
     }
-    if (!(largest > 0) || !std::isfinite(largest)) largest = 1;
-    const std::optional<double> step = TidyStep(2 * largest);
-    plot.radius = largest * 1.1;
-    if (step) {
-        for (double r = *step; r <= plot.radius * 1.0001 && plot.rings.size() < kRingCount;
-             r += *step) {
-            plot.rings.push_back(r);
-        }
-    }
-    plot.division = DivisionLabel(step, g.Setup.Channels, channel);
+    const PolarPlotScale scale = ScaleCovering(largest);
+    plot.radius = scale.radius;
+    plot.rings = scale.rings;
+    plot.division = DivisionLabel(scale.step, g.Setup.Channels, channel);
     for (int k = 0; k < 4; ++k) {
         plot.phaseLabels.push_back(std::to_string(k * 90) + std::string(kDegree));
         plot.phaseDirections.push_back(PhaseLabelDirection(orientation, k));
@@ -258,6 +253,7 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
                                               const std::string& analyzerName) {
     BalanceReportContent report;
     report.projectName = FileName(g.ProjectPath);
+    report.machine = g.Parties.machine;
     report.header = Header(g, analyzerName);
     report.picturePath = StoredPicturePath(g.Setup.Analyzer);
     report.configuration = Configuration(g);

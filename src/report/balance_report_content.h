@@ -64,6 +64,8 @@ struct SolutionContent {
 
 struct BalanceReportContent {
     std::string projectName;
+    std::string machine;  // from the report's parties, for every page's header; empty: not told
+    std::string printed;  // when it was printed, set by the caller; empty: not told
     std::vector<std::string> header;  // "Last run: ...", "Analyzer: ...", "Technician: ..."
     std::string picturePath;          // empty: no machine picture
     std::vector<std::string> configuration;

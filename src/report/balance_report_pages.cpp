@@ -1,4 +1,5 @@
-// The balance report's pages, laid out in points on the page's printable area.
+// The balance report's pages, laid out in points on the page's printable area. Every block is
+// measured first, then the blocks are flowed onto pages, so each page can say "Page k of n".
 
 #include "report/balance_report_pages.h"
 
@@ -9,7 +10,11 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "report/polar_label_placement.h"
+#include "report/report_page_furniture.h"
+#include "report/report_pagination.h"
 #include "widgets/balance_dial.h"
 
 namespace veltrim {
@@ -18,9 +23,13 @@ namespace {
 constexpr double kBodySize = 9;
 constexpr double kHeadingSize = 12;
 constexpr double kTitleSize = 18;
+constexpr double kFurnitureSize = 7.5;
 constexpr double kGap = 6;
 constexpr double kPlotSide = 230;
-constexpr double kDialSide = 150;
+constexpr double kDialSide = 128;
+constexpr double kMarkRadius = 3.5;
+constexpr double kRunningHeaderHeight = kFurnitureSize * 2 + kGap;
+constexpr double kFooterHeight = kFurnitureSize * 2 + kGap;
 
 const QColor kInk(20, 20, 20);
 const QColor kGridInk(170, 170, 170);
@@ -46,105 +55,213 @@ QFont Font(double size, bool bold = false) {
     return font;
 }
 
-// Writes top to bottom, starting a new page where the next block would not fit.
-class PageWriter {
+// Draws a block with its top at the given y.
+using DrawAt = std::function<void(double top)>;
+
+struct Block {
+    FlowBlock flow;
+    DrawAt draw;
+};
+
+// A heading and what it introduces; `again` draws what heads each further page it runs on to.
+struct Section {
+    std::vector<Block> blocks;
+    double againHeight = 0;
+    DrawAt again;
+};
+
+// Measures the report's blocks, flows them onto pages, then draws each page with its running
+// header and page number.
+class ReportLayout {
   public:
-    PageWriter(QPainter& painter, QPagedPaintDevice& device, QSizeF page)
-        : p_(painter), device_(device), page_(page) {}
+    ReportLayout(QPainter& painter, QSizeF page) : p_(painter), page_(page) {}
 
     double Width() const { return page_.width(); }
-    double Y() const { return y_; }
-    void Skip(double height) { y_ += height; }
+    QPainter& Painter() { return p_; }
 
-    // Room for `height` more points, or a new page.
-    void Need(double height) {
-        if (y_ > 0 && y_ + height > page_.height()) NewPage();
-    }
-    void NewPage() {
-        device_.newPage();
-        y_ = 0;
+    // A new section, headed by `heading` (none: a section without one).
+    void Begin(const std::string& heading = std::string()) {
+        sections_.emplace_back();
+        if (heading.empty()) return;
+        const double height = kGap + kHeadingSize * 1.5 + kGap / 2;
+        auto draw = [this, heading](double top) { DrawHeading(heading, top); };
+        Add(height, draw, true);
+        Section& section = sections_.back();
+        section.againHeight = height;
+        section.again = [this, heading](double top) {
+            DrawHeading(heading + "  (continued)", top);
+        };
     }
 
-    void Heading(const std::string& text) {
-        Need(kHeadingSize * 3);
-        y_ += kGap;
-        p_.setFont(Font(kHeadingSize, true));
-        p_.setPen(kInk);
-        const QRectF box(0, y_, Width(), kHeadingSize * 1.5);
-        p_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, Q(text));
-        y_ += box.height();
-        p_.setPen(QPen(kRuleInk, 0.5));
-        p_.drawLine(QPointF(0, y_), QPointF(Width(), y_));
-        y_ += kGap / 2;
+    // What heads the section again on each page it runs on to, beside its heading.
+    void AlsoAgain(double height, DrawAt draw) {
+        Section& section = sections_.back();
+        DrawAt heading = section.again;
+        const double headingHeight = section.againHeight;
+        section.againHeight += height;
+        section.again = [heading, headingHeight, draw](double top) {
+            if (heading) heading(top);
+            draw(top + headingHeight);
+        };
+    }
+
+    void Add(double height, DrawAt draw, bool keepWithNext = false) {
+        if (sections_.empty()) sections_.emplace_back();
+        sections_.back().blocks.push_back({{height, keepWithNext}, std::move(draw)});
+    }
+
+    double TextHeight(const std::string& text, double width, bool bold = false) {
+        p_.setFont(Font(kBodySize, bold));
+        return p_.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, Q(text)).height();
     }
 
     // One paragraph, wrapped to `width` from `left`.
-    void Line(const std::string& text, double left = 0, double width = 0, bool bold = false) {
-        p_.setFont(Font(kBodySize, bold));
-        p_.setPen(kInk);
+    void Line(const std::string& text, double left = 0, double width = 0, bool bold = false,
+              bool keepWithNext = false) {
         const double w = width > 0 ? width : Width() - left;
-        const QRectF bounds = p_.boundingRect(QRectF(left, 0, w, 1e6), Qt::TextWordWrap, Q(text));
-        Need(bounds.height());
-        p_.drawText(QRectF(left, y_, w, bounds.height()), Qt::TextWordWrap, Q(text));
-        y_ += bounds.height() + 1;
+        const double height = TextHeight(text, w, bold);
+        Add(
+            height + 1,
+            [this, text, left, w, height, bold](double top) {
+                DrawText(text, QRectF(left, top, w, height), bold);
+            },
+            keepWithNext);
     }
 
-    void Lines(const std::vector<std::string>& lines, double left = 0) {
-        for (const std::string& line : lines) Line(line, left);
+    void Lines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) Line(line);
+    }
+
+    void DrawText(const std::string& text, const QRectF& box, bool bold = false) {
+        p_.setFont(Font(kBodySize, bold));
+        p_.setPen(kInk);
+        p_.drawText(box, Qt::TextWordWrap, Q(text));
+    }
+
+    // Flows the blocks and draws every page; the first page is the one the painter began on.
+    void Paint(QPagedPaintDevice& device, const BalanceReportContent& report) {
+        const double body = page_.height() - kRunningHeaderHeight - kFooterHeight;
+        std::vector<FlowSection> flow;
+        for (const Section& section : sections_) {
+            FlowSection s;
+            s.continuationHeight = section.againHeight;
+            for (const Block& block : section.blocks) s.blocks.push_back(block.flow);
+            flow.push_back(s);
+        }
+        const ReportFlow placed = FlowReport(flow, body);
+        for (int page = 0; page < placed.pages; ++page) {
+            if (page > 0) device.newPage();
+            DrawFurniture(report, page + 1, placed.pages);
+            for (std::size_t s = 0; s < sections_.size(); ++s) {
+                for (std::size_t b = 0; b < sections_[s].blocks.size(); ++b) {
+                    const BlockPlace& at = placed.places[s][b];
+                    if (at.page != page) continue;
+                    const double top = kRunningHeaderHeight + at.top;
+                    if (at.continues && sections_[s].again) {
+                        sections_[s].again(top - sections_[s].againHeight);
+                    }
+                    sections_[s].blocks[b].draw(top);
+                }
+            }
+        }
     }
 
   private:
+    void DrawHeading(const std::string& text, double top) {
+        p_.setFont(Font(kHeadingSize, true));
+        p_.setPen(kInk);
+        const QRectF box(0, top + kGap, Width(), kHeadingSize * 1.5);
+        p_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, Q(text));
+        p_.setPen(QPen(kRuleInk, 0.5));
+        p_.drawLine(QPointF(0, box.bottom()), QPointF(Width(), box.bottom()));
+    }
+
+    // The running header over the body and "Page k of n" under it.
+    void DrawFurniture(const BalanceReportContent& report, int page, int pages) {
+        QString header;
+        for (const std::string& part : RunningHeaderParts(report))
+            header += (header.isEmpty() ? QString() : QString("   |   ")) + Q(part);
+        const QFont font = Font(kFurnitureSize);
+        p_.setFont(font);
+        p_.setPen(kRuleInk);
+        const QRectF top(0, 0, Width(), kFurnitureSize * 2);
+        p_.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(font, p_.device()).elidedText(header, Qt::ElideMiddle, Width()));
+        p_.setPen(QPen(kGridInk, 0.4));
+        p_.drawLine(QPointF(0, top.bottom()), QPointF(Width(), top.bottom()));
+        p_.setPen(kRuleInk);
+        const QRectF foot(0, page_.height() - kFurnitureSize * 2, Width(), kFurnitureSize * 2);
+        p_.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, Q(PageNumberText(page, pages)));
+    }
+
     QPainter& p_;
-    QPagedPaintDevice& device_;
     QSizeF page_;
-    double y_ = 0;
+    std::vector<Section> sections_;
 };
 
-void DrawHeader(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
+void AddHeader(ReportLayout& out, const BalanceReportContent& report) {
     const double pictureWidth = 170, pictureHeight = 120;
     QImageReader reader(Q(report.picturePath));
     reader.setAutoTransform(true);
     const QImage picture = report.picturePath.empty() ? QImage() : reader.read();
     const double textWidth = picture.isNull() ? out.Width() : out.Width() - pictureWidth - kGap;
+    QSizeF fitted;
+    if (!picture.isNull())
+        fitted = QSizeF(picture.size()).scaled(pictureWidth, pictureHeight, Qt::KeepAspectRatio);
 
-    p.setFont(Font(kTitleSize, true));
-    p.setPen(kInk);
-    p.drawText(QRectF(0, 0, textWidth, kTitleSize * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
-               "Balance Report: " + Q(report.projectName));
-    out.Skip(kTitleSize * 1.6 + kGap);
-    for (const std::string& line : report.header) out.Line(line, 0, textWidth);
-    if (!picture.isNull()) {
-        const QSizeF fitted =
-            QSizeF(picture.size()).scaled(pictureWidth, pictureHeight, Qt::KeepAspectRatio);
-        const QRectF box(out.Width() - fitted.width(), 0, fitted.width(), fitted.height());
+    std::vector<double> lineHeights;
+    double textHeight = kTitleSize * 1.6 + kGap;
+    for (const std::string& line : report.header) {
+        lineHeights.push_back(out.TextHeight(line, textWidth));
+        textHeight += lineHeights.back() + 1;
+    }
+    out.Begin();
+    out.Add(std::max(textHeight, fitted.height()), [&out, &report, picture, fitted, textWidth,
+                                                    lineHeights](double top) {
+        QPainter& p = out.Painter();
+        p.setFont(Font(kTitleSize, true));
+        p.setPen(kInk);
+        p.drawText(QRectF(0, top, textWidth, kTitleSize * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
+                   "Balance Report: " + Q(report.projectName));
+        double y = top + kTitleSize * 1.6 + kGap;
+        for (std::size_t k = 0; k < report.header.size(); ++k) {
+            out.DrawText(report.header[k], QRectF(0, y, textWidth, lineHeights[k]));
+            y += lineHeights[k] + 1;
+        }
+        if (picture.isNull()) return;
+        const QRectF box(out.Width() - fitted.width(), top, fitted.width(), fitted.height());
         p.drawImage(box, picture);
         p.setPen(QPen(kRuleInk, 0.5));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box);
-        out.Skip(std::max(0.0, box.bottom() - out.Y()));
-    }
+    });
 }
 
-void DrawTable(QPainter& p, PageWriter& out, const ReportTable& table) {
+void AddTable(ReportLayout& out, const ReportTable& table) {
     const std::vector<double> widths = {0.09, 0.15, 0.26, 0.12, 0.12, 0.12, 0.14};
     const double rowHeight = kBodySize * 1.6;
-    auto drawRow = [&](const std::vector<std::string>& cells, bool bold) {
-        out.Need(rowHeight);
+    auto drawRow = [&out, widths, rowHeight](const std::vector<std::string>& cells, bool bold,
+                                             double top) {
+        QPainter& p = out.Painter();
         p.setFont(Font(kBodySize, bold));
         p.setPen(kInk);
         double x = 0;
         for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
             const double w = widths[c] * out.Width();
-            p.drawText(QRectF(x + 2, out.Y(), w - 4, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+            p.drawText(QRectF(x + 2, top, w - 4, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
                        Q(cells[c]));
             x += w;
         }
-        out.Skip(rowHeight);
         p.setPen(QPen(kGridInk, 0.4));
-        p.drawLine(QPointF(0, out.Y()), QPointF(out.Width(), out.Y()));
+        p.drawLine(QPointF(0, top + rowHeight), QPointF(out.Width(), top + rowHeight));
     };
-    drawRow(table.header, true);
-    for (const auto& row : table.rows) drawRow(row, false);
+    const std::vector<std::string> header = table.header;
+    auto drawHeader = [drawRow, header](double top) { drawRow(header, true, top); };
+    out.Add(rowHeight, drawHeader, true);
+    // Each page the table runs on to repeats its column heads.
+    out.AlsoAgain(rowHeight, drawHeader);
+    for (const auto& row : table.rows)
+        out.Add(rowHeight, [drawRow, row](double top) { drawRow(row, false, top); });
     if (table.rows.empty()) out.Line("No run has been written.");
 }
 
@@ -154,9 +271,11 @@ QPointF PagePoint(const QRectF& square, double radius, PlotPoint at) {
     return square.center() + QPointF(at.x * scale, -at.y * scale);
 }
 
-void DrawMark(QPainter& p, QPointF at, const QColor& colour, bool hollow,
-              const std::string& label) {
-    const double r = 3.5;
+Box ToBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+QRectF ToRect(const Box& b) { return {b.left, b.top, b.width, b.height}; }
+
+void DrawMark(QPainter& p, QPointF at, const QColor& colour, bool hollow) {
+    const double r = kMarkRadius;
     if (hollow) {
         p.setPen(QPen(colour, 1.4));
         p.setBrush(Qt::NoBrush);
@@ -167,10 +286,14 @@ void DrawMark(QPainter& p, QPointF at, const QColor& colour, bool hollow,
         p.setBrush(colour);
         p.drawEllipse(at, r, r);
     }
-    p.setPen(colour);
-    p.setFont(Font(kBodySize - 1));
-    p.drawText(at + QPointF(r + 2, -r - 1), Q(label));
 }
+
+struct PlotMark {
+    QPointF at;
+    QColor colour;
+    bool hollow = false;
+    std::string label;
+};
 
 void DrawPolarPlot(QPainter& p, const QRectF& square, const PolarPlotContent& plot) {
     p.setFont(Font(kBodySize, true));
@@ -189,116 +312,159 @@ void DrawPolarPlot(QPainter& p, const QRectF& square, const PolarPlotContent& pl
     p.drawLine(QPointF(centre.x(), square.top()), QPointF(centre.x(), square.bottom()));
     for (double ring : plot.rings) p.drawEllipse(centre, ring * scale, ring * scale);
 
-    p.setFont(Font(kBodySize - 1));
+    // The captions first: the marks' labels keep clear of them.
+    const QFont captionFont = Font(kBodySize - 1);
+    p.setFont(captionFont);
     p.setPen(kInk);
+    auto measured = [&p](const QString& text) {
+        return p.boundingRect(QRectF(0, 0, 1000, 100), Qt::AlignLeft | Qt::AlignTop, text).size();
+    };
+    std::vector<Box> captions;
     const double labelRadius = square.width() / 2 - kBodySize;
     for (std::size_t k = 0; k < plot.phaseLabels.size(); ++k) {
         const double a = qDegreesToRadians(plot.phaseDirections[k]);
         const QPointF at = centre + QPointF(labelRadius * std::cos(a), -labelRadius * std::sin(a));
-        p.drawText(QRectF(at.x() - 20, at.y() - 6, 40, 12), Qt::AlignCenter,
-                   Q(plot.phaseLabels[k]));
+        const QString text = Q(plot.phaseLabels[k]);
+        const QSizeF size = measured(text);
+        QRectF box(at - QPointF(size.width() / 2, size.height() / 2), size);
+        // A caption in a corner (the tach mounted at 45 degrees) stays whole inside the frame.
+        box.moveLeft(std::clamp(box.left(), square.left() + 1, square.right() - 1 - box.width()));
+        box.moveTop(std::clamp(box.top(), square.top() + 1, square.bottom() - 1 - box.height()));
+        p.drawText(box, Qt::AlignCenter, text);
+        captions.push_back(ToBox(box));
     }
-    p.drawText(QRectF(square.left() + 4, square.bottom() - 14, square.width() / 2, 12),
-               Qt::AlignLeft | Qt::AlignVCenter, Q(plot.division));
+    const QString division = Q(plot.division);
+    const QSizeF divisionSize = measured(division);
+    const QRectF divisionBox(square.left() + 4, square.bottom() - 2 - divisionSize.height(),
+                             divisionSize.width(), divisionSize.height());
+    p.drawText(divisionBox, Qt::AlignLeft | Qt::AlignVCenter, division);
+    captions.push_back(ToBox(divisionBox));
 
-    p.save();
-    p.setClipRect(square);
+    std::vector<PlotMark> marks;
     for (const PolarMark& mark : plot.runs) {
-        DrawMark(p, PagePoint(square, plot.radius, mark.at), RunColour(mark.label), false,
-                 mark.label);
+        marks.push_back(
+            {PagePoint(square, plot.radius, mark.at), RunColour(mark.label), false, mark.label});
     }
     if (plot.predicted) {
         const QPointF at = PagePoint(square, plot.radius, plot.predicted->at);
         p.setPen(QPen(kPredictedColour, 0.8, Qt::DashLine));
         p.drawLine(centre, at);
-        DrawMark(p, at, kPredictedColour, true, plot.predicted->label);
+        marks.push_back({at, kPredictedColour, true, plot.predicted->label});
     }
-    p.restore();
+    std::vector<MarkLabel> labels;
+    for (const PlotMark& mark : marks) {
+        const QSizeF size = measured(Q(mark.label));
+        labels.push_back({mark.at.x(), mark.at.y(), size.width(), size.height()});
+    }
+    const std::vector<PlacedLabel> placed =
+        PlaceMarkLabels(labels, kMarkRadius * 1.5, ToBox(square.adjusted(1, 1, -1, -1)), captions);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (!placed[k].leader) continue;
+        const PlotPoint end = NearestPointOf(placed[k].box, marks[k].at.x(), marks[k].at.y());
+        p.setPen(QPen(marks[k].colour, 0.5));
+        p.drawLine(marks[k].at, QPointF(end.x, end.y));
+    }
+    for (const PlotMark& mark : marks) DrawMark(p, mark.at, mark.colour, mark.hollow);
+    p.setFont(captionFont);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        p.setPen(marks[k].colour);
+        p.drawText(ToRect(placed[k].box), Qt::AlignCenter, Q(marks[k].label));
+    }
 }
 
-void DrawPlots(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
+void AddPlots(ReportLayout& out, const BalanceReportContent& report) {
     if (report.plots.empty()) return;
-    out.NewPage();
-    out.Heading("1x Vibration of the Written Runs");
+    out.Begin("1x Vibration of the Written Runs");
     out.Line(
         "Init blue, trial runs red, trim green; the hollow diamond is the 1x predicted once "
-        "the correction is mounted.");
+        "the correction is mounted.",
+        0, 0, false, true);
     const double titleRoom = kBodySize * 2.2;
     const double column = out.Width() / 2;
     for (std::size_t i = 0; i < report.plots.size(); i += 2) {
-        out.Need(titleRoom + kPlotSide + kGap);
-        out.Skip(titleRoom);
-        for (std::size_t k = i; k < std::min(i + 2, report.plots.size()); ++k) {
-            const double left = (k - i) * column + (column - kPlotSide) / 2;
-            DrawPolarPlot(p, QRectF(left, out.Y(), kPlotSide, kPlotSide), report.plots[k]);
-        }
-        out.Skip(kPlotSide + kGap);
+        out.Add(titleRoom + kPlotSide + kGap, [&out, &report, i, column, titleRoom](double top) {
+            for (std::size_t k = i; k < std::min(i + 2, report.plots.size()); ++k) {
+                const double left = double(k - i) * column + (column - kPlotSide) / 2;
+                DrawPolarPlot(out.Painter(), QRectF(left, top + titleRoom, kPlotSide, kPlotSide),
+                              report.plots[k]);
+            }
+        });
     }
 }
 
+// The balance weights window's own dial, drawn as lines and text rather than as a picture.
 void DrawDial(QPainter& p, QPointF topLeft, const PlaneSolutionContent& plane) {
     BalanceDial dial;
-    dial.setAttribute(Qt::WA_DontShowOnScreen);
-    dial.resize(int(kDialSide), int(kDialSide));
+    dial.setFont(Font(kBodySize));
     dial.SetScale(plane.scale.zeroAngle, plane.scale.clockwise);
     for (int k = 1; k <= BalanceDial::kPointers; ++k) {
         const DialPointer& pointer = plane.pointers[std::size_t(k - 1)];
         dial.SetPointer(k, pointer.angle, pointer.visible);
     }
-    p.save();
-    p.translate(topLeft);
-    dial.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-    p.restore();
+    dial.Paint(p, QRectF(topLeft, QSizeF(kDialSide, kDialSide)));
 }
 
-void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution) {
-    out.Heading(solution.title);
+// A plane's weights beside its dial, as one block that is never split.
+void AddPlane(ReportLayout& out, const PlaneSolutionContent& plane) {
+    std::vector<std::pair<std::string, bool>> lines;
+    lines.push_back(
+        {"Balance Plane " + std::to_string(plane.plane) + "  (" + plane.location + ")", true});
+    lines.push_back({"Correction (weight @ angle):  " + plane.correction, false});
+    if (!plane.confidence.empty()) lines.push_back({plane.confidence, false});
+    if (plane.mounted.size() > 1) {
+        lines.push_back({"Split onto the fixed positions, to mount:", false});
+        for (const std::string& weight : plane.mounted) lines.push_back({"      " + weight, false});
+    } else {
+        lines.push_back({"To mount:  " + plane.mounted.front(), false});
+    }
+    lines.push_back(
+        {"Dial: trial weights red, their resultant blue, the weights to mount green.", false});
+    const double textWidth = out.Width() - kDialSide - kGap;
+    std::vector<double> heights;
+    double textHeight = 0;
+    for (const auto& [text, bold] : lines) {
+        heights.push_back(out.TextHeight(text, textWidth, bold));
+        textHeight += heights.back() + 1;
+    }
+    out.Add(std::max(textHeight, kDialSide) + kGap, [&out, plane, lines, heights,
+                                                     textWidth](double top) {
+        double y = top;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            out.DrawText(lines[k].first, QRectF(0, y, textWidth, heights[k]), lines[k].second);
+            y += heights[k] + 1;
+        }
+        DrawDial(out.Painter(), QPointF(out.Width() - kDialSide, top), plane);
+    });
+}
+
+void AddSolution(ReportLayout& out, const SolutionContent& solution) {
+    out.Begin(solution.title);
     if (!solution.valid) out.Line("There is no valid solution.");
     if (!solution.method.empty()) out.Line("Solved by " + solution.method + ".");
-    for (const PlaneSolutionContent& plane : solution.planes) {
-        out.Need(kDialSide + kGap);
-        const double top = out.Y();
-        const double textWidth = out.Width() - kDialSide - kGap;
-        out.Line("Balance Plane " + std::to_string(plane.plane) + "  (" + plane.location + ")", 0,
-                 textWidth, true);
-        out.Line("Correction (weight @ angle):  " + plane.correction, 0, textWidth);
-        if (!plane.confidence.empty()) out.Line(plane.confidence, 0, textWidth);
-        if (plane.mounted.size() > 1) {
-            out.Line("Split onto the fixed positions, to mount:", 0, textWidth);
-            for (const std::string& weight : plane.mounted)
-                out.Line("      " + weight, 0, textWidth);
-        } else {
-            out.Line("To mount:  " + plane.mounted.front(), 0, textWidth);
-        }
-        out.Line("Dial: trial weights red, their resultant blue, the weights to mount green.", 0,
-                 textWidth);
-        DrawDial(p, QPointF(out.Width() - kDialSide, top), plane);
-        out.Skip(std::max(0.0, top + kDialSide + kGap - out.Y()));
-    }
+    for (const PlaneSolutionContent& plane : solution.planes) AddPlane(out, plane);
     if (!solution.influence.empty()) {
-        out.Heading("Influence Coefficients  (Wt/EU @ Angle, per response channel)");
+        out.Begin("Influence Coefficients  (Wt/EU @ Angle, per response channel)");
         out.Lines(solution.influence);
     }
     if (!solution.predicted.empty()) {
-        out.Heading("Predicted Vibration after Correction  (1x Amp @ Phase)");
+        out.Begin("Predicted Vibration after Correction  (1x Amp @ Phase)");
         out.Lines(solution.predicted);
         out.Line(solution.peak);
     }
-    out.Heading("Warnings");
+    out.Begin("Warnings");
     if (solution.warnings.empty()) out.Line("None.");
     out.Lines(solution.warnings);
 }
 
 // The trial solution, then the trim solution, then what the job achieved.
-void DrawSolutions(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
-    out.NewPage();
-    for (const SolutionContent& solution : report.solutions) DrawSolution(p, out, solution);
+void AddSolutions(ReportLayout& out, const BalanceReportContent& report) {
+    for (const SolutionContent& solution : report.solutions) AddSolution(out, solution);
     if (!report.reduction.empty()) {
-        out.Heading("Reduction Achieved  (1x, initial -> trim)");
+        out.Begin("Reduction Achieved  (1x, initial -> trim)");
         out.Lines(report.reduction);
     }
     if (!report.quality.empty()) {
-        out.Heading("Balance Quality (ISO 21940-11)");
+        out.Begin("Balance Quality (ISO 21940-11)");
         out.Lines(report.quality);
     }
 }
@@ -321,15 +487,15 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     painter.setViewport(0, 0, paintPixels.width(), paintPixels.height());
     painter.setWindow(0, 0, qRound(paintPoints.width()), qRound(paintPoints.height()));
 
-    PageWriter out(painter, device,
-                   QSizeF(qRound(paintPoints.width()), qRound(paintPoints.height())));
-    DrawHeader(painter, out, report);
-    out.Heading("Configuration");
+    ReportLayout out(painter, QSizeF(qRound(paintPoints.width()), qRound(paintPoints.height())));
+    AddHeader(out, report);
+    out.Begin("Configuration");
     out.Lines(report.configuration);
-    out.Heading("Runs");
-    DrawTable(painter, out, report.runs);
-    DrawPlots(painter, out, report);
-    DrawSolutions(painter, out, report);
+    out.Begin("Runs");
+    AddTable(out, report.runs);
+    AddPlots(out, report);
+    AddSolutions(out, report);
+    out.Paint(device, report);
     return painter.end();
 }
 

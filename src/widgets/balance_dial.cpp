@@ -51,10 +51,10 @@ struct DialLayout {
     double shortTick = 0;
     double pointerLength = 0;
 
-    explicit DialLayout(const QWidget& dial) {
-        centre = QRectF(dial.rect()).center();
-        side = std::min(dial.width(), dial.height());
-        labelFont = dial.font();
+    DialLayout(const QRectF& area, const QFont& font) {
+        centre = area.center();
+        side = std::min(area.width(), area.height());
+        labelFont = font;
         labelFont.setPixelSize(std::max(7, qRound(side * 0.05)));
         const QFontMetricsF metrics(labelFont);
         labelCapHeight = metrics.capHeight();
@@ -153,8 +153,13 @@ QSize BalanceDial::minimumSizeHint() const { return {120, 120}; }
 
 void BalanceDial::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    Paint(p, QRectF(rect()));
+}
+
+void BalanceDial::Paint(QPainter& p, const QRectF& area) const {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const DialLayout layout(*this);
+    const DialLayout layout(area, font());
     DrawRotor(p, layout);
 
     p.setFont(layout.labelFont);
@@ -190,6 +195,7 @@ void BalanceDial::paintEvent(QPaintEvent*) {
         }
     }
     DrawHub(p, layout);
+    p.restore();
 }
 
 }  // namespace veltrim

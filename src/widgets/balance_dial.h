@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QWidget>
 #include <array>
 
@@ -30,6 +31,10 @@ class BalanceDial : public QWidget {
     // The screen angle (degrees clockwise from 12 o'clock, 0 <= a < 360) at which a scale value
     // lies; NaN for a value that is not a finite number.
     double ScreenAngleOf(double scaleValue) const;
+
+    // Draws the dial into `area` of any painter, as lines and text, so a printer or a PDF gets
+    // it sharp at any resolution.
+    void Paint(QPainter& p, const QRectF& area) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -237,20 +237,24 @@ class MainWindowFeedbackTest : public QObject {
         QCOMPARE(FileBytes(written), bytes);
     }
 
-    // Report > Print Balance Report...: the pages go to the printer the dialog chose (here a PDF
-    // file, as a print-to-file printer); a cancelled dialog prints nothing.
+    // Report > Print Balance Report...: the dialog offers to print to a file beside the project,
+    // under its name; the pages go to the printer the dialog chose (here a PDF file, as a
+    // print-to-file printer); a cancelled dialog prints nothing.
     void theBalanceReportPrintsThroughThePrintDialog() {
         MainWindowRig rig;
         rig.window->StartUp();
         const std::string printed = rig.folder / "printed.pdf";
         bool accept = false;
+        QString offered;
         rig.window->printDialog = [&](QPrinter& printer) {
+            offered = printer.outputFileName();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(printed));
             return accept;
         };
         QAction* print = rig.window->findChild<QAction*>("mnuReportPrint");
         print->trigger();
+        QCOMPARE(offered, QString::fromStdString(rig.g.ProjectPath + ".pdf"));
         QVERIFY(!QFileInfo::exists(QString::fromStdString(printed)));
         accept = true;
         print->trigger();

@@ -51,7 +51,9 @@ class BalanceReportPdfTest : public QObject {
                                               "--seed", "7", "--project", project_});
         QVERIFY2(!job.isNull(), "simulate-job failed");
         pdf_ = folder_.filePath("fan.pdf");
-        QVERIFY(!Run(VELTRIM_CLI, {"report", project_, "--trim", "--pdf", pdf_}).isNull());
+        QVERIFY(!Run(VELTRIM_CLI,
+                     {"report", project_, "--trim", "--pdf", pdf_, "--now", "2026-01-02T03:04:05"})
+                     .isNull());
         QVERIFY(!Run(VELTRIM_CLI, {"report", project_, "--trim", "--output",
                                    folder_.filePath("fan.rpt"), "--now", "2026-01-02T03:04:05"})
                      .isNull());
@@ -60,11 +62,12 @@ class BalanceReportPdfTest : public QObject {
         report_ = QString::fromLatin1(text.readAll());
     }
 
-    // The header and configuration page, the polar plots, the trial solution, and the trim
-    // solution with the reduction, which runs on to a fourth page with two planes.
-    void HasFourPages() {
+    // The header, configuration, runs and polar plots on the first page, the trial solution on
+    // the second, and the trim solution with the reduction, which does not fit below it, on the
+    // third.
+    void HasThreePages() {
         const QString info = Run("pdfinfo", {pdf_});
-        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+4\\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+3\\n")), qPrintable(info));
         QVERIFY(info.contains(
             QRegularExpression("Page size:\\s+(595(\\.\\d+)? x 84[12](\\.\\d+)?|612 x 792) pts")));
     }
@@ -98,14 +101,15 @@ class BalanceReportPdfTest : public QObject {
         }
     }
 
-    // Page 2 holds the two channels' plots side by side; each has its runs' coloured marks.
+    // The lower half of page 1 holds the two channels' plots side by side; each has its runs'
+    // coloured marks.
     void DrawsEachPolarPlot() {
         const QString prefix = folder_.filePath("page");
-        Run("pdftoppm", {"-r", "50", "-f", "2", "-l", "2", "-png", "-singlefile", pdf_, prefix});
+        Run("pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-png", "-singlefile", pdf_, prefix});
         QImage page(prefix + ".png");
         QVERIFY(!page.isNull());
         int left = 0, right = 0;
-        for (int y = 0; y < page.height() / 2; ++y) {
+        for (int y = page.height() / 2; y < page.height(); ++y) {
             for (int x = 0; x < page.width(); ++x) {
                 if (!Coloured(page.pixel(x, y))) continue;
                 (x < page.width() / 2 ? left : right) += 1;
@@ -113,6 +117,47 @@ class BalanceReportPdfTest : public QObject {
         }
         QVERIFY2(left > 20 && right > 20,
                  qPrintable(QString("%1 left, %2 right").arg(left).arg(right)));
+    }
+
+    // Each page opens with the project and the date printed (no machine is told here) and
+    // closes with its number.
+    void EveryPageCarriesTheRunningHeaderAndItsNumber() {
+        const int pages = PageCount(pdf_);
+        QVERIFY(pages > 1);
+        static const QRegularExpression header("^fan\\s+\\|\\s+Printed 02-Jan-2026 03:04:05\\n");
+        for (int k = 1; k <= pages; ++k) {
+            const QString text = PageText(pdf_, k);
+            QVERIFY2(header.match(text).hasMatch(), qPrintable(text.left(120)));
+            QVERIFY2(text.contains(QString("Page %1 of %2").arg(k).arg(pages)), qPrintable(text));
+            QVERIFY(!text.contains("Machine:"));
+        }
+    }
+
+    // No page ends with a heading: each heading has at least its first line below it.
+    void NoHeadingEndsAPage() {
+        for (const QString& pdf : {pdf_, OnePlanePdf()}) {
+            const int pages = PageCount(pdf);
+            for (int k = 1; k <= pages; ++k) {
+                QStringList lines = PageText(pdf, k).split('\n', Qt::SkipEmptyParts);
+                QVERIFY(!lines.isEmpty());
+                const QString last = lines.last().trimmed();
+                for (const char* heading : kHeadings) {
+                    QVERIFY2(!last.startsWith(heading),
+                             qPrintable(QString("page %1 ends with %2").arg(k).arg(last)));
+                }
+            }
+        }
+    }
+
+    // A one-plane job, its plot and both its solutions, on at most two pages.
+    void AOnePlaneJobFitsOnTwoPages() {
+        const QString pdf = OnePlanePdf();
+        const int pages = PageCount(pdf);
+        QVERIFY2(pages >= 1 && pages <= 2, qPrintable(QString::number(pages)));
+        const QString text = Run("pdftotext", {pdf, "-"});
+        QVERIFY(text.contains("Trial Balance Solution"));
+        QVERIFY(text.contains("Trim Balance Solution"));
+        QVERIFY(text.contains(QString("Page %1 of %1").arg(pages)));
     }
 
     // A report that cannot be written says so and exits with 1.
@@ -126,6 +171,44 @@ class BalanceReportPdfTest : public QObject {
     }
 
   private:
+    // The page's text in the order it was drawn: the running header and page number first.
+    static QString PageText(const QString& pdf, int page) {
+        const QString k = QString::number(page);
+        return Run("pdftotext", {"-raw", "-f", k, "-l", k, pdf, "-"});
+    }
+
+    static int PageCount(const QString& pdf) {
+        static const QRegularExpression pages("Pages:\\s+(\\d+)");
+        const QRegularExpressionMatch match = pages.match(Run("pdfinfo", {pdf}));
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+
+    // The report of a one-plane job of the simulated analyzer, made once.
+    QString OnePlanePdf() {
+        const QString pdf = folder_.filePath("one.pdf");
+        if (QFile::exists(pdf)) return pdf;
+        const QString project = folder_.filePath("one");
+        if (Run(VELTRIM_CLI, {"simulate-job", "--planes", "1", "--seed", "3", "--project", project})
+                .isNull() ||
+            Run(VELTRIM_CLI, {"report", project, "--trim", "--pdf", pdf}).isNull()) {
+            return QString();
+        }
+        return pdf;
+    }
+
+    static constexpr const char* kHeadings[] = {"Configuration",
+                                                "Runs",
+                                                "1x Vibration of the Written Runs",
+                                                "Trial Balance Solution",
+                                                "Trim Balance Solution",
+                                                "One-Shot Balance Solution",
+                                                "Balance Solution",
+                                                "Influence Coefficients",
+                                                "Predicted Vibration after Correction",
+                                                "Warnings",
+                                                "Reduction Achieved",
+                                                "Balance Quality"};
+
     QTemporaryDir folder_;
     QString project_, pdf_, report_;
 };
