@@ -10,6 +10,7 @@
 
 #include "balance/balance_quality.h"
 #include "balance/correction_confidence.h"
+#include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
 #include "balance/vectors.h"
 #include "balance/weight_geometry.h"
@@ -227,13 +228,14 @@ void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const Bala
 }
 
 // Whether the rotor is within its balance quality grade, once rotor data are set.
-void AddBalanceQuality(ReportLines& out, const GlobalValues& g) {
+void AddBalanceQuality(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs) {
     if (!g.Rotor) return;
     out.Blank();
     out.Add("---Balance Quality (ISO 21940-11):");
     out.Blank();
     std::string why;
-    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
+    const std::optional<BalanceQuality> quality =
+        AssessBalanceQuality(g, QualityMethod(calcs), why);
     if (!quality) {
         out.Add("   Not judged: " + why + ".");
         return;
@@ -259,7 +261,7 @@ std::string BalanceReportText(const GlobalValues& g, const BalanceCalcs& calcs, 
     AddComments(out, g.Setup.Analyzer);
     AddSolutionQuality(out, g, calcs);
     AddCorrectionConfidence(out, g, calcs, planes);
-    AddBalanceQuality(out, g);
+    AddBalanceQuality(out, g, calcs);
     return out.Take();
 }
 

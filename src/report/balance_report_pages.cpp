@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "widgets/balance_dial.h"
+#include "widgets/whole_words.h"
 
 namespace veltrim {
 namespace {
@@ -78,14 +79,15 @@ class PageWriter {
         y_ += kGap / 2;
     }
 
-    // One paragraph, wrapped to `width` from `left`.
+    // One paragraph, wrapped between words to `width` from `left`.
     void Line(const std::string& text, double left = 0, double width = 0, bool bold = false) {
         p_.setFont(Font(kBodySize, bold));
         p_.setPen(kInk);
         const double w = width > 0 ? width : Width() - left;
-        const QRectF bounds = p_.boundingRect(QRectF(left, 0, w, 1e6), Qt::TextWordWrap, Q(text));
+        const QString words = WholeWords(Q(text));
+        const QRectF bounds = p_.boundingRect(QRectF(left, 0, w, 1e6), Qt::TextWordWrap, words);
         Need(bounds.height());
-        p_.drawText(QRectF(left, y_, w, bounds.height()), Qt::TextWordWrap, Q(text));
+        p_.drawText(QRectF(left, y_, w, bounds.height()), Qt::TextWordWrap, words);
         y_ += bounds.height() + 1;
     }
 
@@ -283,6 +285,7 @@ void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution)
         out.Heading("Predicted Vibration after Correction  (1x Amp @ Phase)");
         out.Lines(solution.predicted);
         out.Line(solution.peak);
+        if (!solution.limitShares.empty()) out.Line(solution.limitShares);
     }
     out.Heading("Warnings");
     if (solution.warnings.empty()) out.Line("None.");

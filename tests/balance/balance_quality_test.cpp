@@ -76,7 +76,8 @@ class BalanceQualityJob : public test::BalanceJobFixture {
 
 TEST_F(BalanceQualityJob, TheTrimRunsResidualIsJudgedAgainstTheGrade) {
     std::string why;
-    std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
+    std::optional<BalanceQuality> quality =
+        AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
     ASSERT_TRUE(quality) << why;
     // 10 kg at G 6.3 and 3000 RPM: 200.5 g mm; 0.4472 g at 100 mm is 44.72 g mm.
     EXPECT_NEAR(quality->permissibleTotal, 200.529, 1e-3);
@@ -87,19 +88,23 @@ TEST_F(BalanceQualityJob, TheTrimRunsResidualIsJudgedAgainstTheGrade) {
 
     // The same weight in ounces is 12.68 g: 1268 g mm, outside.
     g.Rotor->planes[0].weightUnit = CorrectionWeightUnit::Ounce;
-    quality = AssessBalanceQuality(g, why);
+    quality = AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
     ASSERT_TRUE(quality);
     EXPECT_NEAR(quality->residualGmm[0], 0.447214 * 28.349523 * 100, 0.01);
     EXPECT_FALSE(quality->within[0]);
     const std::vector<std::string> lines = BalanceQualityLines(*quality, ".");
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
-              "Balance quality G 6.3 at 3000 RPM: permissible residual unbalance 201 g.mm");
-    EXPECT_EQ(lines[1], "Plane 1:  residual 1268 g.mm of 201 g.mm permitted: OUTSIDE");
+              "Balance quality G 6.3 at 3000 RPM, rotor 10.0 kg: permissible residual unbalance "
+              "201 g.mm");
+    EXPECT_EQ(lines[1], "Judged on the least-squares trim correction.");
+    EXPECT_EQ(lines[2],
+              "Plane 1 (radius 100.0 mm, 100 % share):  residual 1268 g.mm of 201 g.mm permitted: "
+              "OUTSIDE");
 
     // Without a service speed of its own, the trim run's measured speed.
     g.Rotor->serviceSpeedRpm = 0;
-    quality = AssessBalanceQuality(g, why);
+    quality = AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
     ASSERT_TRUE(quality);
     EXPECT_NEAR(quality->speedRpm, 2990, 1e-3);
 }
@@ -119,7 +124,7 @@ TEST_F(BalanceQualityJob, NotJudgedWithoutWhatItNeeds) {
         SetUp();
         c.change(g);
         std::string why;
-        EXPECT_FALSE(AssessBalanceQuality(g, why));
+        EXPECT_FALSE(AssessBalanceQuality(g, SolutionMethod::LeastSquares, why));
         EXPECT_EQ(why, c.why);
     }
 }
@@ -128,8 +133,9 @@ TEST_F(BalanceQualityJob, NotJudgedWithoutWhatItNeeds) {
 TEST_F(BalanceQualityJob, TheResultsReportEndsWithConfidenceAndQuality) {
     // Every average of 4 blocks scattering by 0.1 per part: 0.05 per part. The trim weight
     // w = -y W / (z1 - z0) moves by 2.236 per unit of the trim run and by 0.1 per unit of each
-    // other run: |w| by 0.05 sqrt(5.02) = 0.1120, 0.2196 at 95 %, more than a fifth of 0.4472;
-    // its angle by 0.1120 / 0.4472 rad, 28 degrees at 95 %.
+    // other run: |w| by 0.05 sqrt(5.02) = 0.1120, 0.2196 at 95 %, more than a fifth of 0.4472
+    // but well within the 2.005 g the plane may keep at 100 mm, so the readings are steady
+    // enough; its angle by 0.1120 / 0.4472 rad, 28 degrees at 95 %.
     for (int slot = 0; slot <= 2; ++slot) {
         const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
         g.Spreads[std::size_t(slot)][1] = {4, 0.01, 0.01, 0, run.Amp1x[1], run.Phase1x[1]};
@@ -141,12 +147,14 @@ TEST_F(BalanceQualityJob, TheResultsReportEndsWithConfidenceAndQuality) {
         "---Correction Confidence (95 %):   (BAL WT , ANGLE)\r\n"
         "\r\n"
         "   Balance Plane  1     .4472 @ 027\xB0   \xB1 .2196 @ \xB1 28\xB0\r\n"
-        "   Readings too unsteady: average more blocks\r\n"
         "\r\n"
         "---Balance Quality (ISO 21940-11):\r\n"
         "\r\n"
-        "   Balance quality G 6.3 at 3000 RPM: permissible residual unbalance 201 g\xB7mm\r\n"
-        "   Plane 1:  residual 45 g\xB7mm of 201 g\xB7mm permitted: within\r\n";
+        "   Balance quality G 6.3 at 3000 RPM, rotor 10.0 kg: permissible residual unbalance "
+        "201 g\xB7mm\r\n"
+        "   Judged on the least-squares trim correction.\r\n"
+        "   Plane 1 (radius 100.0 mm, 100 % share):  residual 44.7 g\xB7mm of 201 g\xB7mm "
+        "permitted: within\r\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }

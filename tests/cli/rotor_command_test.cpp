@@ -55,11 +55,12 @@ TEST(RotorCommand, SetsTheRotorDataAndPrintsThePermissibleUnbalance) {
     const test::Outcome set =
         test::Call([&](Commands& c) { return c.Rotor(TenKilograms(folder / "job")); });
     ASSERT_EQ(set.status, 0) << set.err;
-    // 9549 * 6.3 * 10 / 3000 = 200.5 g mm, 2.005 g at 100 mm.
+    // 9549 * 6.3 * 10 / 3000 = 200.5 g mm, 201 to three figures as every text rounds it; 2.005 g
+    // at 100 mm.
     EXPECT_EQ(set.out,
               "Rotor: 10.0 kg, balance quality grade G 6.3\n"
-              "Permissible residual unbalance at 3000 RPM: 200.5 g\xC2\xB7mm\n"
-              "Plane 1: 200.5 g\xC2\xB7mm, 2.005 g at 100.0 mm\n");
+              "Permissible residual unbalance at 3000 RPM: 201 g\xC2\xB7mm\n"
+              "Plane 1: 201 g\xC2\xB7mm, 2.005 g at 100.0 mm\n");
     const json file = json::parse(test::ReadBytes(folder / "job.rotor.json"));
     EXPECT_EQ(file["rotor"]["grade"], 6.3);
     EXPECT_EQ(file["spreads"].size(), 3u);  // the runs' spreads are kept

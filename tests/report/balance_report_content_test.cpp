@@ -224,10 +224,11 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     EXPECT_EQ(trim.method, "");  // one sensor, one plane: least squares is the only answer
     EXPECT_EQ(trim.peak, "Largest predicted 1x:  0.00");
     EXPECT_EQ(report.quality,
-              (std::vector<std::string>{"Balance quality G 6.3 at 1800 RPM: permissible residual "
-                                        "unbalance 334 g\xC2\xB7mm",
-                                        "Plane 1:  residual 18 g\xC2\xB7mm of 334 g\xC2\xB7mm "
-                                        "permitted: within"}));
+              (std::vector<std::string>{"Balance quality G 6.3 at 1800 RPM, rotor 10.0 kg: "
+                                        "permissible residual unbalance 334 g\xC2\xB7mm",
+                                        "Judged on the least-squares trim correction.",
+                                        "Plane 1 (radius 100.0 mm, 100 % share):  residual "
+                                        "17.7 g\xC2\xB7mm of 334 g\xC2\xB7mm permitted: within"}));
 }
 
 }  // namespace
