@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "balance/balance_report.h"
+#include "balance/solution_assurance.h"
 #include "balance_job_fixture.h"
 
 namespace veltrim {
@@ -51,6 +52,22 @@ TEST(BalanceQuality, PlanesShareThePermissibleUnbalance) {
         ASSERT_EQ(shares.size(), c.shares.size());
         for (std::size_t p = 0; p < shares.size(); ++p) EXPECT_NEAR(shares[p], c.shares[p], 1e-9);
     }
+}
+
+TEST(BalanceQuality, EveryTextRoundsTheUnbalanceAlike) {
+    struct Case {
+        double gmm;
+        const char* text;
+    };
+    const std::vector<Case> cases =
+        {
+            {0.1234, "0.12 g.mm"}, {7.9575, "7.96 g.mm"},
+            {9.996, "10.0 g.mm"},  // rounded up past a figure, one decimal fewer
+            {10.7, "10.7 g.mm"},   // the rotor command once said 10.7 where solve said 11
+            {44.721, "44.7 g.mm"}, {99.96, "100 g.mm"},
+            {200.529, "201 g.mm"}, {4010.58, "4011 g.mm"},
+        };
+    for (const Case& c : cases) EXPECT_EQ(UnbalanceText(c.gmm, "."), c.text) << c.gmm;
 }
 
 class BalanceQualityJob : public test::BalanceJobFixture {
@@ -157,6 +174,103 @@ TEST_F(BalanceQualityJob, TheResultsReportEndsWithConfidenceAndQuality) {
         "permitted: within\r\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+// One plane seen by two sensors with alarm limits of 1 and 2, the trial weight 1 @ 0 removed and
+// adding 1 to both: coefficients 1 and 1. The trim run reads 0.5 and 2.
+//   Least squares takes off the mean: w = -1.25, leaving 0.75 and 0.75 (shares .75 and .375).
+//   Min-max weighs each against its limit: |0.5 + w| = |2 + w| / 2 at w = -1, leaving 0.5 and 1
+//   (shares .5 and .5).
+// 2 kg at G 6.3 and 1000 RPM permit 9549 * 6.3 * 2 / 1000 = 120.3 g mm: at 100 mm least squares
+// leaves 125 g mm, outside; min-max 100 g mm, within.
+class LimitedTwoSensorJob : public test::BalanceJobFixture {
+  protected:
+    void SetUp() override {
+        Job(1, 2);
+        const double initial[2] = {1, 4}, trim[2] = {0.5, 2};
+        for (int s = 1; s <= 2; ++s) {
+            Reading(0, s, initial[s - 1]);
+            Reading(1, s, initial[s - 1] + 1);
+            Reading(2, s, trim[s - 1]);
+        }
+        for (int slot = 0; slot <= 2; ++slot) g.Log.Runs[std::size_t(slot)].Speed = 1000;
+        Weight(1, 1, 0, false);
+        RotorData rotor;
+        rotor.mass = 2;
+        rotor.grade = 6.3;
+        rotor.planes = {{100, CorrectionWeightUnit::Gram}};
+        rotor.alarmLimits = {1, 2};
+        g.Rotor = rotor;
+    }
+};
+
+TEST_F(LimitedTwoSensorJob, TheQualityIsJudgedOnTheCorrectionOfTheMethodShown) {
+    struct Case {
+        SolutionMethod method;
+        double residual;
+        bool within;
+        const char* judged;
+        const char* plane;
+    };
+    const std::vector<Case> cases = {
+        {SolutionMethod::LeastSquares, 125, false, "Judged on the least-squares trim correction.",
+         "Plane 1 (radius 100.0 mm, 100 % share):  residual 125 g.mm of 120 g.mm permitted: "
+         "OUTSIDE"},
+        {SolutionMethod::MinMax, 100, true, "Judged on the min-max trim correction.",
+         "Plane 1 (radius 100.0 mm, 100 % share):  residual 100 g.mm of 120 g.mm permitted: "
+         "within"},
+    };
+    for (const Case& c : cases) {
+        calcs.Method = c.method;
+        Solve(true);
+        ASSERT_TRUE(g.SolutionValid);
+        const std::vector<std::string> text = BalanceQualityText(g, calcs);
+        ASSERT_EQ(text.size(), 3u);
+        EXPECT_EQ(text[0],
+                  "Balance quality G 6.3 at 1000 RPM, rotor 2.0 kg: permissible residual "
+                  "unbalance 120 g\xC2\xB7mm");
+        EXPECT_EQ(text[1], c.judged);
+        std::string why;
+        const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, c.method, why);
+        ASSERT_TRUE(quality) << why;
+        EXPECT_NEAR(quality->permissibleTotal, 120.317, 1e-3);
+        EXPECT_NEAR(quality->residualGmm[0], c.residual, 1e-3 * c.residual);
+        EXPECT_EQ(quality->within[0], c.within);
+        EXPECT_EQ(BalanceQualityLines(*quality, ".")[2], c.plane);
+        // The shown correction is the one judged: 1.25 or 1 weight units at 100 mm.
+        EXPECT_NEAR(calcs.CorrectionWeights[0].magnitude * 100, c.residual, 1e-3 * c.residual);
+    }
+}
+
+// The trial solution of the same job: the initial run reads 1 and 4. Least squares: w = -2.5,
+// leaving 1.5 and 1.5, the largest share 1.5 / 1; min-max: w = -2, leaving 1 and 2, shares 1 and
+// 1. Min-max's largest 1x (2) is above least squares' (1.5); its largest share is below.
+TEST_F(LimitedTwoSensorJob, AlarmLimitsShowTheLargestShareByBothMethods) {
+    const std::optional<MethodPeakShares> shares = PeakSharesByMethod(g, false);
+    ASSERT_TRUE(shares);
+    EXPECT_NEAR(shares->leastSquares, 1.5, 1e-9);
+    EXPECT_NEAR(shares->minMax, 1.0, 1e-6);
+    EXPECT_LE(shares->minMax, shares->leastSquares);
+    struct Case {
+        SolutionMethod method;
+        const char* peak;
+    };
+    for (const Case& c : {Case{SolutionMethod::LeastSquares, "Largest predicted 1x: 1.500"},
+                          Case{SolutionMethod::MinMax, "Largest predicted 1x: 2.000"}}) {
+        calcs.Method = c.method;
+        Solve(false);
+        ASSERT_TRUE(g.SolutionValid);
+        const SolutionAssurance assurance = AssureSolution(g, calcs);
+        EXPECT_EQ(assurance.peakLine, c.peak);
+        EXPECT_EQ(assurance.limitLine,
+                  "Alarm limits in use. Largest 1x over its limit: Least Squares 150 %, "
+                  "Min-Max 100 %");
+    }
+    // Without limits nothing is said of them.
+    g.Rotor->alarmLimits.clear();
+    Solve(false);
+    EXPECT_EQ(AssureSolution(g, calcs).limitLine, "");
+    EXPECT_FALSE(PeakSharesByMethod(g, false));
 }
 
 }  // namespace
