@@ -74,7 +74,6 @@ std::vector<CorrectionConfidence> PropagateReadingSpread(const JobReadings& job,
         c.angle95 = std::abs(w[p]) == 0
                         ? 180
                         : std::min(180.0, kCoverage95 * std::sqrt(varAngle[p]) * 180 / kPi);
-        c.unsteady = c.weight95 > kUnsteadyShare * std::abs(w[p]);
         result.push_back(c);
     }
     return result;

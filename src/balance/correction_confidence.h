@@ -46,7 +46,7 @@ using ReadingCovariances = std::vector<std::vector<std::optional<ReadingCovarian
 // Each plane's confidence for `job` solved by `method`: the solution's derivatives with respect to
 // every reading, by central differences, weighed with the readings' covariances. Planes are all
 // unknown, with `unknownReason`, when a reading's covariance is missing or the job has no
-// solution.
+// solution. Whether a plane is unsteady is left to ConfidenceOfSolution, which knows the job.
 std::vector<CorrectionConfidence> PropagateReadingSpread(const JobReadings& job,
                                                          const ReadingCovariances& covariances,
                                                          SolutionMethod method,
