@@ -59,14 +59,17 @@ TEST(BalanceQuality, EveryTextRoundsTheUnbalanceAlike) {
         double gmm;
         const char* text;
     };
-    const std::vector<Case> cases =
-        {
-            {0.1234, "0.12 g.mm"}, {7.9575, "7.96 g.mm"},
-            {9.996, "10.0 g.mm"},  // rounded up past a figure, one decimal fewer
-            {10.7, "10.7 g.mm"},   // the rotor command once said 10.7 where solve said 11
-            {44.721, "44.7 g.mm"}, {99.96, "100 g.mm"},
-            {200.529, "201 g.mm"}, {4010.58, "4011 g.mm"},
-        };
+    const Case cases[] = {
+        {0.1234, "0.12 g.mm"},                        // three figures below 10
+        {7.9575, "7.96 g.mm"},                        // G 2.5 for 1 kg at 3000 RPM
+        {9.996, "10.0 g.mm"},                         // rounded up past a figure: one decimal fewer
+        {10.7, "10.7 g.mm"},                          // the rotor command once said 10.7, solve 11
+        {44.721, "44.7 g.mm"},                        // .4472 g at 100 mm
+        {99.96, "100 g.mm"},                          // whole g mm from 100 on
+        {200.529, "201 g.mm"},                        // G 6.3 for 10 kg at 3000 RPM
+        {0.0526 * kGramsPerOunce * 150, "224 g.mm"},  // .0526 oz at 150 mm
+        {4010.58, "4011 g.mm"},                       // G 6.3 for 120 kg at 1800 RPM
+    };
     for (const Case& c : cases) EXPECT_EQ(UnbalanceText(c.gmm, "."), c.text) << c.gmm;
 }
 
