@@ -199,8 +199,9 @@ void AddSolutionQuality(ReportLines& out, const GlobalValues& g, const BalanceCa
     for (const std::string& warning : warnings) out.Add("   " + warning);
 }
 
-// The min-max solution's largest predicted 1x, and how sure each correction is, from the spread
-// of the readings it was solved from, when the runs kept their spread.
+// The min-max solution's largest predicted 1x, with alarm limits the largest share of a limit by
+// either method, and how sure each correction is, from the spread of the readings it was solved
+// from, when the runs kept their spread.
 void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs,
                              int planes) {
     if (g.SolutionValid == kFalse) return;
@@ -208,6 +209,10 @@ void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const Bala
         out.Blank();
         out.Add("---Min-Max Solution: largest predicted 1x " +
                 FormatValue(PeakPredicted(PredictVibration(g, calcs))));
+    }
+    if (const std::string limits = LimitShareLine(g, calcs); !limits.empty()) {
+        out.Blank();
+        out.Add("---" + limits);
     }
     const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
     if (std::none_of(confidence.begin(), confidence.end(),

@@ -35,6 +35,7 @@ std::string Percent(double share) { return FormatPattern(100 * share, "0") + " %
 
 std::string LimitLine(const GlobalValues& g, const BalanceCalcs& calcs,
                       const PredictedVibration& predicted) {
+    if (g.SolutionValid == kFalse) return {};
     const std::optional<double> shown = PeakShare(predicted, AlarmLimits(g));
     if (!shown) return {};
     const std::string line = "Alarm limits in use. Largest 1x over its limit: ";
@@ -49,6 +50,10 @@ std::string LimitLine(const GlobalValues& g, const BalanceCalcs& calcs,
 }
 
 }  // namespace
+
+std::string LimitShareLine(const GlobalValues& g, const BalanceCalcs& calcs) {
+    return LimitLine(g, calcs, PredictVibration(g, calcs));
+}
 
 SolutionAssurance AssureSolution(const GlobalValues& g, const BalanceCalcs& calcs) {
     SolutionAssurance assurance;

@@ -40,6 +40,9 @@ struct MethodPeakShares {
 };
 std::optional<MethodPeakShares> PeakSharesByMethod(const GlobalValues& g, bool trim);
 
+// The assurance's limitLine for the solution `calcs` holds: empty without alarm limits.
+std::string LimitShareLine(const GlobalValues& g, const BalanceCalcs& calcs);
+
 // The balance quality in UTF-8, judged on the trim correction by the method of the solution
 // `calcs` holds: its heading, what it is judged on and a line per plane, or one line saying why it
 // is not judged yet; nothing without rotor data.

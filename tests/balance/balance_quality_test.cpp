@@ -268,6 +268,9 @@ TEST_F(LimitedTwoSensorJob, AlarmLimitsShowTheLargestShareByBothMethods) {
         EXPECT_EQ(assurance.limitLine,
                   "Alarm limits in use. Largest 1x over its limit: Least Squares 150 %, "
                   "Min-Max 100 %");
+        // The results report says the same.
+        EXPECT_NE(BalanceReportText(g, calcs, 45000).find("\r\n---" + assurance.limitLine + "\r\n"),
+                  std::string::npos);
     }
     // Without limits nothing is said of them.
     g.Rotor->alarmLimits.clear();
