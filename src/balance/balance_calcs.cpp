@@ -148,10 +148,19 @@ void BalanceCalcs::MinMaxCorrections(const ComplexMatrix& y,
     }
     for (int p = 1; p <= planes; ++p)
         leastSquares.push_back(ComplexOf(corrections[std::size_t(p - 1)]));
-    const std::vector<Complex> w = MinMaxWeights(a, target, AlarmLimits(g_), leastSquares);
+    const std::vector<double> limits = AlarmLimits(g_);
+    const std::vector<Complex> w = MinMaxWeights(a, target, limits, leastSquares);
+    std::array<PolarVector, 8> minMax = corrections;
+    std::vector<Complex> kept;
     for (int p = 1; p <= planes; ++p) {
         const Complex& weight = w[std::size_t(p - 1)];
-        corrections[std::size_t(p - 1)] = RectToPolar(MakeComplex(weight.real(), weight.imag()));
+        minMax[std::size_t(p - 1)] = RectToPolar(MakeComplex(weight.real(), weight.imag()));
+        kept.push_back(ComplexOf(minMax[std::size_t(p - 1)]));
+    }
+    // Kept as the arrays keep it, a weight can round a hair above least squares' peak where the
+    // two are all but equal; least squares is then the min-max answer as shown.
+    if (PeakResponse(a, target, limits, kept) <= PeakResponse(a, target, limits, leastSquares)) {
+        corrections = minMax;
     }
 }
 

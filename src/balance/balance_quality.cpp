@@ -8,11 +8,12 @@
 #include "core/rotor_data_file.h"
 
 namespace veltrim {
-namespace {
 
-std::string Number(double value) { return FormatPattern(value, value < 10 ? "0.00" : "0"); }
-
-}  // namespace
+std::string UnbalanceText(double gmm, std::string_view middleDot) {
+    // Chosen by the value as rounded, so 9.996 reads "10.0" and 99.96 reads "100".
+    const char* pattern = gmm < 9.995 ? "0.00" : gmm < 99.95 ? "0.0" : "0";
+    return FormatPattern(gmm, pattern) + " g" + std::string(middleDot) + "mm";
+}
 
 double PermissibleUnbalance(double grade, double massKg, double speedRpm) {
     return kUnbalanceConstant * grade * massKg / speedRpm;
@@ -42,7 +43,17 @@ double ServiceSpeed(const GlobalValues& g) {
     return 0;
 }
 
-std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::string& why) {
+std::vector<double> PermissibleShares(const GlobalValues& g) {
+    const int planes = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes);
+    const double speed = ServiceSpeed(g);
+    if (!g.Rotor || int(g.Rotor->planes.size()) != planes || !(speed > 0)) return {};
+    const RotorData& rotor = *g.Rotor;
+    return PlaneShares(PermissibleUnbalance(rotor.grade, rotor.MassKg(), speed), planes,
+                       rotor.bearings);
+}
+
+std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, SolutionMethod method,
+                                                   std::string& why) {
     const int planes = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes);
     if (!g.Rotor) {
         why = "no rotor data";
@@ -60,14 +71,17 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::s
         why = "no trim run";
         return std::nullopt;
     }
+    BalanceQuality quality;
+    quality.method = g.Log.ResponseCount > g.Log.PlaneCount ? method : SolutionMethod::LeastSquares;
     const std::optional<JobSolution> trim =
-        SolveJob(ReadingsOfJob(g, true), SolutionMethod::LeastSquares, {});
+        SolveJob(ReadingsOfJob(g, true), quality.method, AlarmLimits(g));
     if (!trim) {
         why = "no trim solution";
         return std::nullopt;
     }
-    BalanceQuality quality;
     quality.grade = rotor.grade;
+    quality.mass = rotor.mass;
+    quality.massUnit = rotor.massUnit;
     quality.speedRpm = ServiceSpeed(g);
     quality.permissibleTotal = PermissibleUnbalance(rotor.grade, rotor.MassKg(), quality.speedRpm);
     quality.permissibleGmm = PlaneShares(quality.permissibleTotal, planes, rotor.bearings);
@@ -75,6 +89,8 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::s
         const PlaneRotorData& plane = rotor.planes[std::size_t(p)];
         const double residual =
             Grams(std::abs(trim->weights[std::size_t(p)]), plane.weightUnit) * plane.radiusMm;
+        quality.radiusMm.push_back(plane.radiusMm);
+        quality.share.push_back(quality.permissibleGmm[std::size_t(p)] / quality.permissibleTotal);
         quality.residualGmm.push_back(residual);
         quality.within.push_back(residual <= quality.permissibleGmm[std::size_t(p)]);
     }
@@ -83,15 +99,21 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::s
 
 std::vector<std::string> BalanceQualityLines(const BalanceQuality& quality,
                                              std::string_view middleDot) {
-    const std::string gmm = " g" + std::string(middleDot) + "mm";
     std::vector<std::string> lines;
     lines.push_back("Balance quality G " + FormatPattern(quality.grade, "0.0##") + " at " +
-                    FormatPattern(quality.speedRpm, "0") + " RPM: permissible residual unbalance " +
-                    Number(quality.permissibleTotal) + gmm);
+                    FormatPattern(quality.speedRpm, "0") + " RPM, rotor " +
+                    FormatPattern(quality.mass, "0.0##") + " " + MassUnitName(quality.massUnit) +
+                    ": permissible residual unbalance " +
+                    UnbalanceText(quality.permissibleTotal, middleDot));
+    lines.push_back(std::string("Judged on the ") +
+                    (quality.method == SolutionMethod::MinMax ? "min-max" : "least-squares") +
+                    " trim correction.");
     for (std::size_t p = 0; p < quality.residualGmm.size(); ++p) {
-        lines.push_back("Plane " + std::to_string(p + 1) + ":  residual " +
-                        Number(quality.residualGmm[p]) + gmm + " of " +
-                        Number(quality.permissibleGmm[p]) + gmm +
+        lines.push_back("Plane " + std::to_string(p + 1) + " (radius " +
+                        FormatPattern(quality.radiusMm[p], "0.0##") + " mm, " +
+                        FormatPattern(100 * quality.share[p], "0") + " % share):  residual " +
+                        UnbalanceText(quality.residualGmm[p], middleDot) + " of " +
+                        UnbalanceText(quality.permissibleGmm[p], middleDot) +
                         " permitted: " + (quality.within[p] ? "within" : "OUTSIDE"));
     }
     return lines;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "balance/job_solution.h"
 #include "core/global_values.h"
 
 namespace veltrim {
@@ -30,10 +31,21 @@ std::vector<double> PlaneShares(double permissible, int planes,
 // A weight in the plane's unit, in grams.
 double Grams(double weight, CorrectionWeightUnit unit);
 
+// An unbalance in g mm as every text gives it: three significant figures, never fewer than whole
+// g mm ("7.96", "10.7", "201", "4011"), then the unit with the caller's middle dot.
+std::string UnbalanceText(double gmm, std::string_view middleDot);
+
 struct BalanceQuality {
     double grade = 0;
-    double speedRpm = 0;                 // the service speed the limits are worked at
-    double permissibleTotal = 0;         // U_per, g mm
+    double mass = 0;  // in massUnit, as the rotor data give it
+    MassUnit massUnit = MassUnit::Kilogram;
+    double speedRpm = 0;          // the service speed the limits are worked at
+    double permissibleTotal = 0;  // U_per, g mm
+    // The trim correction the residuals are of: min-max only where it can differ from least
+    // squares (more response channels than planes).
+    SolutionMethod method = SolutionMethod::LeastSquares;
+    std::vector<double> radiusMm;        // per plane
+    std::vector<double> share;           // per plane: its part of U_per, 0 to 1
     std::vector<double> permissibleGmm;  // per plane
     std::vector<double> residualGmm;     // per plane
     std::vector<bool> within;            // per plane
@@ -43,13 +55,21 @@ struct BalanceQuality {
 // run's; 0 when none is known.
 double ServiceSpeed(const GlobalValues& g);
 
-// The balance quality of the job: needs rotor data for every plane, a written trim run and a trim
-// solution. The residual unbalance of a plane is the weight the least-squares trim solution still
-// asks for there, times the plane's radius. Nothing, with `why` set, when it cannot be had.
-std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::string& why);
+// Each plane's share of U_per in g mm for the rotor data in `g`; empty without rotor data for
+// every plane or without a service speed.
+std::vector<double> PermissibleShares(const GlobalValues& g);
 
-// The report's and the windows' lines: a heading "Balance quality G 2.5 at 1780 RPM: U_per
-// 1234 g·mm" and per plane "Plane 1:  residual 123 g·mm of 617 g·mm permitted: within".
+// The balance quality of the job: needs rotor data for every plane, a written trim run and a trim
+// solution. The residual unbalance of a plane is the weight the trim solution by `method` (the
+// one shown, with the rotor data's alarm limits) still asks for there, times the plane's radius.
+// Nothing, with `why` set, when it cannot be had.
+std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, SolutionMethod method,
+                                                   std::string& why);
+
+// The report's and the windows' lines: a heading "Balance quality G 2.5 at 1780 RPM, rotor
+// 120.0 kg: permissible residual unbalance 1234 g·mm", what the residuals are of ("Judged on the
+// min-max trim correction."), and per plane "Plane 1 (radius 150.0 mm, 50 % share):  residual
+// 123 g·mm of 617 g·mm permitted: within".
 std::vector<std::string> BalanceQualityLines(const BalanceQuality& quality,
                                              std::string_view middleDot);
 

@@ -10,6 +10,7 @@
 
 #include "balance/balance_quality.h"
 #include "balance/correction_confidence.h"
+#include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
 #include "balance/vectors.h"
 #include "balance/weight_geometry.h"
@@ -198,8 +199,9 @@ void AddSolutionQuality(ReportLines& out, const GlobalValues& g, const BalanceCa
     for (const std::string& warning : warnings) out.Add("   " + warning);
 }
 
-// The min-max solution's largest predicted 1x, and how sure each correction is, from the spread
-// of the readings it was solved from, when the runs kept their spread.
+// The min-max solution's largest predicted 1x, with alarm limits the largest share of a limit by
+// either method, and how sure each correction is, from the spread of the readings it was solved
+// from, when the runs kept their spread.
 void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs,
                              int planes) {
     if (g.SolutionValid == kFalse) return;
@@ -207,6 +209,10 @@ void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const Bala
         out.Blank();
         out.Add("---Min-Max Solution: largest predicted 1x " +
                 FormatValue(PeakPredicted(PredictVibration(g, calcs))));
+    }
+    if (const std::string limits = LimitShareLine(g, calcs); !limits.empty()) {
+        out.Blank();
+        out.Add("---" + limits);
     }
     const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
     if (std::none_of(confidence.begin(), confidence.end(),
@@ -227,13 +233,14 @@ void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const Bala
 }
 
 // Whether the rotor is within its balance quality grade, once rotor data are set.
-void AddBalanceQuality(ReportLines& out, const GlobalValues& g) {
+void AddBalanceQuality(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs) {
     if (!g.Rotor) return;
     out.Blank();
     out.Add("---Balance Quality (ISO 21940-11):");
     out.Blank();
     std::string why;
-    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
+    const std::optional<BalanceQuality> quality =
+        AssessBalanceQuality(g, QualityMethod(calcs), why);
     if (!quality) {
         out.Add("   Not judged: " + why + ".");
         return;
@@ -259,7 +266,7 @@ std::string BalanceReportText(const GlobalValues& g, const BalanceCalcs& calcs, 
     AddComments(out, g.Setup.Analyzer);
     AddSolutionQuality(out, g, calcs);
     AddCorrectionConfidence(out, g, calcs, planes);
-    AddBalanceQuality(out, g);
+    AddBalanceQuality(out, g, calcs);
     return out.Take();
 }
 

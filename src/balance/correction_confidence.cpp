@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "balance/balance_quality.h"
 #include "core/number_format.h"
 #include "core/rotor_data_file.h"
 
@@ -73,10 +74,30 @@ std::vector<CorrectionConfidence> PropagateReadingSpread(const JobReadings& job,
         c.angle95 = std::abs(w[p]) == 0
                         ? 180
                         : std::min(180.0, kCoverage95 * std::sqrt(varAngle[p]) * 180 / kPi);
-        c.unsteady = c.weight95 > kUnsteadyShare * std::abs(w[p]);
         result.push_back(c);
     }
     return result;
+}
+
+std::vector<double> SteadyHalfWidths(const GlobalValues& g, const BalanceCalcs& calcs) {
+    const int planes = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes);
+    std::vector<double> widths;
+    if (const std::vector<double> shares = PermissibleShares(g); !shares.empty()) {
+        for (int p = 0; p < planes; ++p) {
+            const PlaneRotorData& plane = g.Rotor->planes[std::size_t(p)];
+            widths.push_back(shares[std::size_t(p)] / plane.radiusMm / Grams(1, plane.weightUnit));
+        }
+        return widths;
+    }
+    const std::optional<JobSolution> initial =
+        SolveJob(ReadingsOfJob(g, false), calcs.Method, AlarmLimits(g));
+    for (int p = 0; p < planes; ++p) {
+        // Without a trial solution of its own the shown correction is all there is to go by.
+        const double weight = initial ? std::abs(initial->weights[std::size_t(p)])
+                                      : double(calcs.CorrectionWeights[std::size_t(p)].magnitude);
+        widths.push_back(kUnsteadyShare * weight);
+    }
+    return widths;
 }
 
 std::vector<CorrectionConfidence> ConfidenceOfSolution(const GlobalValues& g,
@@ -104,8 +125,13 @@ std::vector<CorrectionConfidence> ConfidenceOfSolution(const GlobalValues& g,
         }
         covariances.push_back(run);
     }
-    return PropagateReadingSpread(job, covariances, calcs.Method, AlarmLimits(g),
-                                  oneBlock ? kOneBlockPerAverage : kNotKept);
+    std::vector<CorrectionConfidence> confidence = PropagateReadingSpread(
+        job, covariances, calcs.Method, AlarmLimits(g), oneBlock ? kOneBlockPerAverage : kNotKept);
+    const std::vector<double> steady = SteadyHalfWidths(g, calcs);
+    for (std::size_t p = 0; p < confidence.size() && p < steady.size(); ++p) {
+        confidence[p].unsteady = confidence[p].known && confidence[p].weight95 > steady[p];
+    }
+    return confidence;
 }
 
 std::string ConfidenceText(const CorrectionConfidence& confidence, std::string_view plusMinus,

@@ -16,7 +16,7 @@
 namespace veltrim {
 
 inline constexpr double kCoverage95 = 1.959964;  // a normal spread's 95 % half-width in sigmas
-inline constexpr double kUnsteadyShare = 0.20;   // of the weight
+inline constexpr double kUnsteadyShare = 0.20;   // of the initial correction
 inline constexpr const char* kUnsteadyWarning = "Readings too unsteady: average more blocks";
 
 inline constexpr const char* kOneBlockPerAverage = "one block per average";
@@ -26,7 +26,7 @@ struct CorrectionConfidence {
     std::string unknownReason;  // why not, when not known
     double weight95 = 0;        // the weight's half-width at 95 %, in the weight's unit
     double angle95 = 0;         // the angle's, in degrees
-    bool unsteady = false;      // weight95 above 20 % of the weight
+    bool unsteady = false;      // weight95 above what the plane can bear (SteadyHalfWidths)
 
     // Worth telling the operator: known, or unknown because the runs were single blocks. A job
     // whose runs kept no spread (typed in, or from before spreads were kept) says nothing.
@@ -46,15 +46,23 @@ using ReadingCovariances = std::vector<std::vector<std::optional<ReadingCovarian
 // Each plane's confidence for `job` solved by `method`: the solution's derivatives with respect to
 // every reading, by central differences, weighed with the readings' covariances. Planes are all
 // unknown, with `unknownReason`, when a reading's covariance is missing or the job has no
-// solution.
+// solution. Whether a plane is unsteady is left to ConfidenceOfSolution, which knows the job.
 std::vector<CorrectionConfidence> PropagateReadingSpread(const JobReadings& job,
                                                          const ReadingCovariances& covariances,
                                                          SolutionMethod method,
                                                          const std::vector<double>& limits,
                                                          const std::string& unknownReason);
 
-// The confidence of the solution `calcs` holds, from the spreads the job kept of its runs. A
-// solution from stored coefficients, or with a run averaged over one block, is unknown.
+// Per plane, in its weight unit, the largest half-width at 95 % a correction may have before the
+// readings are too unsteady to go on with. It is measured against what the job must reach, so that
+// averaging more blocks can always bring it within: the plane's share of the permissible residual
+// unbalance where the rotor data give one, else a fifth of the plane's initial correction (the
+// trial solution's), never the correction itself, which a good trim brings near zero.
+std::vector<double> SteadyHalfWidths(const GlobalValues& g, const BalanceCalcs& calcs);
+
+// The confidence of the solution `calcs` holds, from the spreads the job kept of its runs, each
+// plane unsteady by SteadyHalfWidths. A solution from stored coefficients, or with a run averaged
+// over one block, is unknown.
 std::vector<CorrectionConfidence> ConfidenceOfSolution(const GlobalValues& g,
                                                        const BalanceCalcs& calcs);
 

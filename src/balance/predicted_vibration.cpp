@@ -72,4 +72,14 @@ double PeakPredicted(const PredictedVibration& predicted) {
     return peak;
 }
 
+std::optional<double> PeakShare(const PredictedVibration& predicted,
+                                const std::vector<double>& limits) {
+    if (limits.empty() || limits.size() != predicted.afterCorrection.size()) return std::nullopt;
+    double peak = 0;
+    for (std::size_t r = 0; r < limits.size(); ++r) {
+        peak = std::max(peak, predicted.afterCorrection[r].magnitude / limits[r]);
+    }
+    return peak;
+}
+
 }  // namespace veltrim

@@ -4,6 +4,7 @@
 // the run the solution was made from plus the influence coefficients times the correction. Once
 // with the ideal correction and once with the weights a "Fixed Loc." plane really takes.
 
+#include <optional>
 #include <vector>
 
 #include "balance/balance_calcs.h"
@@ -28,5 +29,10 @@ PredictedVibration PredictVibration(const GlobalValues& g, const BalanceCalcs& c
 
 // The largest predicted 1x over the response channels with the ideal corrections.
 double PeakPredicted(const PredictedVibration& predicted);
+
+// The largest predicted 1x over its channel's alarm limit (1: at the limit), with the ideal
+// corrections; nothing without one limit per response channel.
+std::optional<double> PeakShare(const PredictedVibration& predicted,
+                                const std::vector<double>& limits);
 
 }  // namespace veltrim

@@ -10,6 +10,7 @@
 #include "balance/conditioning.h"
 #include "balance/correction_confidence.h"
 #include "balance/one_shot_solution.h"
+#include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
 #include "balance/trial_adequacy.h"
 #include "balance/weight_text.h"
@@ -68,6 +69,10 @@ void AddSolutionQuality(Json& result, const GlobalValues& g, const BalanceCalcs&
     result["predicted"] = predicted;
     result["peak_predicted"] =
         valid ? Json(PeakPredicted(PredictVibration(g, calcs))) : Json(nullptr);
+    // The largest 1x over its channel's alarm limit: what min-max keeps lowest when limits are set.
+    const std::optional<double> share =
+        valid ? PeakShare(PredictVibration(g, calcs), AlarmLimits(g)) : std::nullopt;
+    result["peak_share"] = share ? Json(*share) : Json(nullptr);
 }
 
 // Each correction's half-widths at 95 %, from the spread of the readings.
@@ -85,14 +90,21 @@ void AddConfidence(Json& result, const GlobalValues& g, const BalanceCalcs& calc
     if (unsteady) result["warnings"].push_back(kUnsteadyWarning);
 }
 
-// The rotor's balance quality, once rotor data are set and the trim run is written.
-Json QualityJson(const GlobalValues& g) {
+// The rotor's balance quality, once rotor data are set and the trim run is written, judged on the
+// trim correction by the method of the solution shown.
+Json QualityJson(const GlobalValues& g, const BalanceCalcs& calcs) {
     std::string why;
-    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
+    const std::optional<BalanceQuality> quality =
+        AssessBalanceQuality(g, QualityMethod(calcs), why);
     if (!quality) return nullptr;
     return {{"grade", quality->grade},
+            {"mass", quality->mass},
+            {"mass_unit", MassUnitName(quality->massUnit)},
             {"speed_rpm", quality->speedRpm},
+            {"method", quality->method == SolutionMethod::MinMax ? "min-max" : "least-squares"},
             {"permissible_total_gmm", quality->permissibleTotal},
+            {"radius_mm", quality->radiusMm},
+            {"share", quality->share},
             {"permissible_gmm", quality->permissibleGmm},
             {"residual_gmm", quality->residualGmm},
             {"within", quality->within}};
@@ -132,7 +144,7 @@ Json SolutionJson(const GlobalValues& g, const BalanceCalcs& calcs,
                    {"influence", influence}};
     AddSolutionQuality(result, g, calcs);
     AddConfidence(result, g, calcs);
-    result["quality"] = QualityJson(g);
+    result["quality"] = QualityJson(g, calcs);
     return result;
 }
 
@@ -160,7 +172,8 @@ void PrintSolution(std::ostream& out, const GlobalValues& g, const BalanceCalcs&
     }
     if (unsteady) out << kUnsteadyWarning << '\n';
     std::string why;
-    if (const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why)) {
+    if (const std::optional<BalanceQuality> quality =
+            AssessBalanceQuality(g, QualityMethod(calcs), why)) {
         for (const std::string& line : BalanceQualityLines(*quality, kMiddleDotUtf8)) {
             out << line << '\n';
         }

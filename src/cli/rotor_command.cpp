@@ -127,10 +127,7 @@ RotorData MakeRotorData(const RotorRequest& r, int planes, int responses, std::s
     return rotor;
 }
 
-std::string Gmm(double value) {
-    return FormatPattern(value, value < 10 ? "0.00" : "0.0") + " g" + std::string(kMiddleDotUtf8) +
-           "mm";
-}
+std::string Gmm(double value) { return UnbalanceText(value, kMiddleDotUtf8); }
 
 }  // namespace
 

@@ -220,10 +220,16 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
     }
     const SolutionAssurance assurance = AssureSolution(g, calcs);
     solution.peak = assurance.peakLine;
+    solution.limitShares = assurance.limitLine;
     for (std::size_t p = 0; p < assurance.confidence.size() && p < solution.planes.size(); ++p) {
         solution.planes[p].confidence = assurance.confidence[p];
     }
-    if (assurance.AnyUnsteady()) solution.warnings.push_back(kUnsteadyWarning);
+    // Each unsteady plane named, so the operator knows whose runs to take again.
+    for (std::size_t p = 0; p < assurance.unsteady.size(); ++p) {
+        if (assurance.unsteady[p]) {
+            solution.warnings.push_back("Plane " + std::to_string(p + 1) + ": " + kUnsteadyWarning);
+        }
+    }
     return solution;
 }
 
@@ -299,7 +305,7 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     if (RunWritten(g, 0) && trimWritten) {
         for (int ch : g.ResponseChannels) report.reduction.push_back(ReductionLine(g, ch));
     }
-    report.quality = BalanceQualityText(g);
+    report.quality = BalanceQualityText(g, calcs);
     return report;
 }
 

@@ -60,6 +60,8 @@ struct SolutionContent {
     std::vector<std::string> predicted;
     std::string method;  // "Least Squares" or "Min-Max"; empty where only one answer exists
     std::string peak;    // "Largest predicted 1x: 0.146"
+    // "Alarm limits in use. Largest 1x over its limit: ..."; empty without alarm limits.
+    std::string limitShares;
 };
 
 struct BalanceReportContent {

@@ -16,6 +16,7 @@
 #include "report/report_page_furniture.h"
 #include "report/report_pagination.h"
 #include "widgets/balance_dial.h"
+#include "widgets/whole_words.h"
 
 namespace veltrim {
 namespace {
@@ -112,10 +113,11 @@ class ReportLayout {
 
     double TextHeight(const std::string& text, double width, bool bold = false) {
         p_.setFont(Font(kBodySize, bold));
-        return p_.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, Q(text)).height();
+        return p_.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, WholeWords(Q(text)))
+            .height();
     }
 
-    // One paragraph, wrapped to `width` from `left`.
+    // One paragraph, wrapped between words to `width` from `left`.
     void Line(const std::string& text, double left = 0, double width = 0, bool bold = false,
               bool keepWithNext = false) {
         const double w = width > 0 ? width : Width() - left;
@@ -135,7 +137,7 @@ class ReportLayout {
     void DrawText(const std::string& text, const QRectF& box, bool bold = false) {
         p_.setFont(Font(kBodySize, bold));
         p_.setPen(kInk);
-        p_.drawText(box, Qt::TextWordWrap, Q(text));
+        p_.drawText(box, Qt::TextWordWrap, WholeWords(Q(text)));
     }
 
     // Flows the blocks and draws every page; the first page is the one the painter began on.
@@ -450,6 +452,7 @@ void AddSolution(ReportLayout& out, const SolutionContent& solution) {
         out.Begin("Predicted Vibration after Correction  (1x Amp @ Phase)");
         out.Lines(solution.predicted);
         out.Line(solution.peak);
+        if (!solution.limitShares.empty()) out.Line(solution.limitShares);
     }
     out.Begin("Warnings");
     if (solution.warnings.empty()) out.Line("None.");

@@ -19,6 +19,7 @@
 #include "widgets/child_window_place.h"
 #include "widgets/grid_cell_editor.h"
 #include "widgets/guarded.h"
+#include "widgets/whole_words.h"
 
 namespace veltrim {
 namespace {
@@ -290,7 +291,9 @@ void frmBWeights::ShowAssurance() {
     for (QRadioButton* option : optMethod_) option->setEnabled(choice);
 
     const SolutionAssurance& assurance = job_.Assurance();
-    lblPeak_->setText(QString::fromStdString(assurance.peakLine));
+    QString peak = QString::fromStdString(assurance.peakLine);
+    if (!assurance.limitLine.empty()) peak += "\n" + QString::fromStdString(assurance.limitLine);
+    lblPeak_->setText(peak);
     const auto plane = std::size_t(plane_ - 1);
     const bool known = plane < assurance.confidence.size();
     lblConfidence_->setText(known ? QString::fromStdString(assurance.confidence[plane])
@@ -298,8 +301,8 @@ void frmBWeights::ShowAssurance() {
     lblConfidence_->setVisible(known);
     // A number and its unit stay on one line when the label wraps.
     const QString unit = QString::fromUtf8(" g\u00B7mm");
-    const QString quality = LabelLines(BalanceQualityText(g_));
-    lblQuality_->setText(QString(quality).replace(unit, QChar(0xA0) + unit.mid(1)));
+    const QString quality = LabelLines(BalanceQualityText(g_, calcs));
+    lblQuality_->setText(WholeWords(QString(quality).replace(unit, QChar(0xA0) + unit.mid(1))));
     lblQuality_->setVisible(!quality.isEmpty());
 }
 
@@ -324,7 +327,7 @@ void frmBWeights::ShowJobWarnings() {
         }
     }
     const QString text = LabelLines(warnings);
-    lblJobWarnings_->setText(text);
+    lblJobWarnings_->setText(WholeWords(text));
     lblJobWarnings_->setVisible(!text.isEmpty());
 }
 

@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "app/job_rig.h"
 #include "core/rotor_data.h"
@@ -112,12 +114,39 @@ class SolutionQualityWindowTest : public QObject {
         rig.StepOn();
         rig.TakeRunAndStepOn();  // the trim run, then the trim solution
         // 9549 * 6.3 * 120 / 1800 = 4010.6 g mm, all of it on the one plane.
-        const QString judged = quality->text();
+        // As read: the word joiners that keep "min-max" whole on a wrapped line are not seen.
+        const QString judged = QString(quality->text()).remove(QChar(0x2060));
         QVERIFY2(judged.startsWith(QString::fromUtf8(
-                     "Balance quality G 6.3 at 1800 RPM: permissible residual unbalance "
-                     "4011\u00A0g\u00B7mm\nPlane 1:  residual ")),
+                     "Balance quality G 6.3 at 1800 RPM, rotor 120.0 kg: permissible residual "
+                     "unbalance 4011\u00A0g\u00B7mm\nJudged on the min-max trim correction.\n"
+                     "Plane 1 (radius 150.0 mm, 100 % share):  residual ")),
                  qPrintable(judged));
         QVERIFY(judged.endsWith("permitted: within") || judged.endsWith("permitted: OUTSIDE"));
+
+        // The residual is the shown correction's at 150 mm, by whichever method is chosen: the
+        // min-max one now, the least-squares one once that is chosen.
+        auto residual = [&] {
+            static const QRegularExpression number(QString::fromUtf8("residual ([0-9.]+)\u00A0g"));
+            const QRegularExpressionMatch match =
+                number.match(QString(quality->text()).remove(QChar(0x2060)));
+            return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+        };
+        auto shownResidual = [&] {
+            return rig.window->Job().Calcs().CorrectionWeights[0].magnitude * 150.0;
+        };
+        const double minMaxResidual = shownResidual();
+        QVERIFY2(std::abs(residual() - minMaxResidual) <= 0.005 * minMaxResidual,
+                 qPrintable(QString("%1 against %2").arg(residual()).arg(minMaxResidual)));
+        leastSquares->click();
+        QCOMPARE(rig.window->Job().Calcs().Method, SolutionMethod::LeastSquares);
+        QVERIFY2(QString(quality->text())
+                     .remove(QChar(0x2060))
+                     .contains("Judged on the least-squares trim correction."),
+                 qPrintable(quality->text()));
+        const double leastSquaresResidual = shownResidual();
+        QVERIFY(std::abs(leastSquaresResidual - minMaxResidual) > 0.01 * minMaxResidual);
+        QVERIFY2(std::abs(residual() - leastSquaresResidual) <= 0.005 * leastSquaresResidual,
+                 qPrintable(QString("%1 against %2").arg(residual()).arg(leastSquaresResidual)));
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }

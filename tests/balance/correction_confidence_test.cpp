@@ -148,5 +148,73 @@ TEST_F(CorrectionConfidenceTest, OneBlockPerAverageLeavesItUnknown) {
     EXPECT_EQ(ConfidenceOfSolution(g, calcs)[0].unknownReason, "no spread kept for a reading");
 }
 
+// A trim correction near zero: initial 4 at 0, trial 2 at 90 with 10 at 0 removed, trim 0.2 at 0.
+// The trial correction is -4 * 10 / (2j - 4) = 8 + 4j, 8.944; the trim one 0.4 + 0.2j, 0.4472.
+// Every reading averaged over 4 blocks scattering by `variance` per part and block: the trim
+// weight's half-width at 95 % is 1.96 * sqrt(variance / 4) * sqrt(2.236^2 + 0.1^2 + 0.1^2) =
+// 2.1957 sqrt(variance). However long the runs are averaged it stays above a fifth of 0.4472, so
+// it is judged against what the job must reach: 10 kg at G 6.3 and 3000 RPM permit 200.5 g mm,
+// 2.005 g at 100 mm; without rotor data a fifth of the trial correction, 1.789.
+class NearZeroTrimCorrection : public test::BalanceJobFixture {
+  protected:
+    void Runs(double variance, bool rotorData) {
+        Job(1, 1);
+        Reading(0, 1, 4.0);
+        Reading(1, 1, Complex(0, 2));
+        Reading(2, 1, 0.2);
+        for (int slot = 0; slot <= 2; ++slot) {
+            BalanceRun& run = g.Log.Runs[std::size_t(slot)];
+            run.Speed = 2990;
+            g.Spreads[std::size_t(slot)][1] = {4, variance,     variance,
+                                               0, run.Amp1x[1], run.Phase1x[1]};
+        }
+        Weight(1, 10, 0, false);
+        g.Rotor.reset();
+        if (rotorData) {
+            RotorData rotor;
+            rotor.mass = 10;
+            rotor.grade = 6.3;
+            rotor.serviceSpeedRpm = 3000;
+            rotor.planes = {{100, CorrectionWeightUnit::Gram}};
+            g.Rotor = rotor;
+        }
+        Solve(true);
+    }
+};
+
+TEST_F(NearZeroTrimCorrection, UnsteadinessIsJudgedAgainstWhatTheJobMustReach) {
+    struct Case {
+        double variance;
+        bool rotorData;
+        double halfWidth, steadyUpTo;
+        bool unsteady;
+    };
+    const std::vector<Case> cases = {
+        // 0.2196 is half the correction: steady against either measure.
+        {0.01, true, 0.21957, 2.00529, false},
+        {0.01, false, 0.21957, 1.78885, false},
+        // 1.976: within the permitted 2.005 g, beyond a fifth of the trial correction.
+        {0.81, true, 1.97613, 2.00529, false},
+        {0.81, false, 1.97613, 1.78885, true},
+        // 2.196: beyond both.
+        {1.0, true, 2.19570, 2.00529, true},
+        {1.0, false, 2.19570, 1.78885, true},
+    };
+    for (const Case& c : cases) {
+        Runs(c.variance, c.rotorData);
+        ASSERT_TRUE(g.SolutionValid);
+        ASSERT_NEAR(calcs.CorrectionWeights[0].magnitude, 0.44721, 1e-4);
+        const std::vector<double> steady = SteadyHalfWidths(g, calcs);
+        ASSERT_EQ(steady.size(), 1u);
+        EXPECT_NEAR(steady[0], c.steadyUpTo, 1e-4);
+        const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
+        ASSERT_EQ(confidence.size(), 1u);
+        ASSERT_TRUE(confidence[0].known);
+        EXPECT_NEAR(confidence[0].weight95, c.halfWidth, 2e-4 * c.halfWidth);
+        EXPECT_EQ(confidence[0].unsteady, c.unsteady)
+            << "variance " << c.variance << (c.rotorData ? " with" : " without") << " rotor data";
+    }
+}
+
 }  // namespace
 }  // namespace veltrim

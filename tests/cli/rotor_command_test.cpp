@@ -55,11 +55,12 @@ TEST(RotorCommand, SetsTheRotorDataAndPrintsThePermissibleUnbalance) {
     const test::Outcome set =
         test::Call([&](Commands& c) { return c.Rotor(TenKilograms(folder / "job")); });
     ASSERT_EQ(set.status, 0) << set.err;
-    // 9549 * 6.3 * 10 / 3000 = 200.5 g mm, 2.005 g at 100 mm.
+    // 9549 * 6.3 * 10 / 3000 = 200.5 g mm, 201 to three figures as every text rounds it; 2.005 g
+    // at 100 mm.
     EXPECT_EQ(set.out,
               "Rotor: 10.0 kg, balance quality grade G 6.3\n"
-              "Permissible residual unbalance at 3000 RPM: 200.5 g\xC2\xB7mm\n"
-              "Plane 1: 200.5 g\xC2\xB7mm, 2.005 g at 100.0 mm\n");
+              "Permissible residual unbalance at 3000 RPM: 201 g\xC2\xB7mm\n"
+              "Plane 1: 201 g\xC2\xB7mm, 2.005 g at 100.0 mm\n");
     const json file = json::parse(test::ReadBytes(folder / "job.rotor.json"));
     EXPECT_EQ(file["rotor"]["grade"], 6.3);
     EXPECT_EQ(file["spreads"].size(), 3u);  // the runs' spreads are kept
@@ -129,6 +130,7 @@ TEST(RotorCommand, SolveGivesQualityAndConfidenceOfEachCorrection) {
     EXPECT_NEAR(j["quality"]["residual_gmm"][0].get<double>(), 44.721, 1e-3);
     EXPECT_EQ(j["quality"]["within"][0], true);
     EXPECT_NEAR(j["peak_predicted"].get<double>(), 0, 1e-5);  // one plane, one sensor
+    EXPECT_EQ(j["peak_share"], nullptr);                      // no alarm limits
 
     // With one sensor there is nothing to trade: min-max is least squares.
     const test::Outcome minMax =
@@ -181,6 +183,80 @@ TEST(RotorCommand, WithoutRotorDataOrSpreadsBothAreNull) {
     const json j = json::parse(outcome.out);
     EXPECT_EQ(j["quality"], nullptr);
     EXPECT_EQ(j["planes"][0]["uncertainty"], nullptr);
+}
+
+// One plane seen by two sensors with alarm limits of 1 and 2, the trial weight 1 @ 0 removed and
+// adding 1 to both; the initial run reads 1 and 4, the trim run 0.5 and 2, all at 1000 RPM.
+//   Trial: least squares w = -2.5 leaves 1.5 and 1.5, largest share 1.5; min-max w = -2 leaves
+//   1 and 2, shares 1 and 1: its largest 1x is higher (2), its largest share lower (1).
+//   Trim: least squares w = -1.25, min-max w = -1. 2 kg at G 6.3 and 1000 RPM permit
+//   9549 * 6.3 * 2 / 1000 = 120.3 g mm: at 100 mm 125 g mm is outside, 100 g mm within.
+TEST(RotorCommand, SolveGivesThePeakShareAndJudgesTheQualityOfTheMethodShown) {
+    test::ScratchFolder folder;
+    {
+        GlobalValues g;
+        g.MakeNewProject();
+        g.ProjectPath = folder / "job";
+        g.Setup.Channels.ChannelType[2] = kVelocity;
+        g.Log.ResponseCount = 2;
+        const float readings[3][2] = {{1, 4}, {2, 5}, {0.5f, 2}};
+        for (int slot = 0; slot < 3; ++slot) {
+            g.Log.Runs[slot].Speed = 1000;
+            g.Log.Runs[slot].Amp1x[1] = readings[slot][0];
+            g.Log.Runs[slot].Amp1x[2] = readings[slot][1];
+        }
+        g.Log.Planes[0].WeightMag[0] = 1;
+        g.Log.Planes[0].KeepTrialWeights = kFalse;
+        test::RecordingMessages messages;
+        test::FixedClock clock;
+        PosixFileSystem fs;
+        ASSERT_TRUE(ProjectFiles(g, fs, messages, clock).SaveProject(kAllParts));
+    }
+    RotorRequest rotor = TenKilograms(folder / "job");
+    rotor.mass = 2;
+    rotor.serviceSpeed = 1000;
+    rotor.alarmLimits = "1,2";
+    const test::Outcome set = test::Call([&](Commands& c) { return c.Rotor(rotor); });
+    ASSERT_EQ(set.status, 0) << set.err;
+
+    struct Case {
+        bool trim, minMax;
+        double peakPredicted, peakShare;
+        const char* method;
+        double residual;
+        bool within;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 1.5, 1.5, "least-squares", 125, false},
+        {false, true, 2.0, 1.0, "min-max", 100, true},
+        {true, false, 0.75, 0.75, "least-squares", 125, false},
+        {true, true, 1.0, 0.5, "min-max", 100, true},
+    };
+    std::vector<double> shares;
+    for (const Case& c : cases) {
+        const test::Outcome solved = test::Call(
+            [&](Commands& cmd) { return cmd.Solve(folder / "job", c.trim, true, {}, c.minMax); });
+        ASSERT_EQ(solved.status, 0) << solved.err;
+        const json j = json::parse(solved.out);
+        const std::string name = std::string(c.trim ? "trim" : "trial") + " " + c.method;
+        EXPECT_NEAR(j["peak_predicted"].get<double>(), c.peakPredicted, 1e-5) << name;
+        EXPECT_NEAR(j["peak_share"].get<double>(), c.peakShare, 1e-5) << name;
+        shares.push_back(j["peak_share"].get<double>());
+        // The quality is of the trim correction by the method the solution was worked by.
+        const json& quality = j["quality"];
+        EXPECT_EQ(quality["method"], c.method) << name;
+        EXPECT_EQ(quality["mass"], 2);
+        EXPECT_EQ(quality["mass_unit"], "kg");
+        EXPECT_EQ(quality["speed_rpm"], 1000);
+        EXPECT_EQ(quality["radius_mm"], json::array({100}));
+        EXPECT_EQ(quality["share"], json::array({1.0}));
+        EXPECT_NEAR(quality["permissible_gmm"][0].get<double>(), 120.317, 1e-3);
+        EXPECT_NEAR(quality["residual_gmm"][0].get<double>(), c.residual, 1e-3 * c.residual)
+            << name;
+        EXPECT_EQ(quality["within"][0], c.within) << name;
+    }
+    EXPECT_LE(shares[1], shares[0]);  // min-max's largest share is never above least squares'
+    EXPECT_LE(shares[3], shares[2]);
 }
 
 }  // namespace

@@ -224,10 +224,60 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     EXPECT_EQ(trim.method, "");  // one sensor, one plane: least squares is the only answer
     EXPECT_EQ(trim.peak, "Largest predicted 1x:  0.00");
     EXPECT_EQ(report.quality,
-              (std::vector<std::string>{"Balance quality G 6.3 at 1800 RPM: permissible residual "
-                                        "unbalance 334 g\xC2\xB7mm",
-                                        "Plane 1:  residual 18 g\xC2\xB7mm of 334 g\xC2\xB7mm "
-                                        "permitted: within"}));
+              (std::vector<std::string>{"Balance quality G 6.3 at 1800 RPM, rotor 10.0 kg: "
+                                        "permissible residual unbalance 334 g\xC2\xB7mm",
+                                        "Judged on the least-squares trim correction.",
+                                        "Plane 1 (radius 100.0 mm, 100 % share):  residual "
+                                        "17.7 g\xC2\xB7mm of 334 g\xC2\xB7mm permitted: within"}));
+}
+
+// The same job with its trim reading scattering by 1 each way (0.5 for the average of 4): the trim
+// weight 1 / |-4 + 4j| = 0.1768 is sure to 1.96 * 0.5 / 5.657 = 0.1732. That is more than a fifth
+// of the trial correction (0.7071 / 5 = 0.1414), so without rotor data plane 1's readings are too
+// unsteady, and the report says whose; 10 kg at G 6.3 and 1800 RPM permit 3.342 g at 100 mm, which
+// the spread is well within.
+TEST(BalanceReportContent, NamesThePlaneWhoseReadingsAreTooUnsteady) {
+    const std::string unsteady = "Plane 1: Readings too unsteady: average more blocks";
+    for (const bool rotorData : {false, true}) {
+        Job job;
+        SetUpJob(job, 0, 0);
+        const float readings[3][2] = {{4, 0}, {4, 90}, {1, 0}};
+        for (int slot = 0; slot < 3; ++slot) {
+            SetRun(job.g, slot, 1800, readings[slot][0], readings[slot][1]);
+            const double variance = slot == 2 ? 1.0 : 0;
+            job.g.Spreads[std::size_t(slot)][1] = {4, variance,          variance,
+                                                   0, readings[slot][0], readings[slot][1]};
+        }
+        job.g.Log.Planes[0].WeightMag[0] = 1;
+        job.g.Log.Planes[0].KeepTrialWeights = kFalse;
+        if (rotorData) {
+            RotorData rotor;
+            rotor.mass = 10;
+            rotor.grade = 6.3;
+            rotor.planes = {{100, CorrectionWeightUnit::Gram}};
+            job.g.Rotor = rotor;
+        }
+        struct : SolutionHost {
+            void SelectStep(int) override {}
+            void ShowResults() override {}
+        } host;
+        job.g.TrimMode = kTrue;
+        job.calcs.BalanceSolution(host);
+        ASSERT_EQ(job.g.SolutionValid, kTrue);
+
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        ASSERT_EQ(report.solutions.size(), 2u);
+        const SolutionContent& trim = report.solutions[1];
+        EXPECT_EQ(trim.planes.at(0).confidence,
+                  "95 % confidence: \xC2\xB1 .1732 @ \xC2\xB1 56\xC2\xB0");
+        const std::vector<std::string>& warnings = trim.warnings;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), unsteady), rotorData ? 0 : 1)
+            << (rotorData ? "with" : "without") << " rotor data";
+        // The trial solution's readings are steady.
+        EXPECT_EQ(std::count(report.solutions[0].warnings.begin(),
+                             report.solutions[0].warnings.end(), unsteady),
+                  0);
+    }
 }
 
 }  // namespace
