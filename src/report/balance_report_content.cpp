@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "balance/predicted_vibration.h"
 #include "balance/solution_assurance.h"
 #include "balance/solution_notes.h"
+#include "balance/weight_geometry.h"
 #include "balance/weight_text.h"
 #include "core/codepage.h"
 #include "core/live_readings.h"
@@ -42,6 +44,32 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The technician named with the report's parties, else the initials of the newest comment.
+std::string Technician(const GlobalValues& g) {
+    if (!g.Parties.technician.empty()) return g.Parties.technician;
+    const AnalyzerConfig& a = g.Setup.Analyzer;
+    std::optional<std::size_t> newest;
+    for (std::size_t i = 0; i < kComments; ++i) {
+        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
+        if (!newest || a.CommentDate[i] > a.CommentDate[*newest]) newest = i;
+    }
+    return newest ? Cp1252ToUtf8(a.CommentInitials[*newest].Trimmed()) : "";
+}
+
+// Who and what the report is for, the empty ones left out; the technician is in the header.
+std::vector<std::string> Parties(const ReportParties& parties) {
+    std::vector<std::string> lines;
+    if (!parties.customer.empty()) lines.push_back("Customer: " + parties.customer);
+    if (!parties.site.empty()) lines.push_back("Site: " + parties.site);
+    if (!parties.machine.empty()) {
+        lines.push_back("Machine: " + parties.machine +
+                        (parties.tag.empty() ? "" : "  (tag " + parties.tag + ")"));
+    } else if (!parties.tag.empty()) {
+        lines.push_back("Machine tag: " + parties.tag);
+    }
+    return lines;
+}
+
 std::vector<std::string> Header(const GlobalValues& g, const std::string& analyzerName) {
     std::vector<std::string> lines;
     DayCount lastRun = 0;
@@ -51,25 +79,43 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
     }
     lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
     lines.push_back("Analyzer: " + analyzerName);
-    const AnalyzerConfig& a = g.Setup.Analyzer;
-    std::optional<std::size_t> newest;
-    for (std::size_t i = 0; i < kComments; ++i) {
-        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
-        if (!newest || a.CommentDate[i] > a.CommentDate[*newest]) newest = i;
-    }
-    const std::string initials = newest ? Cp1252ToUtf8(a.CommentInitials[*newest].Trimmed()) : "";
-    lines.push_back("Technician: " + (initials.empty() ? std::string("-") : initials));
+    const std::string technician = Technician(g);
+    lines.push_back("Technician: " + (technician.empty() ? std::string("-") : technician));
     lines.push_back("Project: " + g.ProjectPath);
     return lines;
 }
 
+std::string SensorKind(int16_t type) {
+    switch (type) {
+        case kAccelerometer:
+            return "accelerometer";
+        case kVelocity:
+            return "velocity pickup";
+        case kXProbe:
+            return "X probe";
+        case kYProbe:
+            return "Y probe";
+        case kZProbe:
+            return "Z probe";
+        default:
+            return "sensor";
+    }
+}
+
+std::string IntegrationWords(int16_t integration) {
+    return integration == 1 ? ", integrated once" : integration == 2 ? ", integrated twice" : "";
+}
+
+// Each sensor's sensitivity in the unit it measures in, and the unit its readings are shown in.
 std::vector<std::string> Configuration(const GlobalValues& g) {
     const ChannelConfig& c = g.Setup.Channels;
     std::vector<std::string> lines;
     for (int ch : g.ResponseChannels) {
         const std::size_t i = std::size_t(ch - 1);
-        lines.push_back(ChannelTitle(g, ch) + ":  units " + UnitLabel(c, ch) + ",  " +
-                        Number(1000.0 / c.EuPerVolt[i]) + " mV/" + UnitLabel(c, ch));
+        lines.push_back(ChannelTitle(g, ch) + ":  " + SensorKind(c.ChannelType[i]) + ",  " +
+                        Number(1000.0 / c.EuPerVolt[i]) + " mV/" + SensorUnit(c, ch) +
+                        IntegrationWords(c.Integration[i]) + ";  readings in " +
+                        VibrationUnit(g, ch));
     }
     if (g.TachChannel >= 1 && g.TachChannel <= kChannels) {
         const std::size_t t = std::size_t(g.TachChannel - 1);
@@ -106,11 +152,10 @@ ReportTable RunsTable(const GlobalValues& g) {
         const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
         for (int ch : g.ResponseChannels) {
             const std::size_t i = std::size_t(ch - 1);
-            table.rows.push_back({RunSlotLabel(g, slot), FormatValue(run.Speed),
-                                  ChannelTitle(g, ch), FormatValue(run.Overall[i]),
-                                  FormatValue(run.Amp1x[i]),
-                                  FormatAngle(run.Phase1x[i]) + std::string(kDegree),
-                                  UnitLabel(g.Setup.Channels, ch)});
+            table.rows.push_back(
+                {RunSlotLabel(g, slot), FormatValue(run.Speed), ChannelTitle(g, ch),
+                 FormatValue(run.Overall[i]), FormatValue(run.Amp1x[i]),
+                 FormatAngle(run.Phase1x[i]) + std::string(kDegree), VibrationUnit(g, ch)});
         }
     }
     return table;
@@ -119,7 +164,7 @@ ReportTable RunsTable(const GlobalValues& g) {
 PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
                            const std::optional<PolarVector>& predicted) {
     PolarPlotContent plot;
-    plot.title = ChannelTitle(g, channel) + "  (" + UnitLabel(g.Setup.Channels, channel) + ")";
+    plot.title = ChannelTitle(g, channel) + "  (" + VibrationUnit(g, channel) + ")";
     const PolarOrientation orientation = PolarOrientationOf(g);
     const std::vector<PlotPoint> points = PolarPoints(g, channel);
     double largest = 0;
@@ -151,32 +196,232 @@ PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
     return plot;
 }
 
+bool FixedPositions(const GlobalValues& g, int plane) {
+    return g.Setup.Planes.LocationMode[std::size_t(plane - 1)] != 0;
+}
+
+std::string LocationText(const GlobalValues& g, int plane) {
+    const PlaneLocationConfig& locations = g.Setup.Planes;
+    const std::size_t i = std::size_t(plane - 1);
+    if (!FixedPositions(g, plane)) return "any location";
+    return std::to_string(locations.LocationCount[i]) + " fixed positions from " +
+           FormatAngleInText(locations.StartAngle[i]) + std::string(kDegree);
+}
+
+bool TrialWeightsKept(const GlobalValues& g, int plane) {
+    return g.Log.Planes[std::size_t(plane - 1)].KeepTrialWeights != kFalse;
+}
+
+std::string PlaneWeightText(const GlobalValues& g, int plane, const PolarVector& weight) {
+    return WeightText(weight, PlaneWeightUnit(g, plane), kDegree);
+}
+
+// The fixed positions of a plane as the weights window lists them; none for a count out of range.
+std::vector<float> PlanePositions(const GlobalValues& g, int plane) {
+    const std::size_t i = std::size_t(plane - 1);
+    const int32_t count = g.Setup.Planes.LocationCount[i];
+    if (count < kMinFixedPositions || count > kMaxFixedPositions) return {};
+    return PositionAngles(count, g.Setup.Planes.StartAngle[i]);
+}
+
+// Position 1.. whose angle is `angle`; 0 when none is.
+int PositionNumber(const std::vector<float>& positions, float angle) {
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (positions[k] == angle) return int(k) + 1;
+    }
+    return 0;
+}
+
+enum class SolutionKind { Trial, Trim, OneShot };
+
+SolutionKind KindOf(const GlobalValues& g, const BalanceCalcs& calcs) {
+    if (calcs.FromStoredCoefficients) return SolutionKind::OneShot;
+    return g.TrimMode != kFalse ? SolutionKind::Trim : SolutionKind::Trial;
+}
+
+// The weights a solution has mounted on `plane`: its correction, or on fixed positions the two
+// weights it is split into.
+std::vector<PolarVector> MountedWeights(const GlobalValues& g, const BalanceCalcs& calcs,
+                                        int plane) {
+    const std::size_t i = std::size_t(plane - 1);
+    if (FixedPositions(g, plane)) return {calcs.SplitWeightsLow[i], calcs.SplitWeightsHigh[i]};
+    return {calcs.CorrectionWeights[i]};
+}
+
+// "To mount" beside or instead of the trial weights: what a solution's weights join.
+std::string MountNote(SolutionKind kind, bool trialWeightsKept) {
+    switch (kind) {
+        case SolutionKind::Trial:
+            return trialWeightsKept ? "beside the trial weights (left on)"
+                                    : "instead of the trial weights (removed)";
+        case SolutionKind::Trim:
+            return trialWeightsKept ? "beside the trial weights (left on) and the trial correction"
+                                    : "beside the trial correction (trial weights removed)";
+        case SolutionKind::OneShot:
+            return "";
+    }
+    return "";
+}
+
 std::vector<PlaneSolutionContent> Planes(const GlobalValues& g, const BalanceCalcs& calcs) {
     std::vector<PlaneSolutionContent> planes;
     for (int p = 1; p <= PlaneCount(g); ++p) {
         const std::size_t i = std::size_t(p - 1);
         PlaneSolutionContent plane;
         plane.plane = p;
-        plane.correction = WeightText(calcs.CorrectionWeights[i], kDegree);
+        plane.correction = PlaneWeightText(g, p, calcs.CorrectionWeights[i]);
+        plane.mountNote = MountNote(KindOf(g, calcs), TrialWeightsKept(g, p));
+        plane.trialWeightsRemoved = !TrialWeightsKept(g, p);
         plane.scale = SetupDialScale(g, DialScale{});
         ShowWeightPointers(g.Log.Planes[i], plane.pointers);
-        const PlaneLocationConfig& locations = g.Setup.Planes;
-        if (locations.LocationMode[i] != 0) {
-            plane.location = std::to_string(locations.LocationCount[i]) + " fixed positions from " +
-                             FormatAngleInText(locations.StartAngle[i]) + std::string(kDegree);
-            plane.mounted = {WeightText(calcs.SplitWeightsLow[i], kDegree),
-                             WeightText(calcs.SplitWeightsHigh[i], kDegree)};
-            plane.pointers[11] = {calcs.SplitWeightsLow[i].angle, true};
-            plane.pointers[12] = {calcs.SplitWeightsHigh[i].angle, true};
+        plane.location = LocationText(g, p);
+        const std::vector<PolarVector> mounted = MountedWeights(g, calcs, p);
+        if (FixedPositions(g, p)) {
+            const std::vector<float> positions = PlanePositions(g, p);
+            for (const PolarVector& weight : mounted) {
+                const int number = PositionNumber(positions, weight.angle);
+                plane.mounted.push_back(
+                    (number > 0 ? "position " + std::to_string(number) + ":  " : std::string()) +
+                    PlaneWeightText(g, p, weight));
+            }
         } else {
-            plane.location = "any location";
             plane.mounted = {plane.correction};
-            plane.pointers[11] = {calcs.CorrectionWeights[i].angle, true};
-            plane.pointers[12] = {0, false};
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            plane.pointers[11 + k] =
+                k < mounted.size() ? DialPointer{mounted[k].angle, true} : DialPointer{0, false};
         }
         planes.push_back(plane);
     }
     return planes;
+}
+
+// Every trial weight entry of each plane, their resultant, and whether they stay on.
+std::vector<PlaneTrialContent> TrialWeights(const GlobalValues& g) {
+    std::vector<PlaneTrialContent> planes;
+    for (int p = 1; p <= PlaneCount(g); ++p) {
+        const PlaneTrialWeights& weights = g.Log.Planes[std::size_t(p - 1)];
+        PlaneTrialContent plane;
+        plane.plane = p;
+        plane.title =
+            "Balance Plane " + std::to_string(p) + "  (" + LocationText(g, p) +
+            "):  trial weights " +
+            (TrialWeightsKept(g, p) ? "left on the rotor" : "removed before the correction");
+        for (std::size_t k = 0; k < kWeightEntries; ++k) {
+            if (!(weights.WeightMag[k] > 0)) continue;
+            plane.entries.push_back(
+                PlaneWeightText(g, p, {weights.WeightMag[k], weights.WeightAngle[k]}));
+        }
+        plane.effective =
+            "Effective trial weight:  " + PlaneWeightText(g, p, EffectiveWeight(weights).polar);
+        planes.push_back(plane);
+    }
+    return planes;
+}
+
+// One weight left on a plane and what it is.
+struct WeightLeftOn {
+    PolarVector weight;
+    std::string what;  // "trial weight 1", "trial correction"
+};
+
+std::string SolutionName(SolutionKind kind) {
+    switch (kind) {
+        case SolutionKind::Trial:
+            return "trial correction";
+        case SolutionKind::Trim:
+            return "trim correction";
+        case SolutionKind::OneShot:
+            return "one-shot correction";
+    }
+    return "correction";
+}
+
+// What stays on each plane once the weights of `solved` (the report's solutions in the order
+// they are mounted) are on: the kept trial weights and every correction, and their resultant.
+// The weights one solution puts on each plane.
+struct SolutionWeights {
+    SolutionKind kind;
+    std::vector<std::vector<PolarVector>> planes;  // plane p at [p - 1]
+};
+
+std::vector<PlaneClosingContent> Closing(const GlobalValues& g,
+                                         const std::vector<SolutionWeights>& solved) {
+    std::vector<PlaneClosingContent> planes;
+    for (int p = 1; p <= PlaneCount(g); ++p) {
+        std::vector<WeightLeftOn> left;
+        const PlaneTrialWeights& trial = g.Log.Planes[std::size_t(p - 1)];
+        if (TrialWeightsKept(g, p)) {
+            for (std::size_t k = 0; k < kWeightEntries; ++k) {
+                if (!(trial.WeightMag[k] > 0)) continue;
+                left.push_back({{trial.WeightMag[k], trial.WeightAngle[k]},
+                                "trial weight " + std::to_string(k + 1)});
+            }
+        }
+        for (const SolutionWeights& solution : solved) {
+            if (std::size_t(p) > solution.planes.size()) continue;
+            for (const PolarVector& weight : solution.planes[std::size_t(p - 1)]) {
+                if (weight.magnitude > 0) left.push_back({weight, SolutionName(solution.kind)});
+            }
+        }
+
+        PlaneClosingContent plane;
+        plane.plane = p;
+        plane.title = "Balance Plane " + std::to_string(p) + "  (" + LocationText(g, p) + ")";
+        const std::vector<float> positions =
+            FixedPositions(g, p) ? PlanePositions(g, p) : std::vector<float>{};
+        if (positions.empty()) {
+            plane.weights.header = {"Weight @ Angle", "What it is"};
+            for (const WeightLeftOn& w : left) {
+                plane.weights.rows.push_back({PlaneWeightText(g, p, w.weight), w.what});
+            }
+        } else {
+            // Weights on one position add up: they point the same way.
+            plane.weights.header = {"Position", "Weight @ Angle", "Made of"};
+            for (std::size_t k = 0; k < positions.size(); ++k) {
+                double total = 0;
+                std::string parts;
+                for (const WeightLeftOn& w : left) {
+                    if (w.weight.angle != positions[k]) continue;
+                    total += w.weight.magnitude;
+                    parts += (parts.empty() ? "" : " + ") + w.what + " (" +
+                             FormatValue(w.weight.magnitude) + ")";
+                }
+                if (parts.empty()) continue;
+                plane.weights.rows.push_back({std::to_string(k + 1),
+                                              PlaneWeightText(g, p, {float(total), positions[k]}),
+                                              parts});
+            }
+        }
+        double re = 0, im = 0;
+        for (const WeightLeftOn& w : left) {
+            re += w.weight.magnitude * std::cos(w.weight.angle * std::numbers::pi / 180);
+            im += w.weight.magnitude * std::sin(w.weight.angle * std::numbers::pi / 180);
+        }
+        if (!left.empty()) {
+            std::string resultant;
+            try {
+                resultant = PlaneWeightText(g, p, RectToPolar(float(re), float(im)));
+            } catch (const ArithmeticFault&) {
+                resultant = UnavailableWeight(kDegree);
+            }
+            plane.resultant = "Resultant of the weights on the plane:  " + resultant;
+        }
+        planes.push_back(std::move(plane));
+    }
+    return planes;
+}
+
+// The stored comments as the text report lists them: date, initials and the whole text.
+std::vector<std::string> Comments(const AnalyzerConfig& a) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kComments; ++i) {
+        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
+        lines.push_back(FormatReportDate(a.CommentDate[i]) + "  " +
+                        Cp1252ToUtf8(a.CommentInitials[i].Trimmed()) + "  " +
+                        Cp1252ToUtf8(a.CommentText[i].Trimmed()));
+    }
+    return lines;
 }
 
 // A solution worked out on a copy of the job from its written runs alone, so the solution the
@@ -218,7 +463,16 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
         solution.influence.push_back(line);
     }
     predicted = PredictVibration(g, calcs);
-    solution.predicted = PredictionLines(*predicted, kDegree);
+    for (std::size_t k = 0; k < predicted->channels.size(); ++k) {
+        const int ch = predicted->channels[k];
+        const std::string unit = VibrationUnit(g, ch);
+        std::string line = "Ch " + std::to_string(ch) + ":  " +
+                           WeightText(predicted->afterCorrection[k], unit, kDegree);
+        if (!predicted->afterSplit.empty()) {
+            line += "   after split:  " + WeightText(predicted->afterSplit[k], unit, kDegree);
+        }
+        solution.predicted.push_back(std::move(line));
+    }
     solution.warnings = SolutionWarnings(g, calcs, kDegree);
     if (SolutionMethodApplies(g, calcs)) {
         solution.method = calcs.SolvedByMinMax() ? "Min-Max" : "Least Squares";
@@ -240,12 +494,25 @@ std::string RunSlotLabel(const GlobalValues& g, int slot) {
     return "Trim";
 }
 
+std::string PlaneWeightUnit(const GlobalValues& g, int plane) {
+    if (g.Rotor && plane >= 1 && plane <= int(g.Rotor->planes.size())) {
+        return WeightUnitName(g.Rotor->planes[std::size_t(plane - 1)].weightUnit);
+    }
+    return kUnsetWeightUnit;
+}
+
+std::string VibrationUnit(const GlobalValues& g, int channel) {
+    const std::string unit = UnitLabel(g.Setup.Channels, channel);
+    const std::string detection = DetectionLabel(g.Setup.Channels, channel);
+    return detection.empty() ? unit : unit + " " + detection;
+}
+
 std::string ReductionLine(const GlobalValues& g, int channel) {
     const std::size_t i = std::size_t(channel - 1);
     const double initial = g.Log.Runs[0].Amp1x[i];
     const double trim = g.Log.Runs[std::size_t(PlaneCount(g) + 1)].Amp1x[i];
     std::string line = ChannelTitle(g, channel) + ":  " + FormatValue(initial) + " -> " +
-                       FormatValue(trim) + " " + UnitLabel(g.Setup.Channels, channel);
+                       FormatValue(trim) + " " + VibrationUnit(g, channel);
     if (initial > 0) {
         const double percent = 100 * (initial - trim) / initial;
         line += percent >= 0 ? "  (" + FormatPattern(percent, "0.0") + " % less)"
@@ -258,10 +525,12 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
                                               const std::string& analyzerName) {
     BalanceReportContent report;
     report.projectName = FileName(g.ProjectPath);
+    report.parties = Parties(g.Parties);
     report.header = Header(g, analyzerName);
     report.picturePath = StoredPicturePath(g.Setup.Analyzer);
     report.configuration = Configuration(g);
     report.runs = RunsTable(g);
+    report.trialWeights = TrialWeights(g);
 
     // The shown solution as it stands; the other of trial and trim worked out on a copy.
     const bool shown = g.SolutionValid != kFalse;
@@ -273,10 +542,16 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
         trim.emplace(g, true, calcs.Method);
     }
     std::optional<PredictedVibration> predicted;  // of the last solution, the one to mount
+    // Each solution's weights per plane, in the order they go on the rotor.
+    std::vector<SolutionWeights> mounted;
     auto add = [&](const GlobalValues& job, const BalanceCalcs& solved) {
         // Solved aside, a solution that cannot be had is left out.
         SolutionContent solution = Solution(job, solved, predicted);
-        if (solution.valid) report.solutions.push_back(std::move(solution));
+        if (!solution.valid) return;
+        report.solutions.push_back(std::move(solution));
+        std::vector<std::vector<PolarVector>> planes;
+        for (int p = 1; p <= PlaneCount(job); ++p) planes.push_back(MountedWeights(job, solved, p));
+        mounted.push_back({KindOf(job, solved), std::move(planes)});
     };
     if (trial) add(trial->g, trial->calcs);
     if (shown) add(g, calcs);
@@ -304,6 +579,9 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
         for (int ch : g.ResponseChannels) report.reduction.push_back(ReductionLine(g, ch));
     }
     report.quality = BalanceQualityText(g);
+    report.closing = Closing(g, mounted);
+    report.comments = Comments(g.Setup.Analyzer);
+    report.signatures = {{"Technician", g.Parties.technician}, {"Customer", g.Parties.customer}};
     return report;
 }
 

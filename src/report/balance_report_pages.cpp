@@ -112,6 +112,7 @@ void DrawHeader(QPainter& p, PageWriter& out, const BalanceReportContent& report
     p.drawText(QRectF(0, 0, textWidth, kTitleSize * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
                "Balance Report: " + Q(report.projectName));
     out.Skip(kTitleSize * 1.6 + kGap);
+    for (const std::string& line : report.parties) out.Line(line, 0, textWidth, true);
     for (const std::string& line : report.header) out.Line(line, 0, textWidth);
     if (!picture.isNull()) {
         const QSizeF fitted =
@@ -125,8 +126,11 @@ void DrawHeader(QPainter& p, PageWriter& out, const BalanceReportContent& report
     }
 }
 
-void DrawTable(QPainter& p, PageWriter& out, const ReportTable& table) {
-    const std::vector<double> widths = {0.09, 0.15, 0.26, 0.12, 0.12, 0.12, 0.14};
+// The runs table's columns, as shares of the width.
+const std::vector<double> kRunColumns = {0.09, 0.12, 0.25, 0.11, 0.11, 0.11, 0.21};
+
+void DrawTable(QPainter& p, PageWriter& out, const ReportTable& table,
+               const std::vector<double>& widths = kRunColumns) {
     const double rowHeight = kBodySize * 1.6;
     auto drawRow = [&](const std::vector<std::string>& cells, bool bold) {
         out.Need(rowHeight);
@@ -241,6 +245,7 @@ void DrawDial(QPainter& p, QPointF topLeft, const PlaneSolutionContent& plane) {
     dial.setAttribute(Qt::WA_DontShowOnScreen);
     dial.resize(int(kDialSide), int(kDialSide));
     dial.SetScale(plane.scale.zeroAngle, plane.scale.clockwise);
+    dial.SetTrialWeightsRemoved(plane.trialWeightsRemoved);
     for (int k = 1; k <= BalanceDial::kPointers; ++k) {
         const DialPointer& pointer = plane.pointers[std::size_t(k - 1)];
         dial.SetPointer(k, pointer.angle, pointer.visible);
@@ -263,15 +268,18 @@ void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution)
                  textWidth, true);
         out.Line("Correction (weight @ angle):  " + plane.correction, 0, textWidth);
         if (!plane.confidence.empty()) out.Line(plane.confidence, 0, textWidth);
+        const std::string where = plane.mountNote.empty() ? "" : " " + plane.mountNote;
         if (plane.mounted.size() > 1) {
-            out.Line("Split onto the fixed positions, to mount:", 0, textWidth);
+            out.Line("Split onto the fixed positions, to mount" + where + ":", 0, textWidth);
             for (const std::string& weight : plane.mounted)
                 out.Line("      " + weight, 0, textWidth);
         } else {
-            out.Line("To mount:  " + plane.mounted.front(), 0, textWidth);
+            out.Line("To mount" + where + ":  " + plane.mounted.front(), 0, textWidth);
         }
-        out.Line("Dial: trial weights red, their resultant blue, the weights to mount green.", 0,
-                 textWidth);
+        out.Line(std::string("Dial: trial weights red, their resultant blue") +
+                     (plane.trialWeightsRemoved ? " (dashed: removed)" : "") +
+                     ", the weights to mount green.",
+                 0, textWidth);
         DrawDial(p, QPointF(out.Width() - kDialSide, top), plane);
         out.Skip(std::max(0.0, top + kDialSide + kGap - out.Y()));
     }
@@ -303,6 +311,65 @@ void DrawSolutions(QPainter& p, PageWriter& out, const BalanceReportContent& rep
     }
 }
 
+void DrawTrialWeights(PageWriter& out, const BalanceReportContent& report) {
+    if (report.trialWeights.empty()) return;
+    out.Heading("Trial Weights");
+    for (const PlaneTrialContent& plane : report.trialWeights) {
+        out.Line(plane.title, 0, 0, true);
+        std::string entries;
+        for (const std::string& entry : plane.entries) {
+            entries += (entries.empty() ? "" : ",   ") + entry;
+        }
+        out.Line("Entries:  " + (entries.empty() ? std::string("none") : entries), kGap * 2);
+        out.Line(plane.effective, kGap * 2);
+    }
+}
+
+// What each plane carries when the job is done, then the comments and the signatures.
+void DrawClosing(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
+    if (!report.closing.empty()) {
+        out.Heading("What Stays on the Rotor");
+        out.Line(
+            "Once the weights of the last solution are mounted: the trial weights left on and "
+            "every correction.");
+        for (const PlaneClosingContent& plane : report.closing) {
+            out.Need(kBodySize * 6);
+            out.Line(plane.title, 0, 0, true);
+            if (plane.weights.rows.empty()) {
+                out.Line("No weight on this plane.");
+                continue;
+            }
+            DrawTable(p, out, plane.weights,
+                      plane.weights.header.size() == 3 ? std::vector<double>{0.12, 0.28, 0.60}
+                                                       : std::vector<double>{0.35, 0.65});
+            out.Line(plane.resultant);
+        }
+    }
+    out.Heading("Comments");
+    if (report.comments.empty()) out.Line("None.");
+    out.Lines(report.comments);
+
+    out.Heading("Signatures");
+    // Room to sign under each name, on one page with it.
+    const double signRoom = kBodySize * 3;
+    for (const auto& [role, name] : report.signatures) {
+        out.Need(kBodySize * 2 + signRoom);
+        out.Skip(kGap);
+        out.Line(role + (name.empty() ? "" : ": " + name), 0, 0, true);
+        out.Skip(signRoom - kBodySize);
+        const double y = out.Y();
+        const double dateAt = out.Width() * 0.65;
+        p.setFont(Font(kBodySize));
+        p.setPen(kInk);
+        p.drawText(QPointF(0, y), "Signature");
+        p.drawText(QPointF(dateAt, y), "Date");
+        p.setPen(QPen(kRuleInk, 0.6));
+        p.drawLine(QPointF(50, y + 1), QPointF(dateAt - kGap * 3, y + 1));
+        p.drawLine(QPointF(dateAt + 28, y + 1), QPointF(out.Width(), y + 1));
+        out.Skip(kBodySize);
+    }
+}
+
 }  // namespace
 
 QPageSize LocalePaperSize() {
@@ -328,8 +395,10 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     out.Lines(report.configuration);
     out.Heading("Runs");
     DrawTable(painter, out, report.runs);
+    DrawTrialWeights(out, report);
     DrawPlots(painter, out, report);
     DrawSolutions(painter, out, report);
+    DrawClosing(painter, out, report);
     return painter.end();
 }
 
