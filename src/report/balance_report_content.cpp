@@ -310,6 +310,7 @@ std::vector<PlaneTrialContent> TrialWeights(const GlobalValues& g) {
         for (std::size_t k = 0; k < kWeightEntries; ++k) {
             if (!(weights.WeightMag[k] > 0)) continue;
             plane.entries.push_back(
+                "Trial weight " + std::to_string(k + 1) + ":  " +
                 PlaneWeightText(g, p, {weights.WeightMag[k], weights.WeightAngle[k]}));
         }
         plane.effective =
@@ -376,21 +377,26 @@ std::vector<PlaneClosingContent> Closing(const GlobalValues& g,
                 plane.weights.rows.push_back({PlaneWeightText(g, p, w.weight), w.what});
             }
         } else {
-            // Weights on one position add up: they point the same way.
+            // Weights on one position add up: they point the same way. Each part on a row of
+            // its own under the position's total, so no row outgrows the page.
             plane.weights.header = {"Position", "Weight @ Angle", "Made of"};
             for (std::size_t k = 0; k < positions.size(); ++k) {
                 double total = 0;
-                std::string parts;
+                std::vector<std::string> parts;
                 for (const WeightLeftOn& w : left) {
                     if (w.weight.angle != positions[k]) continue;
                     total += w.weight.magnitude;
-                    parts += (parts.empty() ? "" : " + ") + w.what + " (" +
-                             FormatValue(w.weight.magnitude) + ")";
+                    parts.push_back(w.what + " (" + FormatValue(w.weight.magnitude) + ")");
                 }
-                if (parts.empty()) continue;
-                plane.weights.rows.push_back({std::to_string(k + 1),
-                                              PlaneWeightText(g, p, {float(total), positions[k]}),
-                                              parts});
+                for (std::size_t n = 0; n < parts.size(); ++n) {
+                    if (n > 0) {
+                        plane.weights.rows.push_back({"", "", parts[n]});
+                        continue;
+                    }
+                    plane.weights.rows.push_back(
+                        {std::to_string(k + 1), PlaneWeightText(g, p, {float(total), positions[k]}),
+                         parts[n]});
+                }
             }
         }
         double re = 0, im = 0;

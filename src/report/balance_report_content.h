@@ -44,7 +44,7 @@ struct PolarPlotContent {
 struct PlaneTrialContent {
     int plane = 1;
     std::string title;                 // "Balance Plane 1  (any location): trial weights left on"
-    std::vector<std::string> entries;  // "1.000 g @ 000°", in entry order
+    std::vector<std::string> entries;  // "Trial weight 1:  1.000 g @ 000°", in entry order
     std::string effective;             // "Effective trial weight:  1.000 g @ 000°"
 };
 

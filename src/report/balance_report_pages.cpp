@@ -268,14 +268,13 @@ void DrawSolution(QPainter& p, PageWriter& out, const SolutionContent& solution)
                  textWidth, true);
         out.Line("Correction (weight @ angle):  " + plane.correction, 0, textWidth);
         if (!plane.confidence.empty()) out.Line(plane.confidence, 0, textWidth);
+        // The weights on lines of their own, so a number is never wrapped away from its unit.
         const std::string where = plane.mountNote.empty() ? "" : " " + plane.mountNote;
-        if (plane.mounted.size() > 1) {
-            out.Line("Split onto the fixed positions, to mount" + where + ":", 0, textWidth);
-            for (const std::string& weight : plane.mounted)
-                out.Line("      " + weight, 0, textWidth);
-        } else {
-            out.Line("To mount" + where + ":  " + plane.mounted.front(), 0, textWidth);
-        }
+        out.Line(
+            (plane.mounted.size() > 1 ? "Split onto the fixed positions, to mount" : "To mount") +
+                where + ":",
+            0, textWidth);
+        for (const std::string& weight : plane.mounted) out.Line("      " + weight, 0, textWidth);
         out.Line(std::string("Dial: trial weights red, their resultant blue") +
                      (plane.trialWeightsRemoved ? " (dashed: removed)" : "") +
                      ", the weights to mount green.",
@@ -313,14 +312,12 @@ void DrawSolutions(QPainter& p, PageWriter& out, const BalanceReportContent& rep
 
 void DrawTrialWeights(PageWriter& out, const BalanceReportContent& report) {
     if (report.trialWeights.empty()) return;
+    out.Need(kHeadingSize * 3 + kBodySize * 5);  // the heading with the first plane
     out.Heading("Trial Weights");
     for (const PlaneTrialContent& plane : report.trialWeights) {
         out.Line(plane.title, 0, 0, true);
-        std::string entries;
-        for (const std::string& entry : plane.entries) {
-            entries += (entries.empty() ? "" : ",   ") + entry;
-        }
-        out.Line("Entries:  " + (entries.empty() ? std::string("none") : entries), kGap * 2);
+        if (plane.entries.empty()) out.Line("No trial weight entered.", kGap * 2);
+        for (const std::string& entry : plane.entries) out.Line(entry, kGap * 2);
         out.Line(plane.effective, kGap * 2);
     }
 }
@@ -328,10 +325,11 @@ void DrawTrialWeights(PageWriter& out, const BalanceReportContent& report) {
 // What each plane carries when the job is done, then the comments and the signatures.
 void DrawClosing(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
     if (!report.closing.empty()) {
+        out.Need(kHeadingSize * 3 + kBodySize * 10);  // the heading with the first plane's rows
         out.Heading("What Stays on the Rotor");
         out.Line(
-            "Once the weights of the last solution are mounted: the trial weights left on and "
-            "every correction.");
+            "Once the last solution's weights are mounted: every correction, and any trial "
+            "weights left on.");
         for (const PlaneClosingContent& plane : report.closing) {
             out.Need(kBodySize * 6);
             out.Line(plane.title, 0, 0, true);
@@ -343,31 +341,37 @@ void DrawClosing(QPainter& p, PageWriter& out, const BalanceReportContent& repor
                       plane.weights.header.size() == 3 ? std::vector<double>{0.12, 0.28, 0.60}
                                                        : std::vector<double>{0.35, 0.65});
             out.Line(plane.resultant);
+            out.Skip(kGap);
         }
     }
     out.Heading("Comments");
     if (report.comments.empty()) out.Line("None.");
     out.Lines(report.comments);
 
-    out.Heading("Signatures");
-    // Room to sign under each name, on one page with it.
+    // Side by side, each name with room to sign and date under it, all on one page.
     const double signRoom = kBodySize * 3;
-    for (const auto& [role, name] : report.signatures) {
-        out.Need(kBodySize * 2 + signRoom);
-        out.Skip(kGap);
-        out.Line(role + (name.empty() ? "" : ": " + name), 0, 0, true);
-        out.Skip(signRoom - kBodySize);
-        const double y = out.Y();
-        const double dateAt = out.Width() * 0.65;
-        p.setFont(Font(kBodySize));
+    out.Need(kHeadingSize * 3 + kBodySize * 2 + signRoom);
+    out.Heading("Signatures");
+    const double column = out.Width() / 2;
+    const double top = out.Y() + kGap;
+    const double y = top + kBodySize * 1.2 + signRoom;
+    for (std::size_t k = 0; k < report.signatures.size() && k < 2; ++k) {
+        const auto& [role, name] = report.signatures[k];
+        const double left = k * column;
+        const double right = left + column - kGap * 3;
+        p.setFont(Font(kBodySize, true));
         p.setPen(kInk);
-        p.drawText(QPointF(0, y), "Signature");
+        p.drawText(QRectF(left, top, column - kGap, kBodySize * 1.4), Qt::AlignLeft | Qt::AlignTop,
+                   Q(role + (name.empty() ? "" : ": " + name)));
+        const double dateAt = left + (right - left) * 0.62;
+        p.setFont(Font(kBodySize));
+        p.drawText(QPointF(left, y), "Signature");
         p.drawText(QPointF(dateAt, y), "Date");
         p.setPen(QPen(kRuleInk, 0.6));
-        p.drawLine(QPointF(50, y + 1), QPointF(dateAt - kGap * 3, y + 1));
-        p.drawLine(QPointF(dateAt + 28, y + 1), QPointF(out.Width(), y + 1));
-        out.Skip(kBodySize);
+        p.drawLine(QPointF(left + 45, y + 1), QPointF(dateAt - kGap, y + 1));
+        p.drawLine(QPointF(dateAt + 24, y + 1), QPointF(right, y + 1));
     }
+    out.Skip(y + kBodySize - out.Y());
 }
 
 }  // namespace

@@ -279,8 +279,9 @@ TEST(BalanceReportContent, ListsEveryTrialWeightWithItsUnitAndWhetherItStaysOn) 
         const std::string u = c.unitText;
         EXPECT_EQ(plane.title,
                   std::string("Balance Plane 1  (any location):  trial weights ") + c.fate);
-        EXPECT_EQ(plane.entries, (std::vector<std::string>{"1.000 " + u + " @ 000\xC2\xB0",
-                                                           "1.000 " + u + " @ 090\xC2\xB0"}));
+        EXPECT_EQ(plane.entries,
+                  (std::vector<std::string>{"Trial weight 1:  1.000 " + u + " @ 000\xC2\xB0",
+                                            "Trial weight 4:  1.000 " + u + " @ 090\xC2\xB0"}));
         EXPECT_EQ(plane.effective, "Effective trial weight:  1.414 " + u + " @ 045\xC2\xB0");
     }
 }
@@ -355,11 +356,11 @@ TEST(BalanceReportContent, AddsUpWhatStaysOnEachFixedPosition) {
     EXPECT_EQ(closing.title, "Balance Plane 1  (12 fixed positions from 000\xC2\xB0)");
     EXPECT_EQ(closing.weights.header,
               (std::vector<std::string>{"Position", "Weight @ Angle", "Made of"}));
-    EXPECT_EQ(
-        closing.weights.rows,
-        (std::vector<std::vector<std::string>>{
-            {"2", "2.500 g @ 030\xC2\xB0", "trial weight 1 (1.000) + trial correction (1.500)"},
-            {"3", ".7500 g @ 060\xC2\xB0", "trial correction (.7500)"}}));
+    EXPECT_EQ(closing.weights.rows,
+              (std::vector<std::vector<std::string>>{
+                  {"2", "2.500 g @ 030\xC2\xB0", "trial weight 1 (1.000)"},
+                  {"", "", "trial correction (1.500)"},
+                  {"3", ".7500 g @ 060\xC2\xB0", "trial correction (.7500)"}}));
     EXPECT_EQ(closing.resultant, "Resultant of the weights on the plane:  3.172 g @ 037\xC2\xB0");
 }
 

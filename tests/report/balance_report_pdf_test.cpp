@@ -207,7 +207,7 @@ class BalanceReportPdfTest : public QObject {
                  qPrintable(trimCorrection));
         const QString trialWeight =
             WithUnit(Pairs(Section(pumpReport_, "---Trial Balance Weights:")).at(0), "oz");
-        QVERIFY(removed.contains("Entries: " + trialWeight));
+        QVERIFY(removed.contains("Trial weight 1: " + trialWeight));
         QVERIFY2(!closing.contains(trialWeight), qPrintable(closing));
     }
 
@@ -251,10 +251,16 @@ class BalanceReportPdfTest : public QObject {
         QVERIFY(pages.hasMatch());
         const QString last = Words(
             Run("pdftotext", {"-f", pages.captured(1), "-l", pages.captured(1), pumpPdf_, "-"}));
-        QVERIFY2(last.contains(
-                     QRegularExpression("Signatures Technician Signature Date Customer Signature "
-                                        "Date\\s*$")),
-                 qPrintable(last));
+        // The signature lines end the report: each party's name, a line to sign and one to date.
+        const qsizetype at = last.lastIndexOf("Signatures ");
+        QVERIFY2(at >= 0, qPrintable(last));
+        const QString signatures = last.mid(at);
+        for (const char* word : {"Technician", "Customer"}) {
+            QVERIFY2(signatures.contains(word), qPrintable(signatures));
+        }
+        QCOMPARE(signatures.count("Signature "), 2);
+        QCOMPARE(signatures.count(QRegularExpression("\\bDate\\b")), 2);
+        QVERIFY2(!signatures.contains(QRegularExpression("\\d")), qPrintable(signatures));
     }
 
     void EmbedsEveryFont() {
