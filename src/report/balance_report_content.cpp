@@ -303,16 +303,19 @@ std::vector<PlaneTrialContent> TrialWeights(const GlobalValues& g) {
         const PlaneTrialWeights& weights = g.Log.Planes[std::size_t(p - 1)];
         PlaneTrialContent plane;
         plane.plane = p;
-        plane.title =
-            "Balance Plane " + std::to_string(p) + "  (" + LocationText(g, p) +
-            "):  trial weights " +
-            (TrialWeightsKept(g, p) ? "left on the rotor" : "removed before the correction");
         for (std::size_t k = 0; k < kWeightEntries; ++k) {
             if (!(weights.WeightMag[k] > 0)) continue;
             plane.entries.push_back(
                 "Trial weight " + std::to_string(k + 1) + ":  " +
                 PlaneWeightText(g, p, {weights.WeightMag[k], weights.WeightAngle[k]}));
         }
+        // Left on or removed only says something of weights that were entered.
+        const std::string fate = plane.entries.empty() ? "no trial weight entered"
+                                 : TrialWeightsKept(g, p)
+                                     ? "trial weights left on the rotor"
+                                     : "trial weights removed before the correction";
+        plane.title =
+            "Balance Plane " + std::to_string(p) + "  (" + LocationText(g, p) + "):  " + fate;
         plane.effective =
             "Effective trial weight:  " + PlaneWeightText(g, p, EffectiveWeight(weights).polar);
         planes.push_back(plane);

@@ -316,7 +316,6 @@ void DrawTrialWeights(PageWriter& out, const BalanceReportContent& report) {
     out.Heading("Trial Weights");
     for (const PlaneTrialContent& plane : report.trialWeights) {
         out.Line(plane.title, 0, 0, true);
-        if (plane.entries.empty()) out.Line("No trial weight entered.", kGap * 2);
         for (const std::string& entry : plane.entries) out.Line(entry, kGap * 2);
         out.Line(plane.effective, kGap * 2);
     }

@@ -284,6 +284,17 @@ TEST(BalanceReportContent, ListsEveryTrialWeightWithItsUnitAndWhetherItStaysOn) 
                                             "Trial weight 4:  1.000 " + u + " @ 090\xC2\xB0"}));
         EXPECT_EQ(plane.effective, "Effective trial weight:  1.414 " + u + " @ 045\xC2\xB0");
     }
+    // No entry: nothing is left on or removed, and the resultant is the zero vector at 90
+    // degrees, " 0.00" as the text report prints it.
+    Job job;
+    SetUpJob(job, 0, 0);
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    ASSERT_EQ(report.trialWeights.size(), 1u);
+    EXPECT_EQ(report.trialWeights[0].title,
+              "Balance Plane 1  (any location):  no trial weight entered");
+    EXPECT_TRUE(report.trialWeights[0].entries.empty());
+    EXPECT_EQ(report.trialWeights[0].effective,
+              "Effective trial weight:   0.00 units @ 090\xC2\xB0");
 }
 
 // The job of HoldsTheTrialAndTheTrimSolution, the trim solution shown. Removed, the trial
