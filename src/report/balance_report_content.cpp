@@ -489,7 +489,11 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
     const SolutionAssurance assurance = AssureSolution(g, calcs);
     solution.peak = assurance.peakLine;
     for (std::size_t p = 0; p < assurance.confidence.size() && p < solution.planes.size(); ++p) {
-        solution.planes[p].confidence = assurance.confidence[p];
+        // "± .0088 @ ± 0.1°" is a weight too: its unit goes before the "@", as the weights'.
+        std::string confidence = assurance.confidence[p];
+        const std::size_t at = confidence.find(" @ ");
+        if (at != std::string::npos) confidence.insert(at, " " + PlaneWeightUnit(g, int(p) + 1));
+        solution.planes[p].confidence = std::move(confidence);
     }
     if (assurance.AnyUnsteady()) solution.warnings.push_back(kUnsteadyWarning);
     return solution;

@@ -225,7 +225,7 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     ASSERT_EQ(report.solutions.size(), 2u);
     const SolutionContent& trim = report.solutions[1];
     EXPECT_EQ(trim.planes.at(0).confidence,
-              "95 % confidence: \xC2\xB1 .0260 @ \xC2\xB1 8.4\xC2\xB0");
+              "95 % confidence: \xC2\xB1 .0260 g @ \xC2\xB1 8.4\xC2\xB0");
     EXPECT_EQ(trim.method, "");  // one sensor, one plane: least squares is the only answer
     EXPECT_EQ(trim.peak, "Largest predicted 1x:  0.00");
     EXPECT_EQ(report.quality,

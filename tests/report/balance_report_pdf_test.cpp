@@ -230,6 +230,7 @@ class BalanceReportPdfTest : public QObject {
         QVERIFY(pdfText.contains("Ch 2 Acceleration 2 (~~mils pk-pk)"));
         QVERIFY(pdfText.contains(QRegularExpression("Ch 2: \\S+ ~~mils pk-pk @ \\d{3}")));
         QVERIFY(!pdfText.contains(" units @ "));
+        QCOMPARE(pdfText.count(QRegularExpression("95 % confidence: \u00B1 \\S+ oz @ \u00B1 ")), 2);
     }
 
     // The comments whole, as the text report lists them, then a place for the technician and the
