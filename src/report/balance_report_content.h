@@ -113,10 +113,6 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
 // The run slot's name on the report: "Init", "TRun k", "Trim".
 std::string RunSlotLabel(const GlobalValues& g, int slot);
 
-// The unit `plane`'s weights are in: "g" or "oz" from the rotor data, else kUnsetWeightUnit.
-inline constexpr const char* kUnsetWeightUnit = "units";
-std::string PlaneWeightUnit(const GlobalValues& g, int plane);
-
 // "mils pk-pk": a channel's unit and how its readings are detected.
 std::string VibrationUnit(const GlobalValues& g, int channel);
 

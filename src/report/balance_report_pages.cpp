@@ -127,7 +127,7 @@ void DrawHeader(QPainter& p, PageWriter& out, const BalanceReportContent& report
 }
 
 // The runs table's columns, as shares of the width.
-const std::vector<double> kRunColumns = {0.09, 0.12, 0.25, 0.11, 0.11, 0.11, 0.21};
+const std::vector<double> kRunColumns = {0.09, 0.14, 0.23, 0.11, 0.11, 0.11, 0.21};
 
 void DrawTable(QPainter& p, PageWriter& out, const ReportTable& table,
                const std::vector<double>& widths = kRunColumns) {
@@ -321,6 +321,33 @@ void DrawTrialWeights(PageWriter& out, const BalanceReportContent& report) {
     }
 }
 
+// Side by side, each name with room to sign and date under it, all on one page.
+void DrawSignatures(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
+    const double signRoom = kBodySize * 3;
+    out.Need(kHeadingSize * 3 + kBodySize * 2 + signRoom);
+    out.Heading("Signatures");
+    const double column = out.Width() / 2;
+    const double top = out.Y() + kGap;
+    const double y = top + kBodySize * 1.2 + signRoom;
+    for (std::size_t k = 0; k < report.signatures.size() && k < 2; ++k) {
+        const auto& [role, name] = report.signatures[k];
+        const double left = k * column;
+        const double right = left + column - kGap * 3;
+        p.setFont(Font(kBodySize, true));
+        p.setPen(kInk);
+        p.drawText(QRectF(left, top, column - kGap, kBodySize * 1.4), Qt::AlignLeft | Qt::AlignTop,
+                   Q(role + (name.empty() ? "" : ": " + name)));
+        const double dateAt = left + (right - left) * 0.62;
+        p.setFont(Font(kBodySize));
+        p.drawText(QPointF(left, y), "Signature");
+        p.drawText(QPointF(dateAt, y), "Date");
+        p.setPen(QPen(kRuleInk, 0.6));
+        p.drawLine(QPointF(left + 45, y + 1), QPointF(dateAt - kGap, y + 1));
+        p.drawLine(QPointF(dateAt + 24, y + 1), QPointF(right, y + 1));
+    }
+    out.Skip(y + kBodySize - out.Y());
+}
+
 // What each plane carries when the job is done, then the comments and the signatures.
 void DrawClosing(QPainter& p, PageWriter& out, const BalanceReportContent& report) {
     if (!report.closing.empty()) {
@@ -347,30 +374,7 @@ void DrawClosing(QPainter& p, PageWriter& out, const BalanceReportContent& repor
     if (report.comments.empty()) out.Line("None.");
     out.Lines(report.comments);
 
-    // Side by side, each name with room to sign and date under it, all on one page.
-    const double signRoom = kBodySize * 3;
-    out.Need(kHeadingSize * 3 + kBodySize * 2 + signRoom);
-    out.Heading("Signatures");
-    const double column = out.Width() / 2;
-    const double top = out.Y() + kGap;
-    const double y = top + kBodySize * 1.2 + signRoom;
-    for (std::size_t k = 0; k < report.signatures.size() && k < 2; ++k) {
-        const auto& [role, name] = report.signatures[k];
-        const double left = k * column;
-        const double right = left + column - kGap * 3;
-        p.setFont(Font(kBodySize, true));
-        p.setPen(kInk);
-        p.drawText(QRectF(left, top, column - kGap, kBodySize * 1.4), Qt::AlignLeft | Qt::AlignTop,
-                   Q(role + (name.empty() ? "" : ": " + name)));
-        const double dateAt = left + (right - left) * 0.62;
-        p.setFont(Font(kBodySize));
-        p.drawText(QPointF(left, y), "Signature");
-        p.drawText(QPointF(dateAt, y), "Date");
-        p.setPen(QPen(kRuleInk, 0.6));
-        p.drawLine(QPointF(left + 45, y + 1), QPointF(dateAt - kGap, y + 1));
-        p.drawLine(QPointF(dateAt + 24, y + 1), QPointF(right, y + 1));
-    }
-    out.Skip(y + kBodySize - out.Y());
+    DrawSignatures(p, out, report);
 }
 
 }  // namespace
