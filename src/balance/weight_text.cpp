@@ -14,6 +14,11 @@ std::string WeightText(const PolarVector& weight, std::string_view degree) {
            std::string(degree);
 }
 
+std::string WeightText(const PolarVector& weight, std::string_view unit, std::string_view degree) {
+    return FormatValue(weight.magnitude) + " " + std::string(unit) + " @ " +
+           FormatAngleInText(weight.angle) + std::string(degree);
+}
+
 std::string UnavailableWeight(std::string_view degree) {
     return std::string(kUnavailable) + " @ " + std::string(kUnavailable) + std::string(degree);
 }

@@ -21,6 +21,9 @@ inline constexpr std::string_view kMiddleDotUtf8 = "\xC2\xB7";
 // "6.373 @ 036°"
 std::string WeightText(const PolarVector& weight, std::string_view degree);
 
+// "6.373 g @ 036°": the same with the weight's unit (or a reading's) after the magnitude.
+std::string WeightText(const PolarVector& weight, std::string_view unit, std::string_view degree);
+
 // "n/a @ n/a°": stands in for a number that cannot be formed, so one bad value never cuts a
 // report short.
 std::string UnavailableWeight(std::string_view degree);

@@ -40,4 +40,36 @@ std::string UnitLabel(const ChannelConfig& channels, int channel) {
     return Cp1252ToUtf8(channels.Units[index]);
 }
 
+std::string DetectionLabel(const ChannelConfig& channels, int channel) {
+    if (channel < 1 || channel > kChannels) return {};
+    const auto index = static_cast<std::size_t>(channel - 1);
+    const int16_t type = channels.ChannelType[index];
+    const int16_t integration = channels.Integration[index];
+    // Block processing scales an accelerometer's spectrum to RMS, a velocity pickup's to peak and
+    // a displacement to peak-to-peak; integrating an accelerometer once gives a peak velocity,
+    // twice (or a velocity pickup once) a peak-to-peak displacement.
+    switch (type) {
+        case kAccelerometer:
+            return integration == 1 ? "pk" : integration == 2 ? "pk-pk" : "RMS";
+        case kVelocity:
+            return integration == 1 ? "pk-pk" : integration == 2 ? "" : "pk";
+        case kXProbe:
+        case kYProbe:
+        case kZProbe:
+            return integration == 0 ? "pk-pk" : "";
+        default:
+            return {};
+    }
+}
+
+std::string SensorUnit(const ChannelConfig& channels, int channel) {
+    if (channel < 1 || channel > kChannels) return {};
+    const auto index = static_cast<std::size_t>(channel - 1);
+    const std::string stored = Cp1252ToUtf8(channels.Units[index]);
+    if (channels.ChannelType[index] != kAccelerometer) return stored;
+    const int16_t integration = channels.Integration[index];
+    if (integration == 1 || integration == 2 || stored == "g's" || stored.empty()) return "g";
+    return stored;
+}
+
 }  // namespace veltrim

@@ -18,6 +18,7 @@
 #include "core/number_format.h"
 #include "core/unit_label.h"
 #include "report/polar_plot_scale.h"
+#include "report/plane_weights_content.h"
 
 namespace veltrim {
 namespace {
@@ -43,6 +44,32 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The technician named with the report's parties, else the initials of the newest comment.
+std::string Technician(const GlobalValues& g) {
+    if (!g.Parties.technician.empty()) return g.Parties.technician;
+    const AnalyzerConfig& a = g.Setup.Analyzer;
+    std::optional<std::size_t> newest;
+    for (std::size_t i = 0; i < kComments; ++i) {
+        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
+        if (!newest || a.CommentDate[i] > a.CommentDate[*newest]) newest = i;
+    }
+    return newest ? Cp1252ToUtf8(a.CommentInitials[*newest].Trimmed()) : "";
+}
+
+// Who and what the report is for, the empty ones left out; the technician is in the header.
+std::vector<std::string> Parties(const ReportParties& parties) {
+    std::vector<std::string> lines;
+    if (!parties.customer.empty()) lines.push_back("Customer: " + parties.customer);
+    if (!parties.site.empty()) lines.push_back("Site: " + parties.site);
+    if (!parties.machine.empty()) {
+        lines.push_back("Machine: " + parties.machine +
+                        (parties.tag.empty() ? "" : "  (tag " + parties.tag + ")"));
+    } else if (!parties.tag.empty()) {
+        lines.push_back("Machine tag: " + parties.tag);
+    }
+    return lines;
+}
+
 std::vector<std::string> Header(const GlobalValues& g, const std::string& analyzerName) {
     std::vector<std::string> lines;
     DayCount lastRun = 0;
@@ -52,25 +79,43 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
     }
     lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
     lines.push_back("Analyzer: " + analyzerName);
-    const AnalyzerConfig& a = g.Setup.Analyzer;
-    std::optional<std::size_t> newest;
-    for (std::size_t i = 0; i < kComments; ++i) {
-        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
-        if (!newest || a.CommentDate[i] > a.CommentDate[*newest]) newest = i;
-    }
-    const std::string initials = newest ? Cp1252ToUtf8(a.CommentInitials[*newest].Trimmed()) : "";
-    lines.push_back("Technician: " + (initials.empty() ? std::string("-") : initials));
+    const std::string technician = Technician(g);
+    lines.push_back("Technician: " + (technician.empty() ? std::string("-") : technician));
     lines.push_back("Project: " + g.ProjectPath);
     return lines;
 }
 
+std::string SensorKind(int16_t type) {
+    switch (type) {
+        case kAccelerometer:
+            return "accelerometer";
+        case kVelocity:
+            return "velocity pickup";
+        case kXProbe:
+            return "X probe";
+        case kYProbe:
+            return "Y probe";
+        case kZProbe:
+            return "Z probe";
+        default:
+            return "sensor";
+    }
+}
+
+std::string IntegrationWords(int16_t integration) {
+    return integration == 1 ? ", integrated once" : integration == 2 ? ", integrated twice" : "";
+}
+
+// Each sensor's sensitivity in the unit it measures in, and the unit its readings are shown in.
 std::vector<std::string> Configuration(const GlobalValues& g) {
     const ChannelConfig& c = g.Setup.Channels;
     std::vector<std::string> lines;
     for (int ch : g.ResponseChannels) {
         const std::size_t i = std::size_t(ch - 1);
-        lines.push_back(ChannelTitle(g, ch) + ":  units " + UnitLabel(c, ch) + ",  " +
-                        Number(1000.0 / c.EuPerVolt[i]) + " mV/" + UnitLabel(c, ch));
+        lines.push_back(ChannelTitle(g, ch) + ":  " + SensorKind(c.ChannelType[i]) + ",  " +
+                        Number(1000.0 / c.EuPerVolt[i]) + " mV/" + SensorUnit(c, ch) +
+                        IntegrationWords(c.Integration[i]) + ";  readings in " +
+                        VibrationUnit(g, ch));
     }
     if (g.TachChannel >= 1 && g.TachChannel <= kChannels) {
         const std::size_t t = std::size_t(g.TachChannel - 1);
@@ -107,11 +152,10 @@ ReportTable RunsTable(const GlobalValues& g) {
         const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
         for (int ch : g.ResponseChannels) {
             const std::size_t i = std::size_t(ch - 1);
-            table.rows.push_back({RunSlotLabel(g, slot), FormatValue(run.Speed),
-                                  ChannelTitle(g, ch), FormatValue(run.Overall[i]),
-                                  FormatValue(run.Amp1x[i]),
-                                  FormatAngle(run.Phase1x[i]) + std::string(kDegree),
-                                  UnitLabel(g.Setup.Channels, ch)});
+            table.rows.push_back(
+                {RunSlotLabel(g, slot), FormatValue(run.Speed), ChannelTitle(g, ch),
+                 FormatValue(run.Overall[i]), FormatValue(run.Amp1x[i]),
+                 FormatAngle(run.Phase1x[i]) + std::string(kDegree), VibrationUnit(g, ch)});
         }
     }
     return table;
@@ -120,7 +164,7 @@ ReportTable RunsTable(const GlobalValues& g) {
 PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
                            const std::optional<PolarVector>& predicted) {
     PolarPlotContent plot;
-    plot.title = ChannelTitle(g, channel) + "  (" + UnitLabel(g.Setup.Channels, channel) + ")";
+    plot.title = ChannelTitle(g, channel) + "  (" + VibrationUnit(g, channel) + ")";
     const PolarOrientation orientation = PolarOrientationOf(g);
     const std::vector<PlotPoint> points = PolarPoints(g, channel);
     double largest = 0;
@@ -152,26 +196,43 @@ std::vector<PlaneSolutionContent> Planes(const GlobalValues& g, const BalanceCal
         const std::size_t i = std::size_t(p - 1);
         PlaneSolutionContent plane;
         plane.plane = p;
-        plane.correction = WeightText(calcs.CorrectionWeights[i], kDegree);
+        plane.correction = PlaneWeightText(g, p, calcs.CorrectionWeights[i]);
+        plane.mountNote = MountNote(KindOf(g, calcs), TrialWeightsKept(g, p));
+        plane.trialWeightsRemoved = !TrialWeightsKept(g, p);
         plane.scale = SetupDialScale(g, DialScale{});
         ShowWeightPointers(g.Log.Planes[i], plane.pointers);
-        const PlaneLocationConfig& locations = g.Setup.Planes;
-        if (locations.LocationMode[i] != 0) {
-            plane.location = std::to_string(locations.LocationCount[i]) + " fixed positions from " +
-                             FormatAngleInText(locations.StartAngle[i]) + std::string(kDegree);
-            plane.mounted = {WeightText(calcs.SplitWeightsLow[i], kDegree),
-                             WeightText(calcs.SplitWeightsHigh[i], kDegree)};
-            plane.pointers[11] = {calcs.SplitWeightsLow[i].angle, true};
-            plane.pointers[12] = {calcs.SplitWeightsHigh[i].angle, true};
+        plane.location = LocationText(g, p);
+        const std::vector<PolarVector> mounted = MountedWeights(g, calcs, p);
+        if (FixedPositions(g, p)) {
+            const std::vector<float> positions = PlanePositions(g, p);
+            for (const PolarVector& weight : mounted) {
+                const int number = PositionNumber(positions, weight.angle);
+                plane.mounted.push_back(
+                    (number > 0 ? "position " + std::to_string(number) + ":  " : std::string()) +
+                    PlaneWeightText(g, p, weight));
+            }
         } else {
-            plane.location = "any location";
             plane.mounted = {plane.correction};
-            plane.pointers[11] = {calcs.CorrectionWeights[i].angle, true};
-            plane.pointers[12] = {0, false};
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            plane.pointers[11 + k] =
+                k < mounted.size() ? DialPointer{mounted[k].angle, true} : DialPointer{0, false};
         }
         planes.push_back(plane);
     }
     return planes;
+}
+
+// The stored comments as the text report lists them: date, initials and the whole text.
+std::vector<std::string> Comments(const AnalyzerConfig& a) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kComments; ++i) {
+        if (!(a.CommentDate[i] > kEarliestCommentDate)) continue;
+        lines.push_back(FormatReportDate(a.CommentDate[i]) + "  " +
+                        Cp1252ToUtf8(a.CommentInitials[i].Trimmed()) + "  " +
+                        Cp1252ToUtf8(a.CommentText[i].Trimmed()));
+    }
+    return lines;
 }
 
 // A solution worked out on a copy of the job from its written runs alone, so the solution the
@@ -213,7 +274,16 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
         solution.influence.push_back(line);
     }
     predicted = PredictVibration(g, calcs);
-    solution.predicted = PredictionLines(*predicted, kDegree);
+    for (std::size_t k = 0; k < predicted->channels.size(); ++k) {
+        const int ch = predicted->channels[k];
+        const std::string unit = VibrationUnit(g, ch);
+        std::string line = "Ch " + std::to_string(ch) + ":  " +
+                           WeightText(predicted->afterCorrection[k], unit, kDegree);
+        if (!predicted->afterSplit.empty()) {
+            line += "   after split:  " + WeightText(predicted->afterSplit[k], unit, kDegree);
+        }
+        solution.predicted.push_back(std::move(line));
+    }
     solution.warnings = SolutionWarnings(g, calcs, kDegree);
     if (SolutionMethodApplies(g, calcs)) {
         solution.method = calcs.SolvedByMinMax() ? "Min-Max" : "Least Squares";
@@ -222,7 +292,11 @@ SolutionContent Solution(const GlobalValues& g, const BalanceCalcs& calcs,
     solution.peak = assurance.peakLine;
     solution.limitShares = assurance.limitLine;
     for (std::size_t p = 0; p < assurance.confidence.size() && p < solution.planes.size(); ++p) {
-        solution.planes[p].confidence = assurance.confidence[p];
+        // "± .0088 @ ± 0.1°" is a weight too: its unit goes before the "@", as the weights'.
+        std::string confidence = assurance.confidence[p];
+        const std::size_t at = confidence.find(" @ ");
+        if (at != std::string::npos) confidence.insert(at, " " + PlaneWeightUnit(g, int(p) + 1));
+        solution.planes[p].confidence = std::move(confidence);
     }
     // Each unsteady plane named, so the operator knows whose runs to take again.
     for (std::size_t p = 0; p < assurance.unsteady.size(); ++p) {
@@ -241,12 +315,18 @@ std::string RunSlotLabel(const GlobalValues& g, int slot) {
     return "Trim";
 }
 
+std::string VibrationUnit(const GlobalValues& g, int channel) {
+    const std::string unit = UnitLabel(g.Setup.Channels, channel);
+    const std::string detection = DetectionLabel(g.Setup.Channels, channel);
+    return detection.empty() ? unit : unit + " " + detection;
+}
+
 std::string ReductionLine(const GlobalValues& g, int channel) {
     const std::size_t i = std::size_t(channel - 1);
     const double initial = g.Log.Runs[0].Amp1x[i];
     const double trim = g.Log.Runs[std::size_t(PlaneCount(g) + 1)].Amp1x[i];
     std::string line = ChannelTitle(g, channel) + ":  " + FormatValue(initial) + " -> " +
-                       FormatValue(trim) + " " + UnitLabel(g.Setup.Channels, channel);
+                       FormatValue(trim) + " " + VibrationUnit(g, channel);
     if (initial > 0) {
         const double percent = 100 * (initial - trim) / initial;
         line += percent >= 0 ? "  (" + FormatPattern(percent, "0.0") + " % less)"
@@ -260,10 +340,12 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
     BalanceReportContent report;
     report.projectName = FileName(g.ProjectPath);
     report.machine = g.Parties.machine;
+    report.parties = Parties(g.Parties);
     report.header = Header(g, analyzerName);
     report.picturePath = StoredPicturePath(g.Setup.Analyzer);
     report.configuration = Configuration(g);
     report.runs = RunsTable(g);
+    report.trialWeights = TrialWeights(g);
 
     // The shown solution as it stands; the other of trial and trim worked out on a copy.
     const bool shown = g.SolutionValid != kFalse;
@@ -275,10 +357,16 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
         trim.emplace(g, true, calcs.Method);
     }
     std::optional<PredictedVibration> predicted;  // of the last solution, the one to mount
+    // Each solution's weights per plane, in the order they go on the rotor.
+    std::vector<SolutionWeights> mounted;
     auto add = [&](const GlobalValues& job, const BalanceCalcs& solved) {
         // Solved aside, a solution that cannot be had is left out.
         SolutionContent solution = Solution(job, solved, predicted);
-        if (solution.valid) report.solutions.push_back(std::move(solution));
+        if (!solution.valid) return;
+        report.solutions.push_back(std::move(solution));
+        std::vector<std::vector<PolarVector>> planes;
+        for (int p = 1; p <= PlaneCount(job); ++p) planes.push_back(MountedWeights(job, solved, p));
+        mounted.push_back({KindOf(job, solved), std::move(planes)});
     };
     if (trial) add(trial->g, trial->calcs);
     if (shown) add(g, calcs);
@@ -306,6 +394,9 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
         for (int ch : g.ResponseChannels) report.reduction.push_back(ReductionLine(g, ch));
     }
     report.quality = BalanceQualityText(g, calcs);
+    report.closing = Closing(g, mounted);
+    report.comments = Comments(g.Setup.Analyzer);
+    report.signatures = {{"Technician", g.Parties.technician}, {"Customer", g.Parties.customer}};
     return report;
 }
 

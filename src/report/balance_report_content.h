@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "balance/balance_calcs.h"
@@ -39,11 +40,32 @@ struct PolarPlotContent {
     std::optional<PolarMark> predicted;  // the 1x expected once the correction is mounted
 };
 
+// One plane's trial weights: every entry, their resultant, and whether they stay on the rotor.
+struct PlaneTrialContent {
+    int plane = 1;
+    std::string title;                 // "Balance Plane 1  (any location): trial weights left on"
+    std::vector<std::string> entries;  // "Trial weight 1:  1.000 g @ 000°", in entry order
+    std::string effective;             // "Effective trial weight:  1.000 g @ 000°"
+};
+
+// One plane's weights once the job is done: the trial weights kept and every correction
+// mounted, weight by weight, or position by position on fixed positions, and their resultant.
+struct PlaneClosingContent {
+    int plane = 1;
+    std::string title;  // "Balance Plane 1  (any location)"
+    ReportTable weights;
+    std::string resultant;  // "Resultant of the weights on the plane:  1.000 g @ 000°"
+};
+
 // One plane of the solution, with its dial as the balance weights window draws it.
 struct PlaneSolutionContent {
     int plane = 1;
-    std::string correction;            // "6.373 @ 036°"
+    std::string correction;            // "6.373 g @ 036°"
     std::vector<std::string> mounted;  // the weights to mount: the correction or its split
+    // Where the weights to mount go, in words: "beside the trial weights, which stay on" or
+    // "instead of the trial weights, which come off".
+    std::string mountNote;
+    bool trialWeightsRemoved = false;  // the dial draws them dashed
     std::string confidence;            // "95 % confidence: ± 0.56 @ ± 3.1°", empty: not told
     std::string location;              // "Any location" or "Fixed: 12 positions from 0°"
     DialScale scale;
@@ -68,16 +90,22 @@ struct BalanceReportContent {
     std::string projectName;
     std::string machine;  // from the report's parties, for every page's header; empty: not told
     std::string printed;  // when it was printed, set by the caller; empty: not told
-    std::vector<std::string> header;  // "Last run: ...", "Analyzer: ...", "Technician: ..."
-    std::string picturePath;          // empty: no machine picture
+    std::vector<std::string> parties;  // "Customer: ...", "Site: ...", "Machine: ... (tag ...)"
+    std::vector<std::string> header;   // "Last run: ...", "Analyzer: ...", "Technician: ..."
+    std::string picturePath;           // empty: no machine picture
     std::vector<std::string> configuration;
     ReportTable runs;
+    std::vector<PlaneTrialContent> trialWeights;
     std::vector<PolarPlotContent> plots;
     // The trial solution and, once the trim run is written, the trim solution; a one-shot
     // solution when that is the one shown. One entry, not valid, when there is none.
     std::vector<SolutionContent> solutions;
-    std::vector<std::string> reduction;  // empty: no trim run
-    std::vector<std::string> quality;    // the balance quality; empty without rotor data
+    std::vector<std::string> reduction;        // empty: no trim run
+    std::vector<std::string> quality;          // the balance quality; empty without rotor data
+    std::vector<PlaneClosingContent> closing;  // what stays on the rotor, per plane
+    std::vector<std::string> comments;  // "02-Jan-2026 03:04:05  ABC  text", as the text report
+    // Who signs: "Technician" and "Customer", each with the name when it is known.
+    std::vector<std::pair<std::string, std::string>> signatures;
 };
 
 // The report of the job in `g` on analyzer `analyzerName`. The solution `calcs` holds (the one
@@ -89,7 +117,11 @@ BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const Balan
 // The run slot's name on the report: "Init", "TRun k", "Trim".
 std::string RunSlotLabel(const GlobalValues& g, int slot);
 
-// "Ch 2: 5.000 -> 0.500 mils (90.0 % less)": initial and trim 1x of `channel` and the reduction.
+// "mils pk-pk": a channel's unit and how its readings are detected.
+std::string VibrationUnit(const GlobalValues& g, int channel);
+
+// "Ch 2: 5.000 -> 0.500 mils pk-pk (90.0 % less)": initial and trim 1x of `channel` and the
+// reduction.
 std::string ReductionLine(const GlobalValues& g, int channel);
 
 }  // namespace veltrim

@@ -23,11 +23,12 @@ namespace {
 
 constexpr double kBodySize = 9;
 constexpr double kHeadingSize = 12;
+constexpr double kMinorHeadingSize = 10;
 constexpr double kTitleSize = 18;
 constexpr double kFurnitureSize = 7.5;
 constexpr double kGap = 6;
-constexpr double kPlotSide = 230;
-constexpr double kDialSide = 128;
+constexpr double kPlotSide = 200;
+constexpr double kDialSide = 112;
 constexpr double kMarkRadius = 3.5;
 constexpr double kRunningHeaderHeight = kFurnitureSize * 2 + kGap;
 constexpr double kFooterHeight = kFurnitureSize * 2 + kGap;
@@ -80,17 +81,19 @@ class ReportLayout {
     double Width() const { return page_.width(); }
     QPainter& Painter() { return p_; }
 
-    // A new section, headed by `heading` (none: a section without one).
-    void Begin(const std::string& heading = std::string()) {
+    // A new section, headed by `heading` (none: a section without one); a `minor` heading, set
+    // smaller, heads a part of a solution.
+    void Begin(const std::string& heading = std::string(), bool minor = false) {
         sections_.emplace_back();
         if (heading.empty()) return;
-        const double height = kGap + kHeadingSize * 1.5 + kGap / 2;
-        auto draw = [this, heading](double top) { DrawHeading(heading, top); };
+        const double size = minor ? kMinorHeadingSize : kHeadingSize;
+        const double height = (minor ? kGap / 2 : kGap) + size * 1.5 + kGap / 2;
+        auto draw = [this, heading, minor](double top) { DrawHeading(heading, top, minor); };
         Add(height, draw, true);
         Section& section = sections_.back();
         section.againHeight = height;
-        section.again = [this, heading](double top) {
-            DrawHeading(heading + "  (continued)", top);
+        section.again = [this, heading, minor](double top) {
+            DrawHeading(heading + "  (continued)", top, minor);
         };
     }
 
@@ -169,10 +172,11 @@ class ReportLayout {
     }
 
   private:
-    void DrawHeading(const std::string& text, double top) {
-        p_.setFont(Font(kHeadingSize, true));
+    void DrawHeading(const std::string& text, double top, bool minor = false) {
+        const double size = minor ? kMinorHeadingSize : kHeadingSize;
+        p_.setFont(Font(size, true));
         p_.setPen(kInk);
-        const QRectF box(0, top + kGap, Width(), kHeadingSize * 1.5);
+        const QRectF box(0, top + (minor ? kGap / 2 : kGap), Width(), size * 1.5);
         p_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, Q(text));
         p_.setPen(QPen(kRuleInk, 0.5));
         p_.drawLine(QPointF(0, box.bottom()), QPointF(Width(), box.bottom()));
@@ -211,23 +215,27 @@ void AddHeader(ReportLayout& out, const BalanceReportContent& report) {
     if (!picture.isNull())
         fitted = QSizeF(picture.size()).scaled(pictureWidth, pictureHeight, Qt::KeepAspectRatio);
 
+    // The parties in bold, then what the job is.
+    std::vector<std::pair<std::string, bool>> lines;
+    for (const std::string& line : report.parties) lines.push_back({line, true});
+    for (const std::string& line : report.header) lines.push_back({line, false});
     std::vector<double> lineHeights;
     double textHeight = kTitleSize * 1.6 + kGap;
-    for (const std::string& line : report.header) {
-        lineHeights.push_back(out.TextHeight(line, textWidth));
+    for (const auto& [line, bold] : lines) {
+        lineHeights.push_back(out.TextHeight(line, textWidth, bold));
         textHeight += lineHeights.back() + 1;
     }
     out.Begin();
     out.Add(std::max(textHeight, fitted.height()), [&out, &report, picture, fitted, textWidth,
-                                                    lineHeights](double top) {
+                                                    lines, lineHeights](double top) {
         QPainter& p = out.Painter();
         p.setFont(Font(kTitleSize, true));
         p.setPen(kInk);
         p.drawText(QRectF(0, top, textWidth, kTitleSize * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
                    "Balance Report: " + Q(report.projectName));
         double y = top + kTitleSize * 1.6 + kGap;
-        for (std::size_t k = 0; k < report.header.size(); ++k) {
-            out.DrawText(report.header[k], QRectF(0, y, textWidth, lineHeights[k]));
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            out.DrawText(lines[k].first, QRectF(0, y, textWidth, lineHeights[k]), lines[k].second);
             y += lineHeights[k] + 1;
         }
         if (picture.isNull()) return;
@@ -239,8 +247,11 @@ void AddHeader(ReportLayout& out, const BalanceReportContent& report) {
     });
 }
 
-void AddTable(ReportLayout& out, const ReportTable& table) {
-    const std::vector<double> widths = {0.09, 0.15, 0.26, 0.12, 0.12, 0.12, 0.14};
+// The runs table's columns, as shares of the width.
+const std::vector<double> kRunColumns = {0.09, 0.14, 0.23, 0.11, 0.11, 0.11, 0.21};
+
+void AddTable(ReportLayout& out, const ReportTable& table,
+              const std::vector<double>& widths = kRunColumns) {
     const double rowHeight = kBodySize * 1.6;
     auto drawRow = [&out, widths, rowHeight](const std::vector<std::string>& cells, bool bold,
                                              double top) {
@@ -399,6 +410,7 @@ void DrawDial(QPainter& p, QPointF topLeft, const PlaneSolutionContent& plane) {
     BalanceDial dial;
     dial.setFont(Font(kBodySize));
     dial.SetScale(plane.scale.zeroAngle, plane.scale.clockwise);
+    dial.SetTrialWeightsRemoved(plane.trialWeightsRemoved);
     for (int k = 1; k <= BalanceDial::kPointers; ++k) {
         const DialPointer& pointer = plane.pointers[std::size_t(k - 1)];
         dial.SetPointer(k, pointer.angle, pointer.visible);
@@ -413,14 +425,17 @@ void AddPlane(ReportLayout& out, const PlaneSolutionContent& plane) {
         {"Balance Plane " + std::to_string(plane.plane) + "  (" + plane.location + ")", true});
     lines.push_back({"Correction (weight @ angle):  " + plane.correction, false});
     if (!plane.confidence.empty()) lines.push_back({plane.confidence, false});
-    if (plane.mounted.size() > 1) {
-        lines.push_back({"Split onto the fixed positions, to mount:", false});
-        for (const std::string& weight : plane.mounted) lines.push_back({"      " + weight, false});
-    } else {
-        lines.push_back({"To mount:  " + plane.mounted.front(), false});
-    }
+    // The weights on lines of their own, so a number is never wrapped away from its unit.
+    const std::string where = plane.mountNote.empty() ? "" : " " + plane.mountNote;
     lines.push_back(
-        {"Dial: trial weights red, their resultant blue, the weights to mount green.", false});
+        {(plane.mounted.size() > 1 ? "Split onto the fixed positions, to mount" : "To mount") +
+             where + ":",
+         false});
+    for (const std::string& weight : plane.mounted) lines.push_back({"      " + weight, false});
+    lines.push_back({std::string("Dial: trial weights red, their resultant blue") +
+                         (plane.trialWeightsRemoved ? " (dashed: removed)" : "") +
+                         ", the weights to mount green.",
+                     false});
     const double textWidth = out.Width() - kDialSide - kGap;
     std::vector<double> heights;
     double textHeight = 0;
@@ -439,29 +454,38 @@ void AddPlane(ReportLayout& out, const PlaneSolutionContent& plane) {
     });
 }
 
-void AddSolution(ReportLayout& out, const SolutionContent& solution) {
+// A solution; `before` is the one printed above it, whose influence coefficients the trim
+// solution shares and need not print again.
+void AddSolution(ReportLayout& out, const SolutionContent& solution,
+                 const SolutionContent* before) {
     out.Begin(solution.title);
     if (!solution.valid) out.Line("There is no valid solution.");
     if (!solution.method.empty()) out.Line("Solved by " + solution.method + ".");
     for (const PlaneSolutionContent& plane : solution.planes) AddPlane(out, plane);
     if (!solution.influence.empty()) {
-        out.Begin("Influence Coefficients  (Wt/EU @ Angle, per response channel)");
-        out.Lines(solution.influence);
+        if (before && before->influence == solution.influence) {
+            out.Line("Influence coefficients as in the " + before->title + ".");
+        } else {
+            out.Begin("Influence Coefficients  (Wt/EU @ Angle, per response channel)", true);
+            out.Lines(solution.influence);
+        }
     }
     if (!solution.predicted.empty()) {
-        out.Begin("Predicted Vibration after Correction  (1x Amp @ Phase)");
+        out.Begin("Predicted Vibration after Correction  (1x Amp @ Phase)", true);
         out.Lines(solution.predicted);
         out.Line(solution.peak);
         if (!solution.limitShares.empty()) out.Line(solution.limitShares);
     }
-    out.Begin("Warnings");
+    out.Begin("Warnings", true);
     if (solution.warnings.empty()) out.Line("None.");
     out.Lines(solution.warnings);
 }
 
 // The trial solution, then the trim solution, then what the job achieved.
 void AddSolutions(ReportLayout& out, const BalanceReportContent& report) {
-    for (const SolutionContent& solution : report.solutions) AddSolution(out, solution);
+    for (std::size_t k = 0; k < report.solutions.size(); ++k) {
+        AddSolution(out, report.solutions[k], k > 0 ? &report.solutions[k - 1] : nullptr);
+    }
     if (!report.reduction.empty()) {
         out.Begin("Reduction Achieved  (1x, initial -> trim)");
         out.Lines(report.reduction);
@@ -470,6 +494,72 @@ void AddSolutions(ReportLayout& out, const BalanceReportContent& report) {
         out.Begin("Balance Quality (ISO 21940-11)");
         out.Lines(report.quality);
     }
+}
+
+void AddTrialWeights(ReportLayout& out, const BalanceReportContent& report) {
+    if (report.trialWeights.empty()) return;
+    out.Begin("Trial Weights");
+    for (const PlaneTrialContent& plane : report.trialWeights) {
+        out.Line(plane.title, 0, 0, true, true);
+        for (const std::string& entry : plane.entries) out.Line(entry, kGap * 2);
+        out.Line(plane.effective, kGap * 2);
+    }
+}
+
+// Lines for the technician and the customer to sign and date, side by side.
+void AddSignatures(ReportLayout& out, const BalanceReportContent& report) {
+    const double signRoom = kBodySize * 3;
+    out.Begin("Signatures");
+    const double height = kGap + kBodySize * 1.2 + signRoom + kBodySize;
+    out.Add(height, [&out, &report, signRoom](double top) {
+        QPainter& p = out.Painter();
+        const double column = out.Width() / 2;
+        const double nameTop = top + kGap;
+        const double y = nameTop + kBodySize * 1.2 + signRoom;
+        for (std::size_t k = 0; k < report.signatures.size() && k < 2; ++k) {
+            const auto& [role, name] = report.signatures[k];
+            const double left = double(k) * column;
+            const double right = left + column - kGap * 3;
+            p.setFont(Font(kBodySize, true));
+            p.setPen(kInk);
+            p.drawText(QRectF(left, nameTop, column - kGap, kBodySize * 1.4),
+                       Qt::AlignLeft | Qt::AlignTop, Q(role + (name.empty() ? "" : ": " + name)));
+            const double dateAt = left + (right - left) * 0.62;
+            p.setFont(Font(kBodySize));
+            p.drawText(QPointF(left, y), "Signature");
+            p.drawText(QPointF(dateAt, y), "Date");
+            p.setPen(QPen(kRuleInk, 0.6));
+            p.drawLine(QPointF(left + 45, y + 1), QPointF(dateAt - kGap, y + 1));
+            p.drawLine(QPointF(dateAt + 24, y + 1), QPointF(right, y + 1));
+        }
+    });
+}
+
+// What stays on the rotor, the comments and the signatures: the report's close.
+void AddClosing(ReportLayout& out, const BalanceReportContent& report) {
+    if (!report.closing.empty()) {
+        out.Begin("What Stays on the Rotor");
+        out.Line(
+            "Once the last solution's weights are mounted: every correction, and any trial "
+            "weights left on.",
+            0, 0, false, true);
+        for (const PlaneClosingContent& plane : report.closing) {
+            out.Line(plane.title, 0, 0, true, true);
+            if (plane.weights.rows.empty()) {
+                out.Line("No weight on this plane.");
+                continue;
+            }
+            AddTable(out, plane.weights,
+                     plane.weights.header.size() == 3 ? std::vector<double>{0.12, 0.28, 0.60}
+                                                      : std::vector<double>{0.35, 0.65});
+            out.Line(plane.resultant);
+        }
+    }
+    out.Begin("Comments");
+    if (report.comments.empty()) out.Line("None.");
+    out.Lines(report.comments);
+
+    AddSignatures(out, report);
 }
 
 }  // namespace
@@ -496,8 +586,10 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     out.Lines(report.configuration);
     out.Begin("Runs");
     AddTable(out, report.runs);
+    AddTrialWeights(out, report);
     AddPlots(out, report);
     AddSolutions(out, report);
+    AddClosing(out, report);
     out.Paint(device, report);
     return painter.end();
 }

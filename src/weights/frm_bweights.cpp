@@ -125,6 +125,7 @@ void frmBWeights::ShowPointer(int index, const DialPointer& pointer) {
 
 void frmBWeights::ShowWeightPointers() {
     veltrim::ShowWeightPointers(g_.Log.Planes[plane_ - 1], pointers_);
+    CWKnob1_->SetTrialWeightsRemoved(g_.Log.Planes[plane_ - 1].KeepTrialWeights == kFalse);
     for (int k = 1; k <= kWeightEntries + 1; ++k) ShowPointer(k, pointers_[std::size_t(k - 1)]);
 }
 
@@ -208,7 +209,7 @@ void frmBWeights::LocationModeClicked(int mode) {
 
 void frmBWeights::KeepClicked(bool keep) {
     if (loading_) return;
-    Change([&] { job_.KeepTrialWeights(plane_, keep); }, [] {});
+    Change([&] { job_.KeepTrialWeights(plane_, keep); }, [this] { ShowWeightPointers(); });
     if (!Frame3_->isHidden()) RecomputeShownSolution();
 }
 

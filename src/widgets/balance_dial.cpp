@@ -89,8 +89,11 @@ void DrawHub(QPainter& p, const DialLayout& layout) {
 }
 
 void DrawPointerLine(QPainter& p, const DialLayout& layout, double screenAngle,
-                     const QColor& colour, double width) {
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+                     const QColor& colour, double width, bool dashed) {
+    QPen pen(colour, width, Qt::SolidLine, dashed ? Qt::FlatCap : Qt::RoundCap);
+    // Dashes and gaps in pen widths, long enough to tell apart on a small printed dial.
+    if (dashed) pen.setDashPattern({3, 2.5});
+    p.setPen(pen);
     p.drawLine(layout.centre, PointAt(layout.centre, screenAngle, layout.pointerLength));
 }
 
@@ -134,6 +137,11 @@ void BalanceDial::SetPointer(int index, double scaleValue, bool visible) {
 
 double BalanceDial::PointerValue(int index) const {
     return IsPointerIndex(index) ? pointers_[index - 1].value : 0;
+}
+
+void BalanceDial::SetTrialWeightsRemoved(bool removed) {
+    trialWeightsRemoved_ = removed;
+    update();
 }
 
 bool BalanceDial::PointerVisible(int index) const {
@@ -187,9 +195,11 @@ void BalanceDial::Paint(QPainter& p, const QRectF& area) const {
         const double angle = ScreenAngleOf(pointer.value);
         if (!pointer.visible || std::isnan(angle)) continue;
         if (index <= kLastTrialPointer) {
-            DrawPointerLine(p, layout, angle, kTrialColour, std::max(1.0, layout.side * 0.007));
+            DrawPointerLine(p, layout, angle, kTrialColour, std::max(1.0, layout.side * 0.007),
+                            trialWeightsRemoved_);
         } else if (index == kResultantPointer) {
-            DrawPointerLine(p, layout, angle, kResultantColour, std::max(2.0, layout.side * 0.013));
+            DrawPointerLine(p, layout, angle, kResultantColour, std::max(2.0, layout.side * 0.013),
+                            trialWeightsRemoved_);
         } else {
             DrawSolutionPointer(p, layout, angle);
         }

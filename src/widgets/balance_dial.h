@@ -8,7 +8,8 @@ namespace veltrim {
 
 // The dial of the balance weights window: a rotor seen end-on with a degree scale and 13 pointers
 // (1..10 red: the trial weight entries, 11 blue: their resultant, 12 and 13 green: the solution).
-// It only shows what it is given and takes no input.
+// Trial weights that come off the rotor are drawn dashed. It only shows what it is given and
+// takes no input.
 class BalanceDial : public QWidget {
     Q_OBJECT
   public:
@@ -35,6 +36,10 @@ class BalanceDial : public QWidget {
     // Draws the dial into `area` of any painter, as lines and text, so a printer or a PDF gets
     // it sharp at any resolution.
     void Paint(QPainter& p, const QRectF& area) const;
+    // Whether the trial weights (pointers 1..11) are taken off before the correction is mounted:
+    // then they are drawn dashed, so they are not read as weights that stay on. Off at first.
+    void SetTrialWeightsRemoved(bool removed);
+    bool TrialWeightsRemoved() const { return trialWeightsRemoved_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -51,6 +56,7 @@ class BalanceDial : public QWidget {
 
     double zeroScreenAngle_ = 0;
     bool clockwise_ = true;
+    bool trialWeightsRemoved_ = false;
     std::array<Pointer, kPointers> pointers_{};  // pointer k at [k - 1]
 };
 

@@ -196,7 +196,8 @@ TEST(BalanceCommands, ReportWithPdfHandsTheContentToThePdfWriter) {
     ASSERT_EQ(written.solutions.size(), 1u);
     EXPECT_EQ(written.solutions[0].title, "Trial Balance Solution");
     ASSERT_EQ(written.solutions[0].planes.size(), 1u);
-    EXPECT_EQ(written.solutions[0].planes[0].correction, "8.944 @ 027\xC2\xB0");
+    EXPECT_EQ(written.solutions[0].planes[0].correction,
+              "8.944 units @ 027\xC2\xB0");  // no rotor data
     EXPECT_FALSE(std::filesystem::exists(folder / "job.rpt"));
 
     commands.SetPdfWriter([](FileSystem&, const std::string&, const BalanceReportContent&) {

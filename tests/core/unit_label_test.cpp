@@ -71,5 +71,40 @@ TEST(UnitLabelTest, ReadsTheNumberedChannelOnly) {
     EXPECT_EQ(UnitLabel(channels, -1), "");
 }
 
+// An accelerometer reads RMS g; integrated once a peak velocity, twice a peak-to-peak
+// displacement. A velocity pickup reads peak, integrated once peak-to-peak; probes read
+// peak-to-peak. The sensitivity stays per the sensor's own unit, g for every accelerometer.
+TEST(UnitLabelTest, TellsTheDetectionAndTheSensorsOwnUnit) {
+    const struct {
+        int16_t type;
+        int16_t integration;
+        const char* stored;
+        const char* detection;
+        const char* sensor;
+    } cases[] = {
+        {kAccelerometer, 0, "g's", "RMS", "g"},    {kAccelerometer, 0, "m/s2", "RMS", "m/s2"},
+        {kAccelerometer, 1, "g's", "pk", "g"},     {kAccelerometer, 2, "g's", "pk-pk", "g"},
+        {kAccelerometer, 2, "m/s2", "pk-pk", "g"},  // integration takes the readings in g
+        {kVelocity, 0, "ips", "pk", "ips"},        {kVelocity, 1, "mm/s", "pk-pk", "mm/s"},
+        {kVelocity, 2, "ips", "", "ips"},  // no known quantity
+        {kXProbe, 0, "mils", "pk-pk", "mils"},     {kYProbe, 0, "\xB5m", "pk-pk", "\xC2\xB5m"},
+        {kZProbe, 1, "mils", "", "mils"},          {kTach, 0, "RPM", "", "RPM"},
+        {kUnused, 0, "none", "", "none"},
+    };
+    for (const auto& c : cases) {
+        ChannelConfig channels;
+        channels.ChannelType[2] = c.type;
+        channels.Integration[2] = c.integration;
+        channels.Units[2] = c.stored;
+        EXPECT_EQ(DetectionLabel(channels, 3), c.detection)
+            << "type " << c.type << ", integration " << c.integration;
+        EXPECT_EQ(SensorUnit(channels, 3), c.sensor)
+            << "type " << c.type << ", integration " << c.integration;
+    }
+    ChannelConfig channels;
+    EXPECT_EQ(DetectionLabel(channels, 0), "");
+    EXPECT_EQ(SensorUnit(channels, 9), "");
+}
+
 }  // namespace
 }  // namespace veltrim

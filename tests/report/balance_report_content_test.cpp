@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/global_values.h"
 #include "core/rotor_data.h"
@@ -128,7 +131,9 @@ TEST(BalanceReportContent, ReductionFromInitialToTrim) {
     }
 }
 
-// A plane on fixed positions mounts the split weights, and the dial points at both.
+// A plane on fixed positions mounts the split weights, each on its position (every 30 degrees
+// from 0: 30 is position 2, 60 position 3), and the dial points at both. Without rotor data the
+// weights are in the job's own weight units.
 TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     Job job;
     SetUpJob(job, 0, 0);
@@ -142,10 +147,10 @@ TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     ASSERT_EQ(report.solutions.size(), 1u);
     ASSERT_EQ(report.solutions[0].planes.size(), 1u);
     const PlaneSolutionContent& plane = report.solutions[0].planes[0];
-    EXPECT_EQ(plane.correction, "2.000 @ 045\xC2\xB0");
+    EXPECT_EQ(plane.correction, "2.000 units @ 045\xC2\xB0");
     ASSERT_EQ(plane.mounted.size(), 2u);
-    EXPECT_EQ(plane.mounted[0], "1.500 @ 030\xC2\xB0");
-    EXPECT_EQ(plane.mounted[1], ".7500 @ 060\xC2\xB0");
+    EXPECT_EQ(plane.mounted[0], "position 2:  1.500 units @ 030\xC2\xB0");
+    EXPECT_EQ(plane.mounted[1], "position 3:  .7500 units @ 060\xC2\xB0");
     EXPECT_TRUE(plane.pointers[11].visible);
     EXPECT_EQ(plane.pointers[11].angle, 30);
     EXPECT_TRUE(plane.pointers[12].visible);
@@ -178,9 +183,9 @@ TEST(BalanceReportContent, HoldsTheTrialAndTheTrimSolution) {
         const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
         ASSERT_EQ(report.solutions.size(), 2u);
         EXPECT_EQ(report.solutions[0].title, "Trial Balance Solution");
-        EXPECT_EQ(report.solutions[0].planes.at(0).correction, ".7071 @ 045\xC2\xB0");
+        EXPECT_EQ(report.solutions[0].planes.at(0).correction, ".7071 units @ 045\xC2\xB0");
         EXPECT_EQ(report.solutions[1].title, "Trim Balance Solution");
-        EXPECT_EQ(report.solutions[1].planes.at(0).correction, ".1768 @ 045\xC2\xB0");
+        EXPECT_EQ(report.solutions[1].planes.at(0).correction, ".1768 units @ 045\xC2\xB0");
         // The shown solution and its mode stay as they were.
         EXPECT_EQ(job.g.TrimMode, trimShown ? kTrue : kFalse);
         EXPECT_EQ(job.g.SolutionValid, trimShown ? kTrue : kFalse);
@@ -220,7 +225,7 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     ASSERT_EQ(report.solutions.size(), 2u);
     const SolutionContent& trim = report.solutions[1];
     EXPECT_EQ(trim.planes.at(0).confidence,
-              "95 % confidence: \xC2\xB1 .0260 @ \xC2\xB1 8.4\xC2\xB0");
+              "95 % confidence: \xC2\xB1 .0260 g @ \xC2\xB1 8.4\xC2\xB0");
     EXPECT_EQ(trim.method, "");  // one sensor, one plane: least squares is the only answer
     EXPECT_EQ(trim.peak, "Largest predicted 1x:  0.00");
     EXPECT_EQ(report.quality,
@@ -268,8 +273,10 @@ TEST(BalanceReportContent, NamesThePlaneWhoseReadingsAreTooUnsteady) {
         const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
         ASSERT_EQ(report.solutions.size(), 2u);
         const SolutionContent& trim = report.solutions[1];
+        // The spread is in the plane's weight unit: the rotor data's grams, else "units".
         EXPECT_EQ(trim.planes.at(0).confidence,
-                  "95 % confidence: \xC2\xB1 .1732 @ \xC2\xB1 56\xC2\xB0");
+                  std::string("95 % confidence: \xC2\xB1 .1732 ") + (rotorData ? "g" : "units") +
+                      " @ \xC2\xB1 56\xC2\xB0");
         const std::vector<std::string>& warnings = trim.warnings;
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), unsteady), rotorData ? 0 : 1)
             << (rotorData ? "with" : "without") << " rotor data";
@@ -278,6 +285,222 @@ TEST(BalanceReportContent, NamesThePlaneWhoseReadingsAreTooUnsteady) {
                              report.solutions[0].warnings.end(), unsteady),
                   0);
     }
+}
+
+// The solution host of a job solved in a test: no step to select, nothing to show.
+struct QuietHost : SolutionHost {
+    void SelectStep(int) override {}
+    void ShowResults() override {}
+};
+
+// Rotor data of one plane whose weights are in `unit`.
+RotorData OnePlaneRotor(CorrectionWeightUnit unit) {
+    RotorData rotor;
+    rotor.mass = 10;
+    rotor.grade = 6.3;
+    rotor.planes = {{100, unit}};
+    return rotor;
+}
+
+// Entries 1 @ 0 and 1 @ 90 make 1.414 @ 45; each weight carries the plane's unit from the rotor
+// data, or the job's own weight units without them; the plane says whether they stay on.
+TEST(BalanceReportContent, ListsEveryTrialWeightWithItsUnitAndWhetherItStaysOn) {
+    const struct {
+        bool keep;
+        std::optional<CorrectionWeightUnit> unit;
+        const char* unitText;
+        const char* fate;
+    } cases[] = {
+        {true, std::nullopt, "units", "left on the rotor"},
+        {false, CorrectionWeightUnit::Ounce, "oz", "removed before the correction"},
+        {true, CorrectionWeightUnit::Gram, "g", "left on the rotor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unitText);
+        Job job;
+        SetUpJob(job, 0, 0);
+        PlaneTrialWeights& trial = job.g.Log.Planes[0];
+        trial.WeightMag[0] = 1;
+        trial.WeightMag[3] = 1;  // an entry after empty ones
+        trial.WeightAngle[3] = 90;
+        trial.KeepTrialWeights = c.keep ? kTrue : kFalse;
+        if (c.unit) job.g.Rotor = OnePlaneRotor(*c.unit);
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        ASSERT_EQ(report.trialWeights.size(), 1u);
+        const PlaneTrialContent& plane = report.trialWeights[0];
+        const std::string u = c.unitText;
+        EXPECT_EQ(plane.title,
+                  std::string("Balance Plane 1  (any location):  trial weights ") + c.fate);
+        EXPECT_EQ(plane.entries,
+                  (std::vector<std::string>{"Trial weight 1:  1.000 " + u + " @ 000\xC2\xB0",
+                                            "Trial weight 4:  1.000 " + u + " @ 090\xC2\xB0"}));
+        EXPECT_EQ(plane.effective, "Effective trial weight:  1.414 " + u + " @ 045\xC2\xB0");
+    }
+    // No entry: nothing is left on or removed, and the resultant is the zero vector at 90
+    // degrees, " 0.00" as the text report prints it.
+    Job job;
+    SetUpJob(job, 0, 0);
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    ASSERT_EQ(report.trialWeights.size(), 1u);
+    EXPECT_EQ(report.trialWeights[0].title,
+              "Balance Plane 1  (any location):  no trial weight entered");
+    EXPECT_TRUE(report.trialWeights[0].entries.empty());
+    EXPECT_EQ(report.trialWeights[0].effective,
+              "Effective trial weight:   0.00 units @ 090\xC2\xB0");
+}
+
+// The job of HoldsTheTrialAndTheTrimSolution, the trim solution shown. Removed, the trial
+// correction -4 / (-4 + 4j) = 0.7071 @ 45 goes on instead of the trial weight; left on, it is
+// -4j / (-4 + 4j) = 0.7071 @ 135 beside the 1 @ 0, which comes to the same 0.5 + 0.5j. The trim
+// correction 0.1768 @ 45 joins either way, so the rotor ends with 0.625 + 0.625j = 0.8839 @ 45.
+TEST(BalanceReportContent, SaysBesideOrInsteadOfTheTrialWeightsAndWhatStaysOn) {
+    const std::string deg = "\xC2\xB0";
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "left on" : "removed");
+        Job job;
+        SetUpJob(job, 0, 0);
+        SetRun(job.g, 0, 1800, 4, 0);
+        SetRun(job.g, 1, 1800, 4, 90);
+        SetRun(job.g, 2, 1800, 1, 0);
+        job.g.Log.Planes[0].WeightMag[0] = 1;
+        job.g.Log.Planes[0].KeepTrialWeights = keep ? kTrue : kFalse;
+        QuietHost host;
+        job.g.TrimMode = kTrue;
+        job.calcs.BalanceSolution(host);
+        ASSERT_EQ(job.g.SolutionValid, kTrue);
+
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        ASSERT_EQ(report.solutions.size(), 2u);
+        const PlaneSolutionContent& trial = report.solutions[0].planes.at(0);
+        const PlaneSolutionContent& trim = report.solutions[1].planes.at(0);
+        EXPECT_EQ(trial.correction, keep ? ".7071 units @ 135" + deg : ".7071 units @ 045" + deg);
+        EXPECT_EQ(trial.mountNote, keep ? "beside the trial weights (left on)"
+                                        : "instead of the trial weights (removed)");
+        EXPECT_EQ(trim.mountNote,
+                  keep ? "beside the trial weights (left on) and the trial correction"
+                       : "beside the trial correction (trial weights removed)");
+        EXPECT_EQ(trial.trialWeightsRemoved, !keep);
+        EXPECT_EQ(trim.trialWeightsRemoved, !keep);
+
+        ASSERT_EQ(report.closing.size(), 1u);
+        const PlaneClosingContent& closing = report.closing[0];
+        EXPECT_EQ(closing.weights.header,
+                  (std::vector<std::string>{"Weight @ Angle", "What it is"}));
+        std::vector<std::vector<std::string>> rows;
+        if (keep) rows.push_back({"1.000 units @ 000" + deg, "trial weight 1"});
+        rows.push_back(
+            {keep ? ".7071 units @ 135" + deg : ".7071 units @ 045" + deg, "trial correction"});
+        rows.push_back({".1768 units @ 045" + deg, "trim correction"});
+        EXPECT_EQ(closing.weights.rows, rows);
+        EXPECT_EQ(closing.resultant,
+                  "Resultant of the weights on the plane:  .8839 units @ 045" + deg);
+    }
+}
+
+// Twelve positions from 0; the trial weight 1 @ 30 is left on and the trial correction is split
+// 1.5 @ 30 and 0.75 @ 60: position 2 carries 2.5, position 3 0.75, and together they make
+// (2.165 + 0.375, 1.25 + 0.650) = 3.172 @ 36.8.
+TEST(BalanceReportContent, AddsUpWhatStaysOnEachFixedPosition) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    job.g.Setup.Planes.LocationMode[0] = 1;
+    job.g.Setup.Planes.LocationCount[0] = 12;
+    job.g.Log.Planes[0].WeightMag[0] = 1;
+    job.g.Log.Planes[0].WeightAngle[0] = 30;
+    job.g.Log.Planes[0].KeepTrialWeights = kTrue;
+    job.g.Rotor = OnePlaneRotor(CorrectionWeightUnit::Gram);
+    job.g.SolutionValid = kTrue;
+    job.calcs.CorrectionWeights[0] = {2, 40};
+    job.calcs.SplitWeightsLow[0] = {1.5f, 30};
+    job.calcs.SplitWeightsHigh[0] = {0.75f, 60};
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    ASSERT_EQ(report.closing.size(), 1u);
+    const PlaneClosingContent& closing = report.closing[0];
+    EXPECT_EQ(closing.title, "Balance Plane 1  (12 fixed positions from 000\xC2\xB0)");
+    EXPECT_EQ(closing.weights.header,
+              (std::vector<std::string>{"Position", "Weight @ Angle", "Made of"}));
+    EXPECT_EQ(closing.weights.rows,
+              (std::vector<std::vector<std::string>>{
+                  {"2", "2.500 g @ 030\xC2\xB0", "trial weight 1 (1.000)"},
+                  {"", "", "trial correction (1.500)"},
+                  {"3", ".7500 g @ 060\xC2\xB0", "trial correction (.7500)"}}));
+    EXPECT_EQ(closing.resultant, "Resultant of the weights on the plane:  3.172 g @ 037\xC2\xB0");
+}
+
+// The parties at the top, empty ones left out; the technician named there heads the report and
+// signs; the comments whole, in the text report's order, an unused slot left out.
+TEST(BalanceReportContent, NamesThePartiesKeepsTheCommentsWholeAndLeavesRoomToSign) {
+    const struct {
+        ReportParties parties;
+        std::vector<std::string> lines;
+        const char* technician;
+    } cases[] = {
+        {{"Acme Mills", "", "ID fan", "F-7", "J. Ortega"},
+         {"Customer: Acme Mills", "Machine: ID fan  (tag F-7)"},
+         "J. Ortega"},
+        {{"", "North yard", "", "F-7", ""}, {"Site: North yard", "Machine tag: F-7"}, ""},
+        {{}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parties.customer + "/" + c.parties.site);
+        Job job;
+        SetUpJob(job, 0, 0);
+        job.g.Parties = c.parties;
+        AnalyzerConfig& a = job.g.Setup.Analyzer;
+        const std::string longText =
+            "Coupling guard refitted; motor bearing NDE runs warm, recheck in two weeks at speed";
+        a.CommentDate[0] = 46024.5;  // 2 January 2026, noon
+        a.CommentInitials[0].AssignBytes("AB");
+        a.CommentText[0].AssignBytes(longText);
+        a.CommentDate[2] = 46025.25;
+        a.CommentInitials[2].AssignBytes("CD");
+        a.CommentText[2].AssignBytes("Second");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        EXPECT_EQ(report.parties, c.lines);
+        const std::string technician =
+            *c.technician ? c.technician : "CD";  // else the newest comment's
+        EXPECT_NE(
+            std::find(report.header.begin(), report.header.end(), "Technician: " + technician),
+            report.header.end());
+        EXPECT_EQ(report.comments,
+                  (std::vector<std::string>{"02-Jan-2026 12:00:00  AB  " + longText,
+                                            "03-Jan-2026 06:00:00  CD  Second"}));
+        ASSERT_EQ(report.signatures.size(), 2u);
+        EXPECT_EQ(report.signatures[0],
+                  (std::pair<std::string, std::string>{"Technician", c.technician}));
+        EXPECT_EQ(report.signatures[1],
+                  (std::pair<std::string, std::string>{"Customer", c.parties.customer}));
+    }
+}
+
+// A velocity pickup at 100 mV/ips reads peak ips; an accelerometer at 100 mV/g integrated twice
+// reads peak-to-peak mils; each sensitivity in the sensor's own unit.
+TEST(BalanceReportContent, GivesEveryReadingItsUnitAndDetection) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    ChannelConfig& c = job.g.Setup.Channels;
+    job.g.SetChannelType(3, kAccelerometer);
+    c.ChannelName[2].AssignBytes("Outboard");
+    c.EuPerVolt[2] = 10;
+    job.g.Log.ResponseCount = 2;
+    job.g.RecomputeDerived();
+    SetRun(job.g, 0, 1800, 0.5f, 10);
+    SetRun(job.g, 2, 1800, 0.25f, 10);
+    SetRun(job.g, 1, 1800, 0.7f, 10);
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    ASSERT_GE(report.configuration.size(), 2u);
+    EXPECT_EQ(report.configuration[0],
+              "Ch 2  Fan Brg:  velocity pickup,  100.0 mV/ips;  readings in ips pk");
+    EXPECT_EQ(report.configuration[1],
+              "Ch 3  Outboard:  accelerometer,  100.0 mV/g, integrated twice;  readings in "
+              "~~mils pk-pk");
+    ASSERT_FALSE(report.runs.rows.empty());
+    EXPECT_EQ(report.runs.rows[0].back(), "ips pk");
+    EXPECT_EQ(report.runs.rows[1].back(), "~~mils pk-pk");
+    ASSERT_EQ(report.plots.size(), 2u);
+    EXPECT_EQ(report.plots[0].title, "Ch 2  Fan Brg  (ips pk)");
+    ASSERT_EQ(report.reduction.size(), 2u);
+    EXPECT_EQ(report.reduction[0], "Ch 2  Fan Brg:  .5000 -> .2500 ips pk  (50.0 % less)");
 }
 
 }  // namespace

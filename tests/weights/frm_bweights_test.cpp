@@ -246,13 +246,18 @@ class FrmBWeightsTest : public QObject {
                     .startsWith("Influence Coefficients:  \n    (Wt/EU , Angle)      \n"));
         QVERIFY(WeightsRig::Control<BalanceDial>(w, "CWKnob1")->PointerVisible(12));
 
-        // Remove and Keep recompute the shown solution at once.
+        // Remove and Keep recompute the shown solution at once; the dial dashes the trial
+        // weights that come off.
         const QString kept = results->text();
+        auto* dial = WeightsRig::Control<BalanceDial>(w, "CWKnob1");
+        QVERIFY(!dial->TrialWeightsRemoved());
         WeightsRig::Control<QRadioButton>(w, "optWT_0")->click();
         QCOMPARE(rig.g.Log.Planes[0].KeepTrialWeights, kFalse);
         QVERIFY(results->text() != kept);
+        QVERIFY(dial->TrialWeightsRemoved());
         WeightsRig::Control<QRadioButton>(w, "optWT_1")->click();
         QCOMPARE(results->text(), kept);
+        QVERIFY(!dial->TrialWeightsRemoved());
 
         rig.StepOn();            // to the trim run, the correction mounted
         rig.TakeRunAndStepOn();  // the trim run, then the trim solution

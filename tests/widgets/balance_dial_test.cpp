@@ -216,6 +216,57 @@ class BalanceDialTest : public QObject {
         QVERIFY(image == expected);
     }
 
+    // Trial weights that come off are dashed: along a trial pointer and the resultant the colour
+    // breaks off and starts again; kept ones, and the solution either way, run unbroken.
+    void drawsRemovedTrialWeightsDashed() {
+        struct Along {
+            int colouredRuns = 0;  // stretches of the pointer's colour, counted outwards
+            int gaps = 0;          // pixels between the first and last coloured ones
+        };
+        auto along = [](const QImage& image, double screenAngle, bool (*colour)(QRgb)) {
+            Along seen;
+            bool inside = false;
+            int lastColoured = -1, gapsSoFar = 0;
+            for (int radius = 12; radius <= 50; ++radius) {
+                const bool coloured = colour(image.pixel(PixelAt(image, screenAngle, radius)));
+                if (coloured && !inside) ++seen.colouredRuns;
+                if (coloured) {
+                    if (lastColoured >= 0) seen.gaps += gapsSoFar;
+                    gapsSoFar = 0;
+                    lastColoured = radius;
+                } else if (lastColoured >= 0) {
+                    ++gapsSoFar;
+                }
+                inside = coloured;
+            }
+            return seen;
+        };
+        for (bool removed : {false, true}) {
+            BalanceDial dial;
+            QVERIFY(!dial.TrialWeightsRemoved());
+            dial.SetTrialWeightsRemoved(removed);
+            QCOMPARE(dial.TrialWeightsRemoved(), removed);
+            dial.SetPointer(1, 90, true);    // 3 o'clock
+            dial.SetPointer(11, 180, true);  // 6 o'clock
+            dial.SetPointer(12, 270, true);  // 9 o'clock
+            const QImage image = Render(dial, QSize(200, 200));
+            const Along trial = along(image, 90, IsRed);
+            const Along resultant = along(image, 180, IsBlue);
+            const Along solution = along(image, 270, IsGreen);
+            if (removed) {
+                QVERIFY2(trial.colouredRuns >= 3 && trial.gaps >= 4,
+                         qPrintable(QString("%1 runs").arg(trial.colouredRuns)));
+                QVERIFY2(resultant.colouredRuns >= 3 && resultant.gaps >= 4,
+                         qPrintable(QString("%1 runs").arg(resultant.colouredRuns)));
+            } else {
+                QCOMPARE(trial.colouredRuns, 1);
+                QCOMPARE(resultant.colouredRuns, 1);
+            }
+            QCOMPARE(solution.colouredRuns, 1);
+            QCOMPARE(solution.gaps, 0);
+        }
+    }
+
     void paintsInsideTheWidgetFromSmallToLarge_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("small") << QSize(150, 150);
