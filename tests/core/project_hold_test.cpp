@@ -113,9 +113,13 @@ TEST_F(ProjectHoldTest, TakersRacingForOneProjectNeverHoldItTogether) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
-            for (int round = 0; round < kRounds;) {
+            // A hold that cannot be taken at all ends the thread short of its rounds.
+            int round = 0;
+            for (int failed = 0; round < kRounds && failed < 1000;) {
                 ProjectHold hold;
-                if (hold.Take(project, self, milliseconds(0)) != Outcome::Taken) {
+                const Outcome outcome = hold.Take(project, self, milliseconds(0));
+                if (outcome != Outcome::Taken) {
+                    failed += outcome == Outcome::Failed;
                     std::this_thread::yield();
                     continue;
                 }
@@ -127,7 +131,7 @@ TEST_F(ProjectHoldTest, TakersRacingForOneProjectNeverHoldItTogether) {
                 hold.Release();
                 ++round;
             }
-            ++done;
+            if (round == kRounds) ++done;
         });
     }
     for (std::thread& thread : threads) thread.join();
