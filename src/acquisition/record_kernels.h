@@ -8,19 +8,52 @@
 // order of their float additions, and in FMA's single rounding.
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string_view>
 
 namespace veltrim {
 
 inline constexpr std::size_t kLanes = 8;
 
-double Mean(std::span<const float> x);
+// The sets of loops: plain C++ (which the compiler may still vectorise), the record pass and the
+// dot products written out in SSE2, or everything eight floats wide in AVX2 and FMA. Plain and
+// SSE2 share the loops that have no SSE2 version of their own.
+enum class RecordKernels { Plain, Sse2, Avx2 };
+
+// The variable that chooses the kernels for a whole run, to try a set the processor would not be
+// given (the suite runs its block-processing tests under each).
+inline constexpr const char* kRecordKernelsVariable = "VELTRIM_RECORD_KERNELS";
+
+// "plain", "sse2" or "avx2"; nothing for any other name.
+std::optional<RecordKernels> RecordKernelsNamed(std::string_view name);
+const char* RecordKernelsName(RecordKernels kernels);
+// Whether this build has the set, and the processor runs it.
+bool Available(RecordKernels kernels);
+// The set `asked` names (null: none) where it is available; else the widest available one. A
+// set asked for but not available gives the widest below it.
+RecordKernels ChooseRecordKernels(const char* asked);
+// The set the calls without one of their own use: chosen once, by kRecordKernelsVariable.
+RecordKernels ChosenRecordKernels();
+
+// Each kernel below comes in two forms: with the set to run (a set that is not available runs as
+// the widest below it), and without, in the chosen set.
+
+double Mean(RecordKernels kernels, std::span<const float> x);
+inline double Mean(std::span<const float> x) { return Mean(ChosenRecordKernels(), x); }
 
 // Whether every one of n samples is a finite number.
-bool AllFinite(const float* x, std::size_t n);
+bool AllFinite(RecordKernels kernels, const float* x, std::size_t n);
+inline bool AllFinite(const float* x, std::size_t n) {
+    return AllFinite(ChosenRecordKernels(), x, n);
+}
 
 // centred = raw - mean, over n samples.
-void SubtractMean(const float* raw, float mean, float* centred, std::size_t n);
+void SubtractMean(RecordKernels kernels, const float* raw, float mean, float* centred,
+                  std::size_t n);
+inline void SubtractMean(const float* raw, float mean, float* centred, std::size_t n) {
+    SubtractMean(ChosenRecordKernels(), raw, mean, centred, n);
+}
 
 // The highest and lowest of a record's samples after its first.
 struct Extremes {
@@ -33,7 +66,11 @@ struct DotPair {
     double first = 0;
     double second = 0;
 };
-DotPair DotWithPair(const float* x, const float* cosine, const float* sine, std::size_t n);
+DotPair DotWithPair(RecordKernels kernels, const float* x, const float* cosine, const float* sine,
+                    std::size_t n);
+inline DotPair DotWithPair(const float* x, const float* cosine, const float* sine, std::size_t n) {
+    return DotWithPair(ChosenRecordKernels(), x, cosine, sine, n);
+}
 
 // The tables cos and sin of a sinusoid over a record, or none.
 struct PhasorTables {
@@ -71,13 +108,24 @@ inline void PrepareSamples(const float* raw, float mean, float euPerVolt, const 
 // The one pass over a channel's raw record: with c = raw - mean, time = c * euPerVolt and
 // windowed = c * window (c itself when window is null), over n samples. With tables, the
 // windowed record's sums against them are taken on the way, sparing a second pass for the 1x.
-RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const float* window,
-                         const PhasorTables& tables, float* windowed, float* time, std::size_t n);
+RecordSums PrepareRecord(RecordKernels kernels, const float* raw, float mean, float euPerVolt,
+                         const float* window, const PhasorTables& tables, float* windowed,
+                         float* time, std::size_t n);
+inline RecordSums PrepareRecord(const float* raw, float mean, float euPerVolt, const float* window,
+                                const PhasorTables& tables, float* windowed, float* time,
+                                std::size_t n) {
+    return PrepareRecord(ChosenRecordKernels(), raw, mean, euPerVolt, window, tables, windowed,
+                         time, n);
+}
 
 // cosine + j sine = (c + j s) (fromCos + j fromSin), over n values: a stretch of a sinusoid's
 // tables turned to a later start.
-void TurnPhasors(const float* fromCos, const float* fromSin, float c, float s, float* cosine,
-                 float* sine, std::size_t n);
+void TurnPhasors(RecordKernels kernels, const float* fromCos, const float* fromSin, float c,
+                 float s, float* cosine, float* sine, std::size_t n);
+inline void TurnPhasors(const float* fromCos, const float* fromSin, float c, float s, float* cosine,
+                        float* sine, std::size_t n) {
+    TurnPhasors(ChosenRecordKernels(), fromCos, fromSin, c, s, cosine, sine, n);
+}
 
 // A real record's transform as RealFft leaves it, packed: the complex transform Z of its h
 // sample pairs, with the turns e^(-j 2 pi k / 2h) as twiddleCos and twiddleSin.
@@ -91,8 +139,12 @@ struct PackedTransform {
 // amplitude[k] = sqrt(weight[k] * |X[k]|^2) for the record's bins X[k], k = 0..lines-1
 // (lines <= h), each unpacked on the way: the weights carry every per-line factor, a zero weight
 // cuts the line. Returns the sum of the squared amplitudes, the spectrum's power.
-double AmplitudesOfPacked(const PackedTransform& transform, const float* weight, float* amplitude,
-                          std::size_t lines);
+double AmplitudesOfPacked(RecordKernels kernels, const PackedTransform& transform,
+                          const float* weight, float* amplitude, std::size_t lines);
+inline double AmplitudesOfPacked(const PackedTransform& transform, const float* weight,
+                                 float* amplitude, std::size_t lines) {
+    return AmplitudesOfPacked(ChosenRecordKernels(), transform, weight, amplitude, lines);
+}
 
 // The peak-to-peak of a record by the analyzer's running peaks: both start from the opposite
 // ends of full scale, and a sample that sets a new high is not also tested as a low.

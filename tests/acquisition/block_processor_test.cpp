@@ -278,6 +278,29 @@ TEST_F(BlockProcessorTest, OneTimesAndOverallReadThePhysicalAmplitude) {
     }
 }
 
+// Probes on channels 2 to 4 read 0.2 V of 1x at 5 mils per volt, 1 mil peak, around a -8 V gap;
+// at 1920 RPM a turn is 80 samples, so each record meets its crest and its trough exactly. Their
+// records start on the crest, a quarter turn later and half a turn later: 2.0 mils peak to peak
+// each, whether the first sample is the highest, neither, or the lowest.
+TEST_F(BlockProcessorTest, AProbeReadsItsPeakToPeakWhereverItsRecordStarts) {
+    SetTach({1920, 1, false});
+    const double starts[] = {0, 90, 180};
+    for (int k = 0; k < 3; ++k) {
+        const int c = 2 + k;
+        SetChannel(c, k == 0 ? kXProbe : k == 1 ? kYProbe : kZProbe, 5);
+        std::span<float> x = Channel(c);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double degrees = starts[k] + 360.0 * double(i) / 80;
+            x[i] = float(-8 + 0.2 * std::cos(degrees * kPi / 180));
+        }
+    }
+    StartAndProcess();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(Run().Overall[std::size_t(1 + k)], 2.0, 1e-4)
+            << "record starting at " << starts[k] << " degrees";
+    }
+}
+
 TEST_F(BlockProcessorTest, AConfigurationEditTakesEffectWithoutARestart) {
     SetTach({1787, 1, false});
     SetChannel(2, kAccelerometer, 10);

@@ -15,19 +15,22 @@ namespace {
 TEST(BalanceQuality, PermissibleUnbalanceFollowsTheGradeFormula) {
     struct Case {
         double grade, massKg, rpm, gmm;
+        double share;  // of gmm: the constant's 9549 stands 1.05e-4 from 9550, 3.1e-5 from 9549.3
     };
     const std::vector<Case> cases = {
         // G 6.3 at 3000 r/min allows e_per = 6.3 / (2 pi 3000 / 60) = 20.05 um, about the
         // 20 g mm/kg read off the standard's chart; 100 kg then allow 2005 g mm.
-        {6.3, 100, 3000, 9549 * 6.3 * 100 / 3000.0},
-        {6.3, 1, 3000, 20.0529},
-        {2.5, 1, 3000, 7.9575},
+        // 9549 x 6.3 = 60158.7; / 3000 = 20.0529 exactly.
+        {6.3, 100, 3000, 2005.29, 1e-6},
+        {6.3, 1, 3000, 20.0529, 1e-6},
+        {2.5, 1, 3000, 7.9575, 1e-6},  // 9549 x 2.5 = 23872.5; / 3000
         // The toolkit's tab at its defaults (1000 lb, 3600 RPM, G 2.5) with the exact constant
-        // in place of its 5.9: 1000 * 6.015 * 2.5 / 3600 = 4.177 oz in = 3008 g mm.
-        {2.5, 1000 * kKilogramsPerPound, 3600, 4.17708 * kGramsPerOunce * 25.4},
+        // in place of its 5.9: 1000 * 6.015 * 2.5 / 3600 = 4.177 oz in = 3008 g mm. 6.015 is
+        // 9549 x 0.45359237 / 720.078 = 6.01508 rounded, 1.3e-5 low.
+        {2.5, 1000 * kKilogramsPerPound, 3600, 4.17708 * kGramsPerOunce * 25.4, 3e-5},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(PermissibleUnbalance(c.grade, c.massKg, c.rpm), c.gmm, 2e-4 * c.gmm)
+        EXPECT_NEAR(PermissibleUnbalance(c.grade, c.massKg, c.rpm), c.gmm, c.share * c.gmm)
             << "G " << c.grade << ", " << c.massKg << " kg, " << c.rpm << " RPM";
     }
 }
@@ -127,6 +130,19 @@ TEST_F(BalanceQualityJob, TheTrimRunsResidualIsJudgedAgainstTheGrade) {
     quality = AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
     ASSERT_TRUE(quality);
     EXPECT_NEAR(quality->speedRpm, 2990, 1e-3);
+}
+
+// A rotor weighed in pounds is judged on its mass in kilograms: 264.555 lb x 0.45359237 = 120.0 kg,
+// and 9549 x 6.3 x 120 / 1800 = 4010.6 g mm at G 6.3 and 1800 RPM.
+TEST_F(BalanceQualityJob, ARotorWeighedInPoundsIsJudgedOnItsKilograms) {
+    g.Rotor->mass = 264.555;
+    g.Rotor->massUnit = MassUnit::Pound;
+    g.Rotor->serviceSpeedRpm = 1800;
+    EXPECT_NEAR(g.Rotor->MassKg(), 120.0, 1e-3);
+    std::string why;
+    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
+    ASSERT_TRUE(quality) << why;
+    EXPECT_NEAR(quality->permissibleTotal, 4010.6, 0.5);
 }
 
 TEST_F(BalanceQualityJob, NotJudgedWithoutWhatItNeeds) {

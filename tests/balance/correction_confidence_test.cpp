@@ -90,11 +90,12 @@ class CorrectionConfidenceTest : public test::BalanceJobFixture {
         ASSERT_TRUE(g.SolutionValid);
         const std::vector<CorrectionConfidence> confidence = ConfidenceOfSolution(g, calcs);
         ASSERT_EQ(confidence.size(), 2u);
+        // A normal spread's 95 % half-width is 1.96 standard deviations.
         for (std::size_t p = 0; p < 2; ++p) {
             ASSERT_TRUE(confidence[p].known) << confidence[p].unknownReason;
-            EXPECT_NEAR(confidence[p].weight95 / kCoverage95, mc[p].weight, 0.1 * mc[p].weight)
+            EXPECT_NEAR(confidence[p].weight95 / 1.96, mc[p].weight, 0.1 * mc[p].weight)
                 << "plane " << p + 1;
-            EXPECT_NEAR(confidence[p].angle95 / kCoverage95, mc[p].angle, 0.1 * mc[p].angle)
+            EXPECT_NEAR(confidence[p].angle95 / 1.96, mc[p].angle, 0.1 * mc[p].angle)
                 << "plane " << p + 1;
         }
     }

@@ -100,6 +100,41 @@ class AnalyzerChoiceWindowTest : public QObject {
         QCOMPARE(rig.AnalyzerLabel(), QString("Simulated analyzer"));
     }
 
+    // A channel map typed for the recording chosen before, and nothing else changed: the
+    // analyzer takes it, the choice file keeps it, and the dialog shows it when opened again.
+    void AChannelMapTypedIsKept() {
+        AnalyzerRig rig;
+        const QString recording = QString::fromStdString(rig.folder / "site.wav");
+        rig.ChooseRecording(recording);
+        rig.WithDialog([&](frmConfig& dialog) {
+            auto* map = dialog.findChild<QLineEdit*>("txtChannelMap");
+            QCOMPARE(map->text(), QString());  // each channel from its own input
+            map->setFocus();
+            QTest::keyClicks(map, "2,1");
+            dialog.findChild<QPushButton*>("cmdOK")->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(rig.messages.texts.empty());
+        rig.WithDialog([&](frmConfig& dialog) {
+            QCOMPARE(dialog.findChild<QLineEdit*>("txtChannelMap")->text(), QString("2,1"));
+            QCOMPARE(dialog.findChild<QLineEdit*>("txtRecording")->text(), recording);
+        });
+        // Channel 1 from input 2, channel 2 from input 1, the others from their own.
+        const ChannelMap expected = {2, 1, 3, 4, 5, 6, 7, 8};
+        auto sameMap = [&](const ChannelMap& map) {
+            for (int c = 0; c < kChannels; ++c) {
+                if ((map[c] == 0 ? c + 1 : map[c]) != expected[c]) return false;
+            }
+            return true;
+        };
+        QVERIFY(sameMap(rig.window->Job().AnalyzerChosen().stream.map));
+        std::string error;
+        const std::optional<AnalyzerChoice> kept =
+            ReadAnalyzerSettings(rig.fs, rig.folder.Path(), error);
+        QVERIFY2(kept, error.c_str());
+        QVERIFY(sameMap(kept->stream.map));
+    }
+
     void RecordToFileKeepsTheBlocksAcquired() {
         AnalyzerRig rig;
         const QString path = QString::fromStdString(rig.folder / "session.flac");

@@ -124,6 +124,26 @@ TEST_F(ProjectAccessTest, TheOpenProjectIsHeldUntilAnotherIsOpened) {
     EXPECT_FALSE(std::filesystem::exists(folder / "fan.vtm.lock"));
 }
 
+// Leaving a project for one that opens read-only lets go of the first: the program no longer has
+// it open, so another may take it.
+TEST_F(ProjectAccessTest, OpeningAnotherProjectReadOnlyLetsGoOfTheOneBefore) {
+    WriteProject(pump, "Pump");
+    const std::string fan = folder / "fan";
+    WriteProject(fan, "Fan");
+    ASSERT_TRUE(Open(fan));
+    EXPECT_FALSE(files.ReadOnly());
+    ProjectHold elsewhere;
+    ASSERT_EQ(elsewhere.Take(pump + ".vtm", Elsewhere(), milliseconds(0)),
+              ProjectHold::Outcome::Taken);
+
+    ASSERT_TRUE(Open(pump));  // held elsewhere: read-only, as the operator answers
+    EXPECT_TRUE(files.ReadOnly());
+    EXPECT_EQ(g.Setup.Channels.ChannelName[1].Trimmed(), "Pump");
+    ProjectHold other;
+    EXPECT_EQ(other.Take(fan + ".vtm", Elsewhere(), milliseconds(0)), ProjectHold::Outcome::Taken);
+    EXPECT_TRUE(elsewhere.Held());
+}
+
 // Where no lock can be made, nothing could be saved either: the project opens read-only and says
 // why.
 TEST_F(ProjectAccessTest, AProjectThatCannotBeLockedOpensReadOnly) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "core/holder_process.h"
 #include "core/test_support.h"
@@ -97,6 +100,44 @@ TEST_F(ProjectHoldTest, HoldingAnotherProjectLetsGoOfTheFirstOnlyOnceHeld) {
     EXPECT_TRUE(hold.Holds(other));
     EXPECT_FALSE(std::filesystem::exists(lockFile));
     EXPECT_EQ(elsewhere.Take(project, Self("Other"), milliseconds(0)), Outcome::Taken);
+}
+
+// Eight threads take and let go of one project's hold 3,000 times each. A holder letting go
+// removes the lock file while it still holds it, so a taker that opened the file just before may
+// lock a file that no path names any more, while the next taker locks the new one: it must see
+// that and try again, or two hold the project at once.
+TEST_F(ProjectHoldTest, TakersRacingForOneProjectNeverHoldItTogether) {
+    constexpr int kThreads = 8, kRounds = 3000;
+    const ProjectHolder self = Self(kCommandLineHolder);
+    std::atomic<int> holding{0}, most{0}, done{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            // A hold that cannot be taken at all ends the thread short of its rounds.
+            int round = 0;
+            for (int failed = 0; round < kRounds && failed < 1000;) {
+                ProjectHold hold;
+                const Outcome outcome = hold.Take(project, self, milliseconds(0));
+                if (outcome != Outcome::Taken) {
+                    failed += outcome == Outcome::Failed;
+                    std::this_thread::yield();
+                    continue;
+                }
+                const int now = ++holding;
+                for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                std::this_thread::yield();  // a moment held, as a writer holds it
+                --holding;
+                hold.Release();
+                ++round;
+            }
+            if (round == kRounds) ++done;
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(done, kThreads);
+    EXPECT_EQ(most, 1);
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 TEST_F(ProjectHoldTest, AHolderThatWasKilledIsTakenOver) {
