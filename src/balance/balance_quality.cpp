@@ -33,6 +33,14 @@ double Grams(double weight, CorrectionWeightUnit unit) {
     return unit == CorrectionWeightUnit::Ounce ? weight * kGramsPerOunce : weight;
 }
 
+double OunceInches(double gmm) { return gmm / (kGramsPerOunce * kMillimetresPerInch); }
+
+std::string OunceInchText(double gmm, std::string_view middleDot) {
+    const double value = OunceInches(gmm);
+    return FormatPattern(value, value < 10 ? "0.000" : "0.0") + " oz" + std::string(middleDot) +
+           "in";
+}
+
 double ServiceSpeed(const GlobalValues& g) {
     if (g.Rotor && g.Rotor->serviceSpeedRpm > 0) return g.Rotor->serviceSpeedRpm;
     const int trimSlot = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes) + 1;
@@ -44,7 +52,7 @@ double ServiceSpeed(const GlobalValues& g) {
 
 std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::string& why) {
     const int planes = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes);
-    if (!g.Rotor) {
+    if (!g.Rotor || !g.Rotor->HasQualityData()) {
         why = "no rotor data";
         return std::nullopt;
     }
@@ -76,6 +84,7 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::s
         const double residual =
             Grams(std::abs(trim->weights[std::size_t(p)]), plane.weightUnit) * plane.radiusMm;
         quality.residualGmm.push_back(residual);
+        quality.radiusInInches.push_back(plane.radiusUnit == RadiusUnit::Inch);
         quality.within.push_back(residual <= quality.permissibleGmm[std::size_t(p)]);
     }
     return quality;
@@ -84,14 +93,23 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, std::s
 std::vector<std::string> BalanceQualityLines(const BalanceQuality& quality,
                                              std::string_view middleDot) {
     const std::string gmm = " g" + std::string(middleDot) + "mm";
+    // Where radii are in inches, the permissible unbalance in oz·in too.
+    const bool anyInches = std::find(quality.radiusInInches.begin(), quality.radiusInInches.end(),
+                                     true) != quality.radiusInInches.end();
+    const auto inches = [&](bool shown, double value) {
+        return shown ? " (" + OunceInchText(value, middleDot) + ")" : std::string();
+    };
     std::vector<std::string> lines;
     lines.push_back("Balance quality G " + FormatPattern(quality.grade, "0.0##") + " at " +
                     FormatPattern(quality.speedRpm, "0") + " RPM: permissible residual unbalance " +
-                    Number(quality.permissibleTotal) + gmm);
+                    Number(quality.permissibleTotal) + gmm +
+                    inches(anyInches, quality.permissibleTotal));
     for (std::size_t p = 0; p < quality.residualGmm.size(); ++p) {
+        const bool planeInches = p < quality.radiusInInches.size() && quality.radiusInInches[p];
         lines.push_back("Plane " + std::to_string(p + 1) + ":  residual " +
                         Number(quality.residualGmm[p]) + gmm + " of " +
                         Number(quality.permissibleGmm[p]) + gmm +
+                        inches(planeInches, quality.permissibleGmm[p]) +
                         " permitted: " + (quality.within[p] ? "within" : "OUTSIDE"));
     }
     return lines;

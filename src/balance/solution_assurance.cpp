@@ -35,7 +35,7 @@ SolutionAssurance AssureSolution(const GlobalValues& g, const BalanceCalcs& calc
 }
 
 std::vector<std::string> BalanceQualityText(const GlobalValues& g) {
-    if (!g.Rotor) return {};
+    if (!g.Rotor || !g.Rotor->HasQualityData()) return {};
     std::string why;
     const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, why);
     if (!quality) return {"Balance quality not judged: " + why + "."};

@@ -49,6 +49,8 @@ struct RotorRequest {
     std::string bearings;     // "A,B"; empty: none
     std::optional<double> serviceSpeed;
     std::string alarmLimits;  // one per response channel; empty: none
+    // The printed report's parties; each one given replaces the one kept ("" clears it).
+    std::optional<std::string> customer, site, machine, tag, technician;
     bool json = false;
 };
 
@@ -86,7 +88,8 @@ class Commands {
     // `minMax` solves for the smallest largest predicted 1x in place of least squares.
     int Solve(const std::string& project, bool trim, bool json,
               const std::string& coefficientsFile = {}, bool minMax = false);
-    // Sets the rotor data of a project (mass, grade, correction radii, ...) and prints the
+    // Sets the rotor data of a project (mass, grade, correction radii, ...), its alarm limits or
+    // the parties of its printed report, each group without touching the others, and prints the
     // permissible residual unbalance per plane; with nothing to set, prints what is set.
     int Rotor(const RotorRequest& request);
     // Writes the influence coefficients of the project's trial solution, with what they are valid
