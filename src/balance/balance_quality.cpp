@@ -43,6 +43,10 @@ std::string OunceInchText(double gmm, std::string_view middleDot) {
 
 double ServiceSpeed(const GlobalValues& g) {
     if (g.Rotor && g.Rotor->serviceSpeedRpm > 0) return g.Rotor->serviceSpeedRpm;
+    return MeasuredSpeed(g);
+}
+
+double MeasuredSpeed(const GlobalValues& g) {
     const int trimSlot = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes) + 1;
     for (int slot : {trimSlot, 0}) {
         if (RunWritten(g, slot)) return g.Log.Runs[std::size_t(slot)].Speed;

@@ -47,6 +47,8 @@ std::string OunceInchText(double gmm, std::string_view middleDot);
 // The service speed: the rotor data's, else the trim run's measured speed, else the initial
 // run's; 0 when none is known.
 double ServiceSpeed(const GlobalValues& g);
+// The trim run's measured speed, else the initial run's; 0 when neither is written.
+double MeasuredSpeed(const GlobalValues& g);
 
 // The balance quality of the job: needs rotor data for every plane, a written trim run and a trim
 // solution. The residual unbalance of a plane is the weight the least-squares trim solution still

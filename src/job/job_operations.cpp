@@ -1,6 +1,7 @@
 // The job's named operations on what the windows edit: trial weights and where a plane takes
 // them, run readings, the run and step chosen, comments, the machine picture, the
-// configuration, snapshots and runout. Each tells the job's listeners what changed.
+// configuration and the rotor data, snapshots and runout. Each tells the job's listeners what
+// changed.
 
 #include "annotations/comment_list.h"
 #include "annotations/picture_rules.h"
@@ -143,6 +144,23 @@ ConfigSaveResult BalancingJob::SaveConfiguration(ConfigWorkingCopy& copy) {
 }
 
 void BalancingJob::CancelConfiguration() { g_.ConfigChanged = kFalse; }
+
+bool BalancingJob::SetRotorData(const std::optional<RotorData>& rotor,
+                                const ReportParties& parties) {
+    if (files_.RotorDataRefused()) {
+        messages_.Show("The rotor data file " + files_.RotorFile() +
+                       " was refused; correct it or delete it first.");
+        return false;
+    }
+    if (rotor == g_.Rotor && parties == g_.Parties) return true;
+    g_.Rotor = rotor;
+    g_.Parties = parties;
+    files_.SaveRotorData();
+    assurance_.reset();
+    if (g_.SolutionValid != kFalse && !calcs_.FromStoredCoefficients) RecomputeSolution();
+    events_.Tell([](JobListener& listener) { listener.RotorDataChanged(); });
+    return true;
+}
 
 // ---- snapshots and runout
 

@@ -256,6 +256,11 @@ void frmBWeights::RunChanged(int slot, RunChange how) {
 // The saved configuration may change the planes, their number or the tach's rotation.
 void frmBWeights::ConfigurationSaved() { SetupBWeights(); }
 
+// The balance quality under the solution follows new rotor data.
+void frmBWeights::RotorDataChanged() {
+    if (!Frame3_->isHidden()) ShowAssurance();
+}
+
 void frmBWeights::ShowResults() {
     std::vector<std::string> positions;
     for (int r = 0; r < gridBplane_->rowCount(); ++r) {
