@@ -183,6 +183,36 @@ std::string Gmm(double value) {
            "mm";
 }
 
+// The data the balance quality is judged by, and the permissible residual unbalance of each
+// plane when the speed is known.
+void PrintQualityData(std::ostream& out, const RotorData& r, double speed,
+                      const std::vector<double>& shares) {
+    if (!r.HasQualityData()) {
+        out << "No mass, grade or correction radius set.\n";
+        return;
+    }
+    out << "Rotor: " << FormatPattern(r.mass, "0.0##") << ' ' << MassUnitName(r.massUnit)
+        << ", balance quality grade G " << FormatPattern(r.grade, "0.0##") << '\n';
+    if (speed <= 0) {
+        out << "Service speed not known yet: give --service-speed or write a run.\n";
+        return;
+    }
+    out << "Permissible residual unbalance at " << FormatPattern(speed, "0")
+        << " RPM: " << Gmm(PermissibleUnbalance(r.grade, r.MassKg(), speed)) << '\n';
+    for (std::size_t p = 0; p < shares.size(); ++p) {
+        const PlaneRotorData& plane = r.planes[p];
+        const bool inches = plane.radiusUnit == RadiusUnit::Inch;
+        // The weight, in the plane's unit, that the plane's share allows at its radius.
+        const double weight = shares[p] / plane.radiusMm / Grams(1, plane.weightUnit);
+        out << "Plane " << p + 1 << ": " << Gmm(shares[p])
+            << (inches ? " (" + OunceInchText(shares[p], kMiddleDotUtf8) + ")" : "") << ", "
+            << FormatValue(weight) << ' ' << WeightUnitName(plane.weightUnit) << " at "
+            << FormatPattern(inches ? plane.radiusMm / kMillimetresPerInch : plane.radiusMm,
+                             "0.0##")
+            << ' ' << RadiusUnitName(plane.radiusUnit) << '\n';
+    }
+}
+
 // What is set, with the permissible residual unbalance of each plane when it is known.
 void PrintRotorData(std::ostream& out, const GlobalValues& g, double speed,
                     const std::vector<double>& shares) {
@@ -191,34 +221,13 @@ void PrintRotorData(std::ostream& out, const GlobalValues& g, double speed,
         return;
     }
     const RotorData& r = *g.Rotor;
-    if (!r.HasQualityData()) out << "No mass, grade or correction radius set.\n";
+    PrintQualityData(out, r, speed, shares);
     if (!r.alarmLimits.empty()) {
         out << "Alarm limits:";
         for (std::size_t i = 0; i < r.alarmLimits.size(); ++i) {
             out << (i ? ", " : " ") << FormatValue(r.alarmLimits[i]);
         }
         out << '\n';
-    }
-    if (!r.HasQualityData()) return;
-    out << "Rotor: " << FormatPattern(r.mass, "0.0##") << ' ' << MassUnitName(r.massUnit)
-         << ", balance quality grade G " << FormatPattern(r.grade, "0.0##") << '\n';
-    if (speed <= 0) {
-        out << "Service speed not known yet: give --service-speed or write a run.\n";
-        return;
-    }
-    out << "Permissible residual unbalance at " << FormatPattern(speed, "0")
-         << " RPM: " << Gmm(PermissibleUnbalance(r.grade, r.MassKg(), speed)) << '\n';
-    for (std::size_t p = 0; p < shares.size(); ++p) {
-        const PlaneRotorData& plane = r.planes[p];
-        const bool inches = plane.radiusUnit == RadiusUnit::Inch;
-        // The weight, in the plane's unit, that the plane's share allows at its radius.
-        const double weight = shares[p] / plane.radiusMm / Grams(1, plane.weightUnit);
-        out << "Plane " << p + 1 << ": " << Gmm(shares[p])
-             << (inches ? " (" + OunceInchText(shares[p], kMiddleDotUtf8) + ")" : "") << ", "
-             << FormatValue(weight) << ' ' << WeightUnitName(plane.weightUnit) << " at "
-             << FormatPattern(inches ? plane.radiusMm / kMillimetresPerInch : plane.radiusMm,
-                              "0.0##")
-             << ' ' << RadiusUnitName(plane.radiusUnit) << '\n';
     }
 }
 

@@ -129,10 +129,17 @@ QGroupBox* RotorTab::BuildRotorFrame() {
 
 QGroupBox* RotorTab::BuildPlanesFrame() {
     auto* frame = new QGroupBox("Correction Planes", this);
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel("Correction radius", frame), 0, 1);
-    grid->addWidget(new QLabel("Radius unit", frame), 0, 2);
-    grid->addWidget(new QLabel("Weight unit", frame), 0, 3);
+    auto* grid = new QVBoxLayout(frame);
+    constexpr int kCaptionWidth = 56, kUnitWidth = 80;
+    auto* headings = new QHBoxLayout;
+    headings->addSpacing(kCaptionWidth);
+    headings->addWidget(new QLabel("Correction radius", frame), 1);
+    for (const char* heading : {"Radius unit", "Weight unit"}) {
+        auto* label = new QLabel(heading, frame);
+        label->setFixedWidth(kUnitWidth);
+        headings->addWidget(label);
+    }
+    grid->addLayout(headings);
     for (int p = 1; p <= kMaxPlanes; ++p) {
         PlaneRow& row = planes_[std::size_t(p - 1)];
         // Each plane's boxes in a row of their own: a unit list answers a screen reader with the
@@ -151,12 +158,14 @@ QGroupBox* RotorTab::BuildPlanesFrame() {
             row.row, QString("cmbWeightUnit_%1").arg(p), Caption(RotorField::WeightUnit, p),
             {{"g", CorrectionWeightUnit::Gram}, {"oz", CorrectionWeightUnit::Ounce}});
         caption->setBuddy(row.radius);
-        caption->setMinimumWidth(48);
+        caption->setFixedWidth(kCaptionWidth);
+        row.radiusUnit->setFixedWidth(kUnitWidth);
+        row.weightUnit->setFixedWidth(kUnitWidth);
         line->addWidget(caption);
         line->addWidget(row.radius, 1);
         line->addWidget(row.radiusUnit);
         line->addWidget(row.weightUnit);
-        grid->addWidget(row.row, p, 0, 1, 4);
+        grid->addWidget(row.row);
     }
     return frame;
 }
