@@ -1,7 +1,8 @@
 #include "config/rotor_entries.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "core/number_format.h"
 #include "core/number_parse.h"
@@ -14,8 +15,9 @@ namespace {
 // inches as typed (152.4 mm is "6", not "6.000000000000001").
 std::string Shown(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
+    // Whatever the locale: the boxes and ParseNumber take a decimal point.
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
+    return std::string(text, end.ptr);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -74,8 +76,10 @@ RotorData ReadQualityData(const RotorEntries& e, int planes) {
         const double largest =
             inches ? std::floor(kMaxRadiusMm / kMillimetresPerInch) : kMaxRadiusMm;
         const double typed = Positive(radius, field, largest, inches ? " in" : " mm");
-        rotor.planes.push_back(
-            {inches ? typed * kMillimetresPerInch : typed, entry.weightUnit, entry.radiusUnit});
+        // Kept in mm to the digits an inch figure carries, so 6 in is 152.4 mm in the file
+        // rather than 152.39999999999998.
+        const double mm = inches ? ParseNumber(Shown(typed * kMillimetresPerInch)).value() : typed;
+        rotor.planes.push_back({mm, entry.weightUnit, entry.radiusUnit});
     }
     const std::string a = Trimmed(e.bearings[0]), b = Trimmed(e.bearings[1]);
     if (!a.empty() || !b.empty()) {

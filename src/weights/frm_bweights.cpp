@@ -302,9 +302,12 @@ void frmBWeights::ShowAssurance() {
                                   : QString());
     lblConfidence_->setVisible(known);
     // A number and its unit stay on one line when the label wraps.
-    const QString unit = QString::fromUtf8(" g\u00B7mm");
-    const QString quality = LabelLines(BalanceQualityText(g_));
-    lblQuality_->setText(QString(quality).replace(unit, QChar(0xA0) + unit.mid(1)));
+    QString quality = LabelLines(BalanceQualityText(g_));
+    for (const QString& unit :
+         {QString::fromUtf8(" g\u00B7mm"), QString::fromUtf8(" oz\u00B7in")}) {
+        quality.replace(unit, QChar(0xA0) + unit.mid(1));
+    }
+    lblQuality_->setText(quality);
     lblQuality_->setVisible(!quality.isEmpty());
 }
 

@@ -47,7 +47,7 @@ TEST(RotorEntries, WholeEntriesReadAsTypedAndShowAgainAsTyped) {
     EXPECT_EQ(r.serviceSpeedRpm, 1780);
     ASSERT_EQ(r.planes.size(), 2u);
     EXPECT_EQ(r.planes[0], (PlaneRotorData{150, CorrectionWeightUnit::Gram}));
-    EXPECT_DOUBLE_EQ(r.planes[1].radiusMm, 152.4);  // 6 in
+    EXPECT_EQ(r.planes[1].radiusMm, 152.4);  // 6 in, as the file shows it
     EXPECT_EQ(r.planes[1].radiusUnit, RadiusUnit::Inch);
     EXPECT_EQ(r.planes[1].weightUnit, CorrectionWeightUnit::Ounce);
     EXPECT_EQ(r.bearings, (std::array<double, 2>{400, 600}));

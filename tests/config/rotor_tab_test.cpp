@@ -171,7 +171,7 @@ class RotorTabTest : public QObject {
         QVERIFY(rig.g.Rotor);
         QCOMPARE(rig.g.Rotor->planes[0].radiusMm, 152.4);
         QCOMPARE(rig.g.Rotor->planes[0].weightUnit, CorrectionWeightUnit::Ounce);
-        const QString ounceInches = QString::fromUtf8("(5.570 oz\u00B7in)");
+        const QString ounceInches = QString::fromUtf8("(5.570\u00A0oz\u00B7in)");
         QVERIFY2(QualityOf(rig).count(ounceInches) == 2, qPrintable(QualityOf(rig)));
         // Opened again, the tab shows the radius as typed.
         QVERIFY(WithDialog(rig, [](frmConfig* dialog) {
