@@ -153,11 +153,20 @@ bool BalancingJob::SetRotorData(const std::optional<RotorData>& rotor,
         return false;
     }
     if (rotor == g_.Rotor && parties == g_.Parties) return true;
+    const auto limits = [](const std::optional<RotorData>& r) {
+        return r ? r->alarmLimits : std::vector<double>{};
+    };
+    const bool limitsChanged = limits(rotor) != limits(g_.Rotor);
     g_.Rotor = rotor;
     g_.Parties = parties;
     files_.SaveRotorData();
     assurance_.reset();
-    if (g_.SolutionValid != kFalse && !calcs_.FromStoredCoefficients) RecomputeSolution();
+    // The min-max solution on show weighs each channel by its limit, so it is worked again; not
+    // while a saved configuration still has to rebuild the steps it is shown on.
+    if (limitsChanged && calcs_.Method == SolutionMethod::MinMax && g_.ConfigChanged == kFalse &&
+        g_.SolutionValid != kFalse && !calcs_.FromStoredCoefficients) {
+        RecomputeSolution();
+    }
     events_.Tell([](JobListener& listener) { listener.RotorDataChanged(); });
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "app/job_rig.h"
@@ -151,6 +152,26 @@ class RotorTabTest : public QObject {
         QCOMPARE(rig.g.Parties.customer, std::string("Northfield Mills"));
         const std::vector<uint8_t> after = test::ReadBytes(rig.g.ProjectPath + ".rotor.json");
         QCOMPARE(std::string(after.begin(), after.end()), kept);
+
+        // Min-Max on show: alarm limits saved on the tab work it again at once. Channel 2 held
+        // to a limit ten thousand times tighter than channel 3's is brought nearer 0.
+        JobRig::Control<QRadioButton>(rig.FirstWindow(), "optMethod_1")->click();
+        const auto predictedOnChannel2 = [&] {
+            const QString text = JobRig::Control<QLabel>(rig.FirstWindow(), "lblPredicted")->text();
+            const int at = text.indexOf("Ch 2:  ");
+            return at < 0 ? -1.0 : text.mid(at + 7).section(' ', 0, 0).toDouble();
+        };
+        const double unweighted = predictedOnChannel2();
+        QVERIFY(unweighted > 0);
+        QVERIFY(WithDialog(rig, [](frmConfig* dialog) {
+            ShowRotorTab(dialog);
+            Type(dialog, "Ch 2 alarm limit", "0.01");
+            Type(dialog, "Ch 3 alarm limit", "100");
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+        }));
+        QCOMPARE(rig.g.Rotor->alarmLimits, (std::vector<double>{0.01, 100}));
+        QVERIFY2(predictedOnChannel2() < unweighted / 2,
+                 qPrintable(QString("%1 against %2").arg(predictedOnChannel2()).arg(unweighted)));
     }
 
     // A radius in inches: the permissible unbalance in oz·in too, 4010.6 g mm / (28.35 g/oz *
