@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/rotor_data.h"
 #include "report/balance_report_content.h"
 
 namespace veltrim::cli {
@@ -49,8 +51,9 @@ struct RotorRequest {
     std::string bearings;     // "A,B"; empty: none
     std::optional<double> serviceSpeed;
     std::string alarmLimits;  // one per response channel; empty: none
-    // The printed report's parties; each one given replaces the one kept ("" clears it).
-    std::optional<std::string> customer, site, machine, tag, technician;
+    // The printed report's parties, as kReportPartyFields lists them; each one given replaces
+    // the one kept ("" clears it).
+    std::array<std::optional<std::string>, kReportPartyFields.size()> parties;
     bool json = false;
 };
 

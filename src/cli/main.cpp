@@ -58,11 +58,11 @@ int main(int argc, char** argv) {
                       "Service speed in RPM (default: the speed the job measured)");
     rotor->add_option("--alarm-limits", rotorRequest.alarmLimits,
                       "Per response channel, the 1x the min-max solution weighs it against");
-    rotor->add_option("--customer", rotorRequest.customer, "The report's customer");
-    rotor->add_option("--site", rotorRequest.site, "The site of the machine");
-    rotor->add_option("--machine", rotorRequest.machine, "The machine balanced");
-    rotor->add_option("--tag", rotorRequest.tag, "The machine's tag");
-    rotor->add_option("--technician", rotorRequest.technician, "Who balanced it");
+    for (std::size_t i = 0; i < veltrim::kReportPartyFields.size(); ++i) {
+        const veltrim::ReportPartyField& field = veltrim::kReportPartyFields[i];
+        rotor->add_option(std::string("--") + field.key, rotorRequest.parties[i],
+                          std::string(field.caption) + " on the printed report (\"\" clears it)");
+    }
     rotor->add_flag("--json", rotorRequest.json, "Print as one JSON object");
 
     std::string output, now, pdf;

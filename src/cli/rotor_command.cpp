@@ -61,7 +61,8 @@ bool SetsQualityData(const RotorRequest& r) {
 }
 
 bool SetsParties(const RotorRequest& r) {
-    return r.customer || r.site || r.machine || r.tag || r.technician;
+    return std::any_of(r.parties.begin(), r.parties.end(),
+                       [](const std::optional<std::string>& party) { return party.has_value(); });
 }
 
 bool Setting(const RotorRequest& r) {
@@ -161,19 +162,15 @@ RotorData UpdatedRotorData(const RotorRequest& r, const std::optional<RotorData>
 // The parties kept, with those the request gives; "" in `error` when each is a valid one.
 ReportParties UpdatedParties(const RotorRequest& r, const ReportParties& kept, std::string& error) {
     ReportParties parties = kept;
-    std::string* fields[] = {&parties.customer, &parties.site, &parties.machine, &parties.tag,
-                             &parties.technician};
-    const std::optional<std::string>* given[] = {&r.customer, &r.site, &r.machine, &r.tag,
-                                                 &r.technician};
-    const char* names[] = {"--customer", "--site", "--machine", "--tag", "--technician"};
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        if (!*given[i]) continue;
-        const std::string problem = ReportPartyProblem(**given[i]);
+    for (std::size_t i = 0; i < kReportPartyFields.size(); ++i) {
+        const std::optional<std::string>& given = r.parties[i];
+        if (!given) continue;
+        const std::string problem = ReportPartyProblem(*given);
         if (!problem.empty()) {
-            error = std::string(names[i]) + " " + problem + ".";
+            error = std::string("--") + kReportPartyFields[i].key + " " + problem + ".";
             return kept;
         }
-        *fields[i] = **given[i];
+        parties.*kReportPartyFields[i].member = *given;
     }
     return parties;
 }
@@ -282,14 +279,9 @@ int Commands::Rotor(const RotorRequest& request) {
         return 0;
     }
     PrintRotorData(out_, g, speed, shares);
-    const ReportParties& p = g.Parties;
-    for (const auto& [label, text] :
-         {std::pair<const char*, const std::string&>{"Customer", p.customer},
-          {"Site", p.site},
-          {"Machine", p.machine},
-          {"Tag", p.tag},
-          {"Technician", p.technician}}) {
-        if (!text.empty()) out_ << label << ": " << text << '\n';
+    for (const ReportPartyField& field : kReportPartyFields) {
+        const std::string& text = g.Parties.*field.member;
+        if (!text.empty()) out_ << field.caption << ": " << text << '\n';
     }
     return 0;
 }

@@ -114,23 +114,21 @@ std::vector<double> ReadAlarmLimits(const RotorEntries& e,
 
 ReportParties ReadParties(const ReportParties& typed) {
     ReportParties parties;
-    const std::pair<RotorField, std::string ReportParties::*> fields[] = {
-        {RotorField::Customer, &ReportParties::customer},
-        {RotorField::Site, &ReportParties::site},
-        {RotorField::Machine, &ReportParties::machine},
-        {RotorField::Tag, &ReportParties::tag},
-        {RotorField::Technician, &ReportParties::technician},
-    };
-    for (const auto& [field, member] : fields) {
+    for (std::size_t i = 0; i < kReportPartyFields.size(); ++i) {
+        const auto member = kReportPartyFields[i].member;
         const std::string text = Trimmed(typed.*member);
         const std::string problem = ReportPartyProblem(text);
-        if (!problem.empty()) throw FieldRefusal{{field}, problem};
+        if (!problem.empty()) throw FieldRefusal{{RotorPartyField(i)}, problem};
         parties.*member = text;
     }
     return parties;
 }
 
 }  // namespace
+
+RotorField RotorPartyField(std::size_t party) {
+    return RotorField(std::size_t(RotorField::Customer) + party);
+}
 
 std::string RotorFieldCaption(RotorFieldRef f) {
     const std::string plane = "Plane " + std::to_string(f.index) + " ";
@@ -156,15 +154,12 @@ std::string RotorFieldCaption(RotorFieldRef f) {
         case RotorField::AlarmLimit:
             return "Ch " + std::to_string(f.index) + " alarm limit";
         case RotorField::Customer:
-            return "Customer";
         case RotorField::Site:
-            return "Site";
         case RotorField::Machine:
-            return "Machine";
         case RotorField::Tag:
-            return "Tag";
         case RotorField::Technician:
-            return "Technician";
+            return kReportPartyFields[std::size_t(f.field) - std::size_t(RotorField::Customer)]
+                .caption;
     }
     return "";
 }

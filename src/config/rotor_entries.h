@@ -44,12 +44,16 @@ enum class RotorField {
     BearingA,
     BearingB,
     AlarmLimit,
+    // The report's parties, in the order of kReportPartyFields.
     Customer,
     Site,
     Machine,
     Tag,
     Technician,
 };
+
+// The field of kReportPartyFields[party].
+RotorField RotorPartyField(std::size_t party);
 
 // A field, with the plane (1-based) or the response channel's number it belongs to.
 struct RotorFieldRef {

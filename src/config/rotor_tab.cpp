@@ -190,15 +190,11 @@ QGroupBox* RotorTab::BuildLimitsFrame() {
 QGroupBox* RotorTab::BuildPartiesFrame() {
     auto* frame = new QGroupBox("Report", this);
     auto* grid = new QGridLayout(frame);
-    const std::pair<const char*, RotorField> parties[] = {
-        {"txtCustomer", RotorField::Customer},     {"txtSite", RotorField::Site},
-        {"txtMachine", RotorField::Machine},       {"txtTag", RotorField::Tag},
-        {"txtTechnician", RotorField::Technician},
-    };
     for (std::size_t i = 0; i < txtParty_.size(); ++i) {
-        txtParty_[i] = MakeBox(frame, parties[i].first, Caption(parties[i].second));
+        const QString caption = QString(kReportPartyFields[i].caption);
+        txtParty_[i] = MakeBox(frame, "txt" + caption, caption);
         txtParty_[i]->setMaxLength(int(kMaxPartyLength));
-        AddRow(grid, Caption(parties[i].second), txtParty_[i]);
+        AddRow(grid, caption, txtParty_[i]);
     }
     return frame;
 }
@@ -237,9 +233,9 @@ void RotorTab::Show(const RotorEntries& e) {
     }
     for (std::size_t b = 0; b < 2; ++b) txtBearing_[b]->setText(Q(e.bearings[b]));
     for (std::size_t k = 0; k < limits_.size(); ++k) limits_[k].limit->setText(Q(e.alarmLimits[k]));
-    const std::string* parties[] = {&e.parties.customer, &e.parties.site, &e.parties.machine,
-                                    &e.parties.tag, &e.parties.technician};
-    for (std::size_t i = 0; i < txtParty_.size(); ++i) txtParty_[i]->setText(Q(*parties[i]));
+    for (std::size_t i = 0; i < txtParty_.size(); ++i) {
+        txtParty_[i]->setText(Q(e.parties.*kReportPartyFields[i].member));
+    }
 }
 
 RotorEntries RotorTab::Entries() const {
@@ -255,8 +251,9 @@ RotorEntries RotorTab::Entries() const {
     }
     for (std::size_t b = 0; b < 2; ++b) e.bearings[b] = text(txtBearing_[b]);
     for (std::size_t k = 0; k < limits_.size(); ++k) e.alarmLimits[k] = text(limits_[k].limit);
-    e.parties = {text(txtParty_[0]), text(txtParty_[1]), text(txtParty_[2]), text(txtParty_[3]),
-                 text(txtParty_[4])};
+    for (std::size_t i = 0; i < txtParty_.size(); ++i) {
+        e.parties.*kReportPartyFields[i].member = text(txtParty_[i]);
+    }
     return e;
 }
 
@@ -294,15 +291,11 @@ QWidget* RotorTab::Box(RotorFieldRef f) const {
             return limits_[0].limit;
         }
         case RotorField::Customer:
-            return txtParty_[0];
         case RotorField::Site:
-            return txtParty_[1];
         case RotorField::Machine:
-            return txtParty_[2];
         case RotorField::Tag:
-            return txtParty_[3];
         case RotorField::Technician:
-            return txtParty_[4];
+            return txtParty_[std::size_t(f.field) - std::size_t(RotorField::Customer)];
     }
     return txtMass_;
 }

@@ -64,7 +64,7 @@ class RotorTab : public QWidget {
         QLabel* unit = nullptr;
     };
     std::array<LimitRow, kMaxResponseChannels> limits_{};
-    std::array<QLineEdit*, 5> txtParty_{};
+    std::array<QLineEdit*, kReportPartyFields.size()> txtParty_{};
 };
 
 }  // namespace veltrim

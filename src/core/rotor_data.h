@@ -107,6 +107,21 @@ struct ReportParties {
     bool Empty() const { return *this == ReportParties{}; }
 };
 
+// Each of the report's parties: its name in the rotor data file and on the command line
+// ("--customer"), and its caption in the windows and the reports.
+struct ReportPartyField {
+    const char* key;
+    const char* caption;
+    std::string ReportParties::*member;
+};
+inline constexpr std::array<ReportPartyField, 5> kReportPartyFields = {{
+    {"customer", "Customer", &ReportParties::customer},
+    {"site", "Site", &ReportParties::site},
+    {"machine", "Machine", &ReportParties::machine},
+    {"tag", "Tag", &ReportParties::tag},
+    {"technician", "Technician", &ReportParties::technician},
+}};
+
 using RunSpread = std::array<OneXSpread, kChannels>;
 using RunSpreads = std::array<RunSpread, kRunSlots>;
 

@@ -124,17 +124,13 @@ ReportParties ReadParties(const Json& j) {
     const std::string where = "report";
     Object(j, where, {"customer", "site", "machine", "tag", "technician"}, {});
     ReportParties parties;
-    const auto party = [&](const char* field, std::string& into) {
-        if (!j.contains(field)) return;
-        into = Text(j[field], Member(where, field));
-        const std::string problem = ReportPartyProblem(into);
-        if (!problem.empty()) throw Refusal(Member(where, field), problem);
-    };
-    party("customer", parties.customer);
-    party("site", parties.site);
-    party("machine", parties.machine);
-    party("tag", parties.tag);
-    party("technician", parties.technician);
+    for (const ReportPartyField& field : kReportPartyFields) {
+        if (!j.contains(field.key)) continue;
+        const std::string at = Member(where, field.key);
+        parties.*field.member = Text(j[field.key], at);
+        const std::string problem = ReportPartyProblem(parties.*field.member);
+        if (!problem.empty()) throw Refusal(at, problem);
+    }
     return parties;
 }
 
@@ -241,13 +237,9 @@ std::string RotorDataFileText(const RotorDataFile& data) {
         j["rotor"] = rotor;
     }
     Json report = Json::object();
-    for (const auto& [field, text] :
-         {std::pair<const char*, const std::string&>{"customer", data.parties.customer},
-          {"site", data.parties.site},
-          {"machine", data.parties.machine},
-          {"tag", data.parties.tag},
-          {"technician", data.parties.technician}}) {
-        if (!text.empty()) report[field] = text;
+    for (const ReportPartyField& field : kReportPartyFields) {
+        const std::string& text = data.parties.*field.member;
+        if (!text.empty()) report[field.key] = text;
     }
     if (!report.empty()) j["report"] = report;
     Json spreads = Json::array();

@@ -33,7 +33,7 @@ const WritingCommand kWritingCommands[] = {
      [](cli::Commands& c, const std::string& p, const std::string&) {
          cli::RotorRequest request;
          request.project = p;
-         request.customer = "Northfield Mills";
+         request.parties[0] = "Northfield Mills";  // --customer
          return c.Rotor(request);
      }},
     {"rotor --alarm-limits",

@@ -126,13 +126,13 @@ TEST(RotorCommand, PartiesLimitsAndQualityDataAreSetEachOnItsOwn) {
     // The parties, given alone, keep the limits; each one given replaces only itself.
     RotorRequest parties;
     parties.project = job;
-    parties.customer = "Northfield Mills";
-    parties.tag = "F-103";
+    parties.parties[0] = "Northfield Mills";  // --customer
+    parties.parties[3] = "F-103";             // --tag
     ASSERT_EQ(run(parties).status, 0);
     RotorRequest technician;
     technician.project = job;
-    technician.technician = "J. Marsh";
-    technician.tag = "";
+    technician.parties[4] = "J. Marsh";  // --technician
+    technician.parties[3] = "";
     outcome = run(technician);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(file()["report"],
@@ -171,9 +171,9 @@ TEST(RotorCommand, RefusesBearingsOffTwoPlanesAndPartiesThatAreNotOneLine) {
         // One plane: the bearings would share nothing, so they are refused, not kept unused.
         {[](RotorRequest& r) { r.bearings = "400,600"; },
          "--bearings applies to a job of two balance planes only; this one has 1.\n"},
-        {[](RotorRequest& r) { r.customer = "Northfield\nMills"; },
+        {[](RotorRequest& r) { r.parties[0] = "Northfield\nMills"; },
          "--customer must be one line without tabs or other control characters.\n"},
-        {[](RotorRequest& r) { r.machine = "\xFF"; }, "--machine must be UTF-8 text.\n"},
+        {[](RotorRequest& r) { r.parties[2] = "\xFF"; }, "--machine must be UTF-8 text.\n"},
         {[](RotorRequest& r) { r.alarmLimits = "0.1,0.2"; },
          "--alarm-limits takes one limit for each of the 1 response channels, separated by "
          "commas.\n"},
