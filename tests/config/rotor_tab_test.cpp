@@ -234,6 +234,30 @@ class RotorTabTest : public QObject {
         QVERIFY(!rig.g.Rotor);
         QCOMPARE(rig.g.Log.ResponseCount, responses);
     }
+
+    // A rotor data file refused on opening is never saved over: the tab says why and takes
+    // nothing, and Save keeps the file as it is.
+    void ARefusedRotorDataFileIsOnlyShown() {
+        JobRig rig;
+        const std::string file = rig.g.ProjectPath + ".rotor.json";
+        const std::vector<uint8_t> damaged = {'{', '"', 'r'};
+        test::WriteBytes(file, damaged);
+        QVERIFY(rig.window->Job().OpenProject(rig.g.ProjectPath, false));
+        QCOMPARE(rig.messages.texts.size(), std::size_t(1));
+        rig.messages.texts.clear();
+        QVERIFY(WithDialog(rig, [](frmConfig* dialog) {
+            ShowRotorTab(dialog);
+            auto* note = dialog->findChild<QLabel*>("lblRotorRefused");
+            QVERIFY(note);
+            QVERIFY(note->text().contains("was refused when the project was opened"));
+            QVERIFY(!Named<QLineEdit>(dialog, "Rotor mass")->isEnabled());
+            QVERIFY(!Named<QLineEdit>(dialog, "Customer")->isEnabled());
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(rig.messages.texts, std::vector<std::string>{});
+        QCOMPARE(test::ReadBytes(file), damaged);
+    }
 };
 
 QTEST_MAIN(RotorTabTest)
