@@ -124,8 +124,7 @@ TEST(RotorDataFile, RefusesPartiesAndUnitsThatAreNotSound) {
     const std::vector<Case> cases = {
         {R"({"report": {"owner": "x"}})", "report.owner: is not a rotor data field"},
         {R"({"report": {"customer": 7}})", "report.customer: must be a text"},
-        {R"({"report": {"site": "Hall\n2"}})",
-         "report.site: must be one line"},
+        {R"({"report": {"site": "Hall\n2"}})", "report.site: must be one line"},
         {R"({"report": {"tag": ")" + std::string(201, 'x') + R"("}})",
          "report.tag: must be at most 200 characters"},
         {rotor + R"("planes": [{"radius_mm": 5, "weight_unit": "g", "radius_unit": "cm"}]}})",
