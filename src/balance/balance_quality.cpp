@@ -34,8 +34,20 @@ double Grams(double weight, CorrectionWeightUnit unit) {
     return unit == CorrectionWeightUnit::Ounce ? weight * kGramsPerOunce : weight;
 }
 
+double OunceInches(double gmm) { return gmm / (kGramsPerOunce * kMillimetresPerInch); }
+
+std::string OunceInchText(double gmm, std::string_view middleDot) {
+    const double value = OunceInches(gmm);
+    return FormatPattern(value, value < 10 ? "0.000" : "0.0") + " oz" + std::string(middleDot) +
+           "in";
+}
+
 double ServiceSpeed(const GlobalValues& g) {
     if (g.Rotor && g.Rotor->serviceSpeedRpm > 0) return g.Rotor->serviceSpeedRpm;
+    return MeasuredSpeed(g);
+}
+
+double MeasuredSpeed(const GlobalValues& g) {
     const int trimSlot = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes) + 1;
     for (int slot : {trimSlot, 0}) {
         if (RunWritten(g, slot)) return g.Log.Runs[std::size_t(slot)].Speed;
@@ -55,7 +67,7 @@ std::vector<double> PermissibleShares(const GlobalValues& g) {
 std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, SolutionMethod method,
                                                    std::string& why) {
     const int planes = std::clamp<int>(g.Log.PlaneCount, 0, kMaxPlanes);
-    if (!g.Rotor) {
+    if (!g.Rotor || !g.Rotor->HasQualityData()) {
         why = "no rotor data";
         return std::nullopt;
     }
@@ -92,6 +104,7 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, Soluti
         quality.radiusMm.push_back(plane.radiusMm);
         quality.share.push_back(quality.permissibleGmm[std::size_t(p)] / quality.permissibleTotal);
         quality.residualGmm.push_back(residual);
+        quality.radiusInInches.push_back(plane.radiusUnit == RadiusUnit::Inch);
         quality.within.push_back(residual <= quality.permissibleGmm[std::size_t(p)]);
     }
     return quality;
@@ -99,21 +112,30 @@ std::optional<BalanceQuality> AssessBalanceQuality(const GlobalValues& g, Soluti
 
 std::vector<std::string> BalanceQualityLines(const BalanceQuality& quality,
                                              std::string_view middleDot) {
+    // Where radii are in inches, the permissible unbalance in oz·in too.
+    const bool anyInches = std::find(quality.radiusInInches.begin(), quality.radiusInInches.end(),
+                                     true) != quality.radiusInInches.end();
+    const auto inches = [&](bool shown, double value) {
+        return shown ? " (" + OunceInchText(value, middleDot) + ")" : std::string();
+    };
     std::vector<std::string> lines;
     lines.push_back("Balance quality G " + FormatPattern(quality.grade, "0.0##") + " at " +
                     FormatPattern(quality.speedRpm, "0") + " RPM, rotor " +
                     FormatPattern(quality.mass, "0.0##") + " " + MassUnitName(quality.massUnit) +
                     ": permissible residual unbalance " +
-                    UnbalanceText(quality.permissibleTotal, middleDot));
+                    UnbalanceText(quality.permissibleTotal, middleDot) +
+                    inches(anyInches, quality.permissibleTotal));
     lines.push_back(std::string("Judged on the ") +
                     (quality.method == SolutionMethod::MinMax ? "min-max" : "least-squares") +
                     " trim correction.");
     for (std::size_t p = 0; p < quality.residualGmm.size(); ++p) {
+        const bool planeInches = p < quality.radiusInInches.size() && quality.radiusInInches[p];
         lines.push_back("Plane " + std::to_string(p + 1) + " (radius " +
                         FormatPattern(quality.radiusMm[p], "0.0##") + " mm, " +
                         FormatPattern(100 * quality.share[p], "0") + " % share):  residual " +
                         UnbalanceText(quality.residualGmm[p], middleDot) + " of " +
                         UnbalanceText(quality.permissibleGmm[p], middleDot) +
+                        inches(planeInches, quality.permissibleGmm[p]) +
                         " permitted: " + (quality.within[p] ? "within" : "OUTSIDE"));
     }
     return lines;

@@ -49,11 +49,18 @@ struct BalanceQuality {
     std::vector<double> permissibleGmm;  // per plane
     std::vector<double> residualGmm;     // per plane
     std::vector<bool> within;            // per plane
+    std::vector<bool> radiusInInches;    // per plane: its permissible unbalance in oz·in too
 };
+
+// An unbalance in g mm as oz in, and as the text "0.557 oz·in".
+double OunceInches(double gmm);
+std::string OunceInchText(double gmm, std::string_view middleDot);
 
 // The service speed: the rotor data's, else the trim run's measured speed, else the initial
 // run's; 0 when none is known.
 double ServiceSpeed(const GlobalValues& g);
+// The trim run's measured speed, else the initial run's; 0 when neither is written.
+double MeasuredSpeed(const GlobalValues& g);
 
 // Each plane's share of U_per in g mm for the rotor data in `g`; empty without rotor data for
 // every plane or without a service speed.

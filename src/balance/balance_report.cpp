@@ -234,7 +234,7 @@ void AddCorrectionConfidence(ReportLines& out, const GlobalValues& g, const Bala
 
 // Whether the rotor is within its balance quality grade, once rotor data are set.
 void AddBalanceQuality(ReportLines& out, const GlobalValues& g, const BalanceCalcs& calcs) {
-    if (!g.Rotor) return;
+    if (!g.Rotor || !g.Rotor->HasQualityData()) return;
     out.Blank();
     out.Add("---Balance Quality (ISO 21940-11):");
     out.Blank();

@@ -80,7 +80,7 @@ SolutionMethod QualityMethod(const BalanceCalcs& calcs) {
 }
 
 std::vector<std::string> BalanceQualityText(const GlobalValues& g, const BalanceCalcs& calcs) {
-    if (!g.Rotor) return {};
+    if (!g.Rotor || !g.Rotor->HasQualityData()) return {};
     std::string why;
     const std::optional<BalanceQuality> quality =
         AssessBalanceQuality(g, QualityMethod(calcs), why);

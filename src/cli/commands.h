@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/rotor_data.h"
 #include "report/balance_report_content.h"
 
 namespace veltrim::cli {
@@ -49,6 +51,9 @@ struct RotorRequest {
     std::string bearings;     // "A,B"; empty: none
     std::optional<double> serviceSpeed;
     std::string alarmLimits;  // one per response channel; empty: none
+    // The printed report's parties, as kReportPartyFields lists them; each one given replaces
+    // the one kept ("" clears it).
+    std::array<std::optional<std::string>, kReportPartyFields.size()> parties;
     bool json = false;
 };
 
@@ -86,7 +91,8 @@ class Commands {
     // `minMax` solves for the smallest largest predicted 1x in place of least squares.
     int Solve(const std::string& project, bool trim, bool json,
               const std::string& coefficientsFile = {}, bool minMax = false);
-    // Sets the rotor data of a project (mass, grade, correction radii, ...) and prints the
+    // Sets the rotor data of a project (mass, grade, correction radii, ...), its alarm limits or
+    // the parties of its printed report, each group without touching the others, and prints the
     // permissible residual unbalance per plane; with nothing to set, prints what is set.
     int Rotor(const RotorRequest& request);
     // Writes the influence coefficients of the project's trial solution, with what they are valid

@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
                       "Service speed in RPM (default: the speed the job measured)");
     rotor->add_option("--alarm-limits", rotorRequest.alarmLimits,
                       "Per response channel, the 1x the min-max solution weighs it against");
+    for (std::size_t i = 0; i < veltrim::kReportPartyFields.size(); ++i) {
+        const veltrim::ReportPartyField& field = veltrim::kReportPartyFields[i];
+        rotor->add_option(std::string("--") + field.key, rotorRequest.parties[i],
+                          std::string(field.caption) + " on the printed report (\"\" clears it)");
+    }
     rotor->add_flag("--json", rotorRequest.json, "Print as one JSON object");
 
     std::string output, now, pdf;

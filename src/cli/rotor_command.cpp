@@ -55,13 +55,23 @@ std::optional<std::vector<T>> PerPlane(const std::vector<T>& given, int planes) 
     return std::nullopt;
 }
 
-bool Setting(const RotorRequest& r) {
+bool SetsQualityData(const RotorRequest& r) {
     return r.mass || !r.massUnit.empty() || r.grade || !r.radii.empty() || !r.weightUnits.empty() ||
-           !r.bearings.empty() || r.serviceSpeed || !r.alarmLimits.empty();
+           !r.bearings.empty() || r.serviceSpeed;
 }
 
-// The rotor data the request asks for; "" in `error` when they are whole.
-RotorData MakeRotorData(const RotorRequest& r, int planes, int responses, std::string& error) {
+bool SetsParties(const RotorRequest& r) {
+    return std::any_of(r.parties.begin(), r.parties.end(),
+                       [](const std::optional<std::string>& party) { return party.has_value(); });
+}
+
+bool Setting(const RotorRequest& r) {
+    return SetsQualityData(r) || !r.alarmLimits.empty() || SetsParties(r);
+}
+
+// The data the balance quality is judged by, as the request gives them; "" in `error` when they
+// are whole.
+RotorData MakeQualityData(const RotorRequest& r, int planes, std::string& error) {
     RotorData rotor;
     if (!r.mass || !r.grade || r.radii.empty() || r.massUnit.empty() || r.weightUnits.empty()) {
         error =
@@ -112,7 +122,29 @@ RotorData MakeRotorData(const RotorRequest& r, int planes, int responses, std::s
                 "bearing B: A,B.";
             return rotor;
         }
+        // Two bearings share the permissible unbalance between two planes; on any other number
+        // of planes the distances would be kept and never used.
+        if (planes != 2) {
+            error = "--bearings applies to a job of two balance planes only; this one has " +
+                    std::to_string(planes) + ".";
+            return rotor;
+        }
         rotor.bearings = {(*bearings)[0], (*bearings)[1]};
+    }
+    return rotor;
+}
+
+// The rotor data kept, changed as the request asks: the quality data replaced when any of them
+// is given, the alarm limits when they are; each keeps the other. "" in `error` when the result
+// is whole.
+RotorData UpdatedRotorData(const RotorRequest& r, const std::optional<RotorData>& kept, int planes,
+                           int responses, std::string& error) {
+    RotorData rotor = kept.value_or(RotorData{});
+    if (SetsQualityData(r)) {
+        RotorData quality = MakeQualityData(r, planes, error);
+        if (!error.empty()) return rotor;
+        quality.alarmLimits = rotor.alarmLimits;
+        rotor = quality;
     }
     if (!r.alarmLimits.empty()) {
         const std::optional<std::vector<double>> limits = Numbers(r.alarmLimits);
@@ -127,7 +159,71 @@ RotorData MakeRotorData(const RotorRequest& r, int planes, int responses, std::s
     return rotor;
 }
 
+// The parties kept, with those the request gives; "" in `error` when each is a valid one.
+ReportParties UpdatedParties(const RotorRequest& r, const ReportParties& kept, std::string& error) {
+    ReportParties parties = kept;
+    for (std::size_t i = 0; i < kReportPartyFields.size(); ++i) {
+        const std::optional<std::string>& given = r.parties[i];
+        if (!given) continue;
+        const std::string problem = ReportPartyProblem(*given);
+        if (!problem.empty()) {
+            error = std::string("--") + kReportPartyFields[i].key + " " + problem + ".";
+            return kept;
+        }
+        parties.*kReportPartyFields[i].member = *given;
+    }
+    return parties;
+}
+
 std::string Gmm(double value) { return UnbalanceText(value, kMiddleDotUtf8); }
+
+// The data the balance quality is judged by, and the permissible residual unbalance of each
+// plane when the speed is known.
+void PrintQualityData(std::ostream& out, const RotorData& r, double speed,
+                      const std::vector<double>& shares) {
+    if (!r.HasQualityData()) {
+        out << "No mass, grade or correction radius set.\n";
+        return;
+    }
+    out << "Rotor: " << FormatPattern(r.mass, "0.0##") << ' ' << MassUnitName(r.massUnit)
+        << ", balance quality grade G " << FormatPattern(r.grade, "0.0##") << '\n';
+    if (speed <= 0) {
+        out << "Service speed not known yet: give --service-speed or write a run.\n";
+        return;
+    }
+    out << "Permissible residual unbalance at " << FormatPattern(speed, "0")
+        << " RPM: " << Gmm(PermissibleUnbalance(r.grade, r.MassKg(), speed)) << '\n';
+    for (std::size_t p = 0; p < shares.size(); ++p) {
+        const PlaneRotorData& plane = r.planes[p];
+        const bool inches = plane.radiusUnit == RadiusUnit::Inch;
+        // The weight, in the plane's unit, that the plane's share allows at its radius.
+        const double weight = shares[p] / plane.radiusMm / Grams(1, plane.weightUnit);
+        out << "Plane " << p + 1 << ": " << Gmm(shares[p])
+            << (inches ? " (" + OunceInchText(shares[p], kMiddleDotUtf8) + ")" : "") << ", "
+            << FormatValue(weight) << ' ' << WeightUnitName(plane.weightUnit) << " at "
+            << FormatPattern(inches ? plane.radiusMm / kMillimetresPerInch : plane.radiusMm,
+                             "0.0##")
+            << ' ' << RadiusUnitName(plane.radiusUnit) << '\n';
+    }
+}
+
+// What is set, with the permissible residual unbalance of each plane when it is known.
+void PrintRotorData(std::ostream& out, const GlobalValues& g, double speed,
+                    const std::vector<double>& shares) {
+    if (!g.Rotor) {
+        out << "No rotor data set.\n";
+        return;
+    }
+    const RotorData& r = *g.Rotor;
+    PrintQualityData(out, r, speed, shares);
+    if (!r.alarmLimits.empty()) {
+        out << "Alarm limits:";
+        for (std::size_t i = 0; i < r.alarmLimits.size(); ++i) {
+            out << (i ? ", " : " ") << FormatValue(r.alarmLimits[i]);
+        }
+        out << '\n';
+    }
+}
 
 }  // namespace
 
@@ -144,52 +240,45 @@ int Commands::Rotor(const RotorRequest& request) {
             return 1;
         }
         std::string error;
-        const RotorData rotor =
-            MakeRotorData(request, g.Log.PlaneCount, int(g.ResponseChannels.size()), error);
+        std::optional<RotorData> rotor = g.Rotor;
+        if (SetsQualityData(request) || !request.alarmLimits.empty()) {
+            rotor = UpdatedRotorData(request, g.Rotor, g.Log.PlaneCount,
+                                     int(g.ResponseChannels.size()), error);
+        }
+        const ReportParties parties =
+            error.empty() ? UpdatedParties(request, g.Parties, error) : g.Parties;
         if (!error.empty()) {
             err_ << error << '\n';
             return 2;
         }
         g.Rotor = rotor;
+        g.Parties = parties;
         if (!s.files.SaveRotorData()) return 1;
     }
+    const bool quality = g.Rotor && g.Rotor->HasQualityData();
     const double speed = ServiceSpeed(g);
     std::vector<double> shares;
-    if (g.Rotor && speed > 0) {
+    if (quality && speed > 0) {
         shares = PlaneShares(PermissibleUnbalance(g.Rotor->grade, g.Rotor->MassKg(), speed),
                              int(g.Rotor->planes.size()), g.Rotor->bearings);
     }
     if (request.json) {
         RotorDataFile data;
         data.rotor = g.Rotor;
+        data.parties = g.Parties;
         const Json file = Json::parse(RotorDataFileText(data));
         out_ << Json{{"rotor", file.contains("rotor") ? file["rotor"] : Json(nullptr)},
+                     {"report", file.contains("report") ? file["report"] : Json::object()},
                      {"service_speed_rpm", speed > 0 ? Json(speed) : Json(nullptr)},
                      {"permissible_gmm", shares.empty() ? Json(nullptr) : Json(shares)}}
                     .dump(2)
              << '\n';
         return 0;
     }
-    if (!g.Rotor) {
-        out_ << "No rotor data set.\n";
-        return 0;
-    }
-    const RotorData& r = *g.Rotor;
-    out_ << "Rotor: " << FormatPattern(r.mass, "0.0##") << ' ' << MassUnitName(r.massUnit)
-         << ", balance quality grade G " << FormatPattern(r.grade, "0.0##") << '\n';
-    if (speed <= 0) {
-        out_ << "Service speed not known yet: give --service-speed or write a run.\n";
-        return 0;
-    }
-    out_ << "Permissible residual unbalance at " << FormatPattern(speed, "0")
-         << " RPM: " << Gmm(PermissibleUnbalance(r.grade, r.MassKg(), speed)) << '\n';
-    for (std::size_t p = 0; p < shares.size(); ++p) {
-        const PlaneRotorData& plane = r.planes[p];
-        // The weight, in the plane's unit, that the plane's share allows at its radius.
-        const double weight = shares[p] / plane.radiusMm / Grams(1, plane.weightUnit);
-        out_ << "Plane " << p + 1 << ": " << Gmm(shares[p]) << ", " << FormatValue(weight) << ' '
-             << WeightUnitName(plane.weightUnit) << " at " << FormatPattern(plane.radiusMm, "0.0##")
-             << " mm\n";
+    PrintRotorData(out_, g, speed, shares);
+    for (const ReportPartyField& field : kReportPartyFields) {
+        const std::string& text = g.Parties.*field.member;
+        if (!text.empty()) out_ << field.caption << ": " << text << '\n';
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "config/config_working_copy.h"
 
+#include <algorithm>
+
 #include "core/number_format.h"
 
 namespace veltrim {
@@ -16,6 +18,19 @@ ConfigWorkingCopy MakeWorkingCopy(const GlobalValues& g) {
     for (double& sensitivity : copy.Channels.EuPerVolt)
         sensitivity = SensitivityConverted(sensitivity);
     return copy;
+}
+
+std::vector<int> ResponseChannelsOf(const ConfigWorkingCopy& copy) {
+    std::vector<int> channels;
+    for (std::size_t ch = 0; ch < kChannels; ++ch) {
+        if (IsResponseType(copy.Channels.ChannelType[ch])) channels.push_back(int(ch) + 1);
+    }
+    return channels;
+}
+
+int SettledPlaneCount(const ConfigWorkingCopy& copy) {
+    const int responses = int(ResponseChannelsOf(copy).size());
+    return std::max(1, std::min<int>(copy.Log.PlaneCount, responses));
 }
 
 ConfigSaveResult SaveConfiguration(GlobalValues& g, ConfigWorkingCopy& copy, ProjectFiles& files) {

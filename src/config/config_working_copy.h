@@ -3,6 +3,7 @@
 // The configuration dialog's working copy: what the operator edits before Save, and Save's checks.
 
 #include <string>
+#include <vector>
 
 #include "core/global_values.h"
 #include "core/project_files.h"
@@ -20,6 +21,11 @@ struct ConfigWorkingCopy {
 };
 
 ConfigWorkingCopy MakeWorkingCopy(const GlobalValues& g);
+
+// The copy's response channels (channel numbers, in channel order), and the plane count Save
+// settles on: the one chosen, at least 1 and at most one per response channel.
+std::vector<int> ResponseChannelsOf(const ConfigWorkingCopy& copy);
+int SettledPlaneCount(const ConfigWorkingCopy& copy);
 
 // 1000 / value both ways, with 0 kept as 0.
 double SensitivityConverted(double value);

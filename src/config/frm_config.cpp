@@ -11,6 +11,7 @@
 #include "config/acquisition_tab.h"
 #include "config/analyzer_choice_box.h"
 #include "config/channel_table_tab.h"
+#include "config/rotor_tab.h"
 #include "widgets/guarded.h"
 
 namespace veltrim {
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kAcquisitionTab = 0;
 constexpr int kChannelsTab = 1;
+constexpr int kRotorTab = 2;
 
 }  // namespace
 
@@ -38,6 +40,8 @@ frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     channels_ = new ChannelTableTab(copy_, messages_, SSTab1_);
     SSTab1_->addTab(acquisition_, "Acquisition");
     SSTab1_->addTab(channels_, "Input Channels");
+    rotor_ = new RotorTab(copy_, g_, !job.Files().RotorDataRefused(), SSTab1_);
+    SSTab1_->addTab(rotor_, "Rotor");
 
     cmdOK_->setObjectName("cmdOK");
     cmdCancel_->setObjectName("cmdCancel");
@@ -113,7 +117,12 @@ void frmConfig::TabChanged(int index) {
         acquisition_->Commit();
     } else {
         channels_->CommitCell();
-        acquisition_->ShowFromCopy();
+        if (index == kRotorTab) {
+            acquisition_->Commit();
+            rotor_->ShowCounts();
+        } else {
+            acquisition_->ShowFromCopy();
+        }
     }
 }
 
@@ -134,11 +143,22 @@ void frmConfig::SaveClicked() {
             return;
         }
     }
+    // The rotor data are read for the planes and channels this Save settles on, and refused
+    // before anything is saved.
+    rotor_->ShowCounts();
+    const RotorEntriesRead rotor = rotor_->Read();
+    if (!rotor.accepted) {
+        SSTab1_->setCurrentIndex(kRotorTab);
+        messages_.Show(rotor.message);
+        rotor_->Focus(rotor.field);
+        return;
+    }
     const ConfigSaveResult result = job_.SaveConfiguration(copy_);
     if (!result.saved) {
         messages_.Show(result.message);
         return;
     }
+    if (!job_.Files().RotorDataRefused()) job_.SetRotorData(rotor.rotor, rotor.parties);
     accept();
 }
 

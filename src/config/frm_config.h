@@ -16,10 +16,12 @@ namespace veltrim {
 class AcquisitionTab;
 class AnalyzerChoiceBox;
 class ChannelTableTab;
+class RotorTab;
 
 // The configuration dialog ("Balance Configuration"): the analyzer setup and the channel table
-// edit a working copy of the project's configuration; Save checks it and makes it the project's,
-// Cancel leaves the project as it was. Built anew for each opening.
+// edit a working copy of the project's configuration, the rotor tab the rotor data and the
+// report's parties; Save checks them and makes them the project's, Cancel leaves the project as
+// it was. Built anew for each opening.
 class frmConfig : public QDialog {
     Q_OBJECT
 
@@ -29,6 +31,7 @@ class frmConfig : public QDialog {
 
     ChannelTableTab* ChannelTable() const { return channels_; }
     AcquisitionTab* Acquisition() const { return acquisition_; }
+    RotorTab* Rotor() const { return rotor_; }
 
     // Adds the "Analyzer" frame to the Acquisition tab, showing `current`; after Save the choice
     // is ChosenAnalyzer's.
@@ -50,6 +53,7 @@ class frmConfig : public QDialog {
     QTabWidget* SSTab1_;
     AcquisitionTab* acquisition_;
     ChannelTableTab* channels_;
+    RotorTab* rotor_;
     QAction* mnuEdit_ = nullptr;
     QAction* mnuPasteChannel_ = nullptr;
     QPushButton* cmdOK_;

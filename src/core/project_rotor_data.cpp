@@ -6,7 +6,7 @@ namespace veltrim {
 namespace {
 
 bool HoldsAnything(const RotorDataFile& data) {
-    if (data.rotor) return true;
+    if (data.rotor || !data.parties.Empty()) return true;
     for (const RunSpread& run : data.spreads) {
         for (const OneXSpread& spread : run) {
             if (spread.Measured()) return true;
@@ -19,6 +19,7 @@ bool HoldsAnything(const RotorDataFile& data) {
 
 void ProjectFiles::ForgetRotorData() {
     g_.Rotor.reset();
+    g_.Parties = {};
     g_.Spreads = {};
     g_.RecordedSpreads = {};
     rotorDataRefused_ = false;
@@ -28,6 +29,7 @@ bool ProjectFiles::SaveRotorData() {
     if (ReadOnly() || rotorDataRefused_ || g_.ShuttingDown) return false;
     RotorDataFile data;
     data.rotor = g_.Rotor;
+    data.parties = g_.Parties;
     data.spreads = SpreadsOfRecordedRuns(g_);
     const std::string file = RotorFile();
     // A project that never had rotor data or spreads gets no file.
@@ -61,6 +63,7 @@ ReadResult ProjectFiles::ReadRotorData() {
         return ReadResult::Refused;
     }
     g_.Rotor = data->rotor;
+    g_.Parties = data->parties;
     g_.Spreads = data->spreads;
     g_.RecordedSpreads = data->spreads;
     return ReadResult::Read;

@@ -17,9 +17,11 @@ namespace veltrim {
 
 enum class MassUnit { Kilogram, Pound };
 enum class CorrectionWeightUnit { Gram, Ounce };
+enum class RadiusUnit { Millimetre, Inch };
 
 inline constexpr double kKilogramsPerPound = 0.45359237;
 inline constexpr double kGramsPerOunce = 28.349523125;
+inline constexpr double kMillimetresPerInch = 25.4;
 
 // The balance quality grades of ISO 21940-11, in mm/s.
 inline constexpr std::array<double, 11> kBalanceQualityGrades = {0.4, 1,   2.5, 6.3,  16,  40,
@@ -33,12 +35,17 @@ std::optional<MassUnit> MassUnitNamed(std::string_view name);
 const char* MassUnitName(MassUnit unit);
 std::optional<CorrectionWeightUnit> WeightUnitNamed(std::string_view name);
 const char* WeightUnitName(CorrectionWeightUnit unit);
+// "mm" and "in".
+std::optional<RadiusUnit> RadiusUnitNamed(std::string_view name);
+const char* RadiusUnitName(RadiusUnit unit);
 
 // Where each plane's weights are fitted: the radius in millimetres, and the unit its weights are
-// typed in (the job's weights carry no unit of their own).
+// typed in (the job's weights carry no unit of their own). The radius is shown in the unit it was
+// entered in; a radius in inches gives the permissible unbalance in oz·in as well.
 struct PlaneRotorData {
     double radiusMm = 0;
     CorrectionWeightUnit weightUnit = CorrectionWeightUnit::Gram;
+    RadiusUnit radiusUnit = RadiusUnit::Millimetre;
     bool operator==(const PlaneRotorData&) const = default;
 };
 
@@ -56,6 +63,11 @@ struct RotorData {
     std::vector<double> alarmLimits;
     bool operator==(const RotorData&) const = default;
 
+    // Whether the data the balance quality is judged by (mass, grade, radii, ...) are given;
+    // without them the rotor data hold alarm limits alone.
+    bool HasQualityData() const {
+        return mass != 0 || grade != 0 || !planes.empty() || serviceSpeedRpm != 0 || bearings;
+    }
     double MassKg() const { return massUnit == MassUnit::Pound ? mass * kKilogramsPerPound : mass; }
 };
 
@@ -91,7 +103,24 @@ struct ReportParties {
     std::string tag;
     std::string technician;
     bool operator==(const ReportParties&) const = default;
+
+    bool Empty() const { return *this == ReportParties{}; }
 };
+
+// Each of the report's parties: its name in the rotor data file and on the command line
+// ("--customer"), and its caption in the windows and the reports.
+struct ReportPartyField {
+    const char* key;
+    const char* caption;
+    std::string ReportParties::*member;
+};
+inline constexpr std::array<ReportPartyField, 5> kReportPartyFields = {{
+    {"customer", "Customer", &ReportParties::customer},
+    {"site", "Site", &ReportParties::site},
+    {"machine", "Machine", &ReportParties::machine},
+    {"tag", "Tag", &ReportParties::tag},
+    {"technician", "Technician", &ReportParties::technician},
+}};
 
 using RunSpread = std::array<OneXSpread, kChannels>;
 using RunSpreads = std::array<RunSpread, kRunSlots>;

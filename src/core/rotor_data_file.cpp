@@ -7,6 +7,7 @@
 
 #include "core/json_fields.h"
 #include "core/live_readings.h"
+#include "core/number_format.h"
 
 namespace veltrim {
 namespace {
@@ -30,9 +31,8 @@ const Json& Object(const Json& j, const std::string& where,
 
 double Positive(const Json& j, const std::string& where, double largest) {
     const double value = Number(j, where);
-    if (!(value > 0) || value > largest) {
-        throw Refusal(where, "must be above 0 and at most " + Json(largest).dump());
-    }
+    const std::string problem = PositiveProblem(value, largest);
+    if (!problem.empty()) throw Refusal(where, problem);
     return value;
 }
 
@@ -46,14 +46,35 @@ const Json& Array(const Json& j, const std::string& where, std::size_t lowest,
     return j;
 }
 
+std::vector<double> ReadAlarmLimits(const Json& j, const std::string& at) {
+    const Json& limits = Array(j, at, 1, kMaxResponseChannels);
+    std::vector<double> read;
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        read.push_back(Positive(limits[i], Element(at, i), kMaxAlarmLimit));
+    }
+    return read;
+}
+
 RotorData ReadRotor(const Json& j) {
     const std::string where = "rotor";
     Object(
         j, where,
         {"mass", "mass_unit", "grade", "service_speed_rpm", "planes", "bearings", "alarm_limits"},
-        {"mass", "mass_unit", "grade", "planes"});
+        {});
     RotorData rotor;
-    rotor.mass = Positive(j["mass"], Member(where, "mass"), 1e7);
+    bool quality = false;
+    for (const char* field :
+         {"mass", "mass_unit", "grade", "service_speed_rpm", "planes", "bearings"}) {
+        quality = quality || j.contains(field);
+    }
+    if (!quality) {
+        // The alarm limits alone.
+        json_fields::RequireFields(j, where, {"alarm_limits"});
+        rotor.alarmLimits = ReadAlarmLimits(j["alarm_limits"], Member(where, "alarm_limits"));
+        return rotor;
+    }
+    json_fields::RequireFields(j, where, {"mass", "mass_unit", "grade", "planes"});
+    rotor.mass = Positive(j["mass"], Member(where, "mass"), kMaxRotorMass);
     const std::optional<MassUnit> massUnit =
         MassUnitNamed(Text(j["mass_unit"], Member(where, "mass_unit")));
     if (!massUnit) throw Refusal(Member(where, "mass_unit"), "must be kg or lb");
@@ -64,36 +85,53 @@ RotorData ReadRotor(const Json& j) {
                       "must be a grade of the standard's list, 0.4 to 4000 mm/s");
     }
     if (j.contains("service_speed_rpm")) {
-        rotor.serviceSpeedRpm =
-            Positive(j["service_speed_rpm"], Member(where, "service_speed_rpm"), 1e6);
+        rotor.serviceSpeedRpm = Positive(j["service_speed_rpm"], Member(where, "service_speed_rpm"),
+                                         kMaxServiceSpeedRpm);
     }
     const std::string planesAt = Member(where, "planes");
     const Json& planes = Array(j["planes"], planesAt, 1, kMaxPlanes);
     for (std::size_t i = 0; i < planes.size(); ++i) {
         const std::string at = Element(planesAt, i);
-        Object(planes[i], at, {"radius_mm", "weight_unit"}, {"radius_mm", "weight_unit"});
+        Object(planes[i], at, {"radius_mm", "weight_unit", "radius_unit"},
+               {"radius_mm", "weight_unit"});
         PlaneRotorData plane;
-        plane.radiusMm = Positive(planes[i]["radius_mm"], Member(at, "radius_mm"), 1e6);
+        plane.radiusMm = Positive(planes[i]["radius_mm"], Member(at, "radius_mm"), kMaxRadiusMm);
         const std::optional<CorrectionWeightUnit> weightUnit =
             WeightUnitNamed(Text(planes[i]["weight_unit"], Member(at, "weight_unit")));
         if (!weightUnit) throw Refusal(Member(at, "weight_unit"), "must be g or oz");
         plane.weightUnit = *weightUnit;
+        if (planes[i].contains("radius_unit")) {
+            const std::optional<RadiusUnit> radiusUnit =
+                RadiusUnitNamed(Text(planes[i]["radius_unit"], Member(at, "radius_unit")));
+            if (!radiusUnit) throw Refusal(Member(at, "radius_unit"), "must be mm or in");
+            plane.radiusUnit = *radiusUnit;
+        }
         rotor.planes.push_back(plane);
     }
     if (j.contains("bearings")) {
         const std::string at = Member(where, "bearings");
         const Json& bearings = Array(j["bearings"], at, 2, 2);
-        rotor.bearings = {Positive(bearings[0], Element(at, 0), 1e9),
-                          Positive(bearings[1], Element(at, 1), 1e9)};
+        rotor.bearings = {Positive(bearings[0], Element(at, 0), kMaxBearingDistance),
+                          Positive(bearings[1], Element(at, 1), kMaxBearingDistance)};
     }
     if (j.contains("alarm_limits")) {
-        const std::string at = Member(where, "alarm_limits");
-        const Json& limits = Array(j["alarm_limits"], at, 1, kMaxResponseChannels);
-        for (std::size_t i = 0; i < limits.size(); ++i) {
-            rotor.alarmLimits.push_back(Positive(limits[i], Element(at, i), 1e9));
-        }
+        rotor.alarmLimits = ReadAlarmLimits(j["alarm_limits"], Member(where, "alarm_limits"));
     }
     return rotor;
+}
+
+ReportParties ReadParties(const Json& j) {
+    const std::string where = "report";
+    Object(j, where, {"customer", "site", "machine", "tag", "technician"}, {});
+    ReportParties parties;
+    for (const ReportPartyField& field : kReportPartyFields) {
+        if (!j.contains(field.key)) continue;
+        const std::string at = Member(where, field.key);
+        parties.*field.member = Text(j[field.key], at);
+        const std::string problem = ReportPartyProblem(parties.*field.member);
+        if (!problem.empty()) throw Refusal(at, problem);
+    }
+    return parties;
 }
 
 RunSpreads ReadSpreads(const Json& j) {
@@ -160,6 +198,14 @@ const char* WeightUnitName(CorrectionWeightUnit unit) {
     return unit == CorrectionWeightUnit::Ounce ? "oz" : "g";
 }
 
+std::optional<RadiusUnit> RadiusUnitNamed(std::string_view name) {
+    if (name == "mm") return RadiusUnit::Millimetre;
+    if (name == "in") return RadiusUnit::Inch;
+    return std::nullopt;
+}
+
+const char* RadiusUnitName(RadiusUnit unit) { return unit == RadiusUnit::Inch ? "in" : "mm"; }
+
 bool IsBalanceQualityGrade(double grade) {
     return std::find(kBalanceQualityGrades.begin(), kBalanceQualityGrades.end(), grade) !=
            kBalanceQualityGrades.end();
@@ -171,19 +217,31 @@ std::string RotorDataFileText(const RotorDataFile& data) {
     Json j = Json::object();
     if (data.rotor) {
         const RotorData& r = *data.rotor;
-        Json rotor = {
-            {"mass", r.mass}, {"mass_unit", MassUnitName(r.massUnit)}, {"grade", r.grade}};
-        if (r.serviceSpeedRpm > 0) rotor["service_speed_rpm"] = r.serviceSpeedRpm;
-        Json planes = Json::array();
-        for (const PlaneRotorData& p : r.planes) {
-            planes.push_back(
-                {{"radius_mm", p.radiusMm}, {"weight_unit", WeightUnitName(p.weightUnit)}});
+        Json rotor = Json::object();
+        if (r.HasQualityData()) {
+            rotor = {{"mass", r.mass}, {"mass_unit", MassUnitName(r.massUnit)}, {"grade", r.grade}};
+            if (r.serviceSpeedRpm > 0) rotor["service_speed_rpm"] = r.serviceSpeedRpm;
+            Json planes = Json::array();
+            for (const PlaneRotorData& p : r.planes) {
+                Json plane = {{"radius_mm", p.radiusMm},
+                              {"weight_unit", WeightUnitName(p.weightUnit)}};
+                if (p.radiusUnit != RadiusUnit::Millimetre) {
+                    plane["radius_unit"] = RadiusUnitName(p.radiusUnit);
+                }
+                planes.push_back(plane);
+            }
+            rotor["planes"] = planes;
+            if (r.bearings) rotor["bearings"] = {(*r.bearings)[0], (*r.bearings)[1]};
         }
-        rotor["planes"] = planes;
-        if (r.bearings) rotor["bearings"] = {(*r.bearings)[0], (*r.bearings)[1]};
         if (!r.alarmLimits.empty()) rotor["alarm_limits"] = r.alarmLimits;
         j["rotor"] = rotor;
     }
+    Json report = Json::object();
+    for (const ReportPartyField& field : kReportPartyFields) {
+        const std::string& text = data.parties.*field.member;
+        if (!text.empty()) report[field.key] = text;
+    }
+    if (!report.empty()) j["report"] = report;
     Json spreads = Json::array();
     for (int slot = 0; slot < kRunSlots; ++slot) {
         for (int channel = 1; channel <= kChannels; ++channel) {
@@ -206,9 +264,10 @@ std::string RotorDataFileText(const RotorDataFile& data) {
 std::optional<RotorDataFile> ParseRotorDataFile(const std::string& text, std::string& error) {
     try {
         const Json j = Json::parse(text);
-        Object(j, "", {"rotor", "spreads"}, {});
+        Object(j, "", {"rotor", "report", "spreads"}, {});
         RotorDataFile data;
         if (j.contains("rotor")) data.rotor = ReadRotor(j["rotor"]);
+        if (j.contains("report")) data.parties = ReadParties(j["report"]);
         if (j.contains("spreads")) data.spreads = ReadSpreads(j["spreads"]);
         return data;
     } catch (const Json::exception&) {
@@ -219,28 +278,82 @@ std::optional<RotorDataFile> ParseRotorDataFile(const std::string& text, std::st
     return std::nullopt;
 }
 
+std::string PositiveProblem(double value, double largest) {
+    if (value > 0 && value <= largest) return "";
+    return "must be above 0 and at most " + FormatPattern(largest, "0");
+}
+
 std::string RotorDataProblem(const RotorData& rotor) {
-    if (!(rotor.mass > 0) || !std::isfinite(rotor.mass)) return "The rotor's mass must be above 0.";
-    if (!IsBalanceQualityGrade(rotor.grade)) {
-        return "The balance quality grade must be one of 0.4, 1, 2.5, 6.3, 16, 40, 100, 250, 630, "
-               "1600 and 4000 mm/s.";
-    }
-    if (rotor.serviceSpeedRpm < 0 || !std::isfinite(rotor.serviceSpeedRpm)) {
-        return "The service speed must be above 0.";
-    }
-    if (rotor.planes.empty()) return "Each balance plane needs its correction radius.";
-    for (const PlaneRotorData& p : rotor.planes) {
-        if (!(p.radiusMm > 0) || !std::isfinite(p.radiusMm)) {
-            return "Each correction radius must be above 0.";
+    const auto within = [](double value, double largest) {
+        return PositiveProblem(value, largest).empty();
+    };
+    const std::string most = " and at most ";
+    if (rotor.HasQualityData()) {
+        if (!within(rotor.mass, kMaxRotorMass)) {
+            return "The rotor's mass must be above 0" + most + FormatPattern(kMaxRotorMass, "0") +
+                   ".";
         }
-    }
-    if (rotor.bearings) {
-        for (double d : *rotor.bearings) {
-            if (!(d > 0) || !std::isfinite(d)) return "Each bearing distance must be above 0.";
+        if (!IsBalanceQualityGrade(rotor.grade)) {
+            return "The balance quality grade must be one of 0.4, 1, 2.5, 6.3, 16, 40, 100, 250, "
+                   "630, 1600 and 4000 mm/s.";
         }
+        if (rotor.serviceSpeedRpm != 0 && !within(rotor.serviceSpeedRpm, kMaxServiceSpeedRpm)) {
+            return "The service speed must be above 0" + most +
+                   FormatPattern(kMaxServiceSpeedRpm, "0") + " RPM.";
+        }
+        if (rotor.planes.empty()) return "Each balance plane needs its correction radius.";
+        for (const PlaneRotorData& p : rotor.planes) {
+            if (!within(p.radiusMm, kMaxRadiusMm)) {
+                return "Each correction radius must be above 0" + most +
+                       FormatPattern(kMaxRadiusMm, "0") + " mm.";
+            }
+        }
+        if (rotor.bearings) {
+            // The shares between two bearings mean nothing for one plane or three.
+            if (rotor.planes.size() != 2) {
+                return "Bearing distances apply to a job of two balance planes only; this one "
+                       "has " +
+                       std::to_string(rotor.planes.size()) + ".";
+            }
+            for (double d : *rotor.bearings) {
+                if (!within(d, kMaxBearingDistance)) {
+                    return "Each bearing distance must be above 0" + most +
+                           FormatPattern(kMaxBearingDistance, "0") + ".";
+                }
+            }
+        }
+    } else if (rotor.alarmLimits.empty()) {
+        return "The rotor data need the mass, grade and correction radii, or the alarm limits.";
     }
     for (double limit : rotor.alarmLimits) {
-        if (!(limit > 0) || !std::isfinite(limit)) return "Each alarm limit must be above 0.";
+        if (!within(limit, kMaxAlarmLimit)) {
+            return "Each alarm limit must be above 0" + most + FormatPattern(kMaxAlarmLimit, "0") +
+                   ".";
+        }
+    }
+    return "";
+}
+
+std::string ReportPartyProblem(std::string_view text) {
+    try {
+        // The file's writer takes UTF-8 only; it says so by throwing.
+        (void)Json(std::string(text)).dump();
+    } catch (const Json::exception&) {
+        return "must be UTF-8 text";
+    }
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // U+0080 to U+009F, the second set of control characters, are C2 80 to C2 9F.
+        const bool highControl =
+            byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || highControl) {
+            return "must be one line without tabs or other control characters";
+        }
+        if ((byte & 0xC0) != 0x80) ++characters;  // continuation bytes are no characters
+    }
+    if (characters > kMaxPartyLength) {
+        return "must be at most " + std::to_string(kMaxPartyLength) + " characters";
     }
     return "";
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 // The file beside a project that keeps its rotor data and the 1x spread of its written runs (see
-// rotor_data.h), as JSON:
+// rotor_data.h) and the parties of its printed report, as JSON:
 //     {"rotor": {"mass": 120, "mass_unit": "kg", "grade": 2.5, "service_speed_rpm": 1780,
-//                "planes": [{"radius_mm": 150, "weight_unit": "g"}],
+//                "planes": [{"radius_mm": 150, "weight_unit": "g"},
+//                           {"radius_mm": 152.4, "weight_unit": "oz", "radius_unit": "in"}],
 //                "bearings": [400, 600], "alarm_limits": [0.1, 0.2]},
+//      "report": {"customer": "Northfield Mills", "site": "Hall 2", "machine": "ID fan 3",
+//                 "tag": "F-103", "technician": "J. Marsh"},
 //      "spreads": [{"slot": 0, "channel": 2, "blocks": 8, "var_re": 1e-6, "var_im": 2e-6,
 //                   "cov_re_im": 0, "amplitude": 0.21, "phase": 45}]}
+// The rotor may hold its alarm limits alone: then mass, grade and planes are left out together.
+// The radius is in mm whatever unit it was entered in; "radius_unit" is only there for inches.
+// Each of the report's parties is optional.
 
 #include <optional>
 #include <string>
@@ -20,6 +26,7 @@ inline constexpr std::size_t kMaxRotorDataFileBytes = 1 << 20;
 
 struct RotorDataFile {
     std::optional<RotorData> rotor;
+    ReportParties parties;
     RunSpreads spreads{};  // spreads not Measured() are not in the file
     bool operator==(const RotorDataFile&) const = default;
 };
@@ -32,9 +39,29 @@ std::string RotorDataFileText(const RotorDataFile& data);
 // Nothing, with `error` naming the field and what is wrong with it, when the text is refused.
 std::optional<RotorDataFile> ParseRotorDataFile(const std::string& text, std::string& error);
 
-// The rotor data are whole and sensible: mass above 0, a grade of the standard's list, a radius
-// above 0 for every plane, bearing distances above 0, limits above 0. "" when they are, else why.
+// The largest number each field of the rotor data takes; the file, the command line and the
+// configuration dialog refuse anything above (or not above 0) alike.
+inline constexpr double kMaxRotorMass = 1e7;
+inline constexpr double kMaxServiceSpeedRpm = 1e6;
+inline constexpr double kMaxRadiusMm = 1e6;
+inline constexpr double kMaxBearingDistance = 1e9;
+inline constexpr double kMaxAlarmLimit = 1e9;
+// Characters in each of the report's parties.
+inline constexpr std::size_t kMaxPartyLength = 200;
+
+// "" when `value` is above 0 and at most `largest`, else "must be above 0 and at most LARGEST".
+std::string PositiveProblem(double value, double largest);
+
+// The rotor data are whole and sensible: either the quality data (mass above 0, a grade of the
+// standard's list, a radius above 0 for every plane, bearing distances above 0 and only for two
+// planes) or none of them, each number within its largest, limits above 0, and something given.
+// "" when they are, else why.
 std::string RotorDataProblem(const RotorData& rotor);
+
+// One party of the printed report (a customer's name, a tag, ...): "" when it is valid UTF-8 of
+// at most kMaxPartyLength characters without line breaks, tabs or other control characters,
+// else what is wrong ("must be ...").
+std::string ReportPartyProblem(std::string_view text);
 
 // The spreads to keep with the runs the project file holds: for each run and channel, the spread
 // of the reading acquisition took when it is that reading's, else the one kept before when that

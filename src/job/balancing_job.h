@@ -170,6 +170,11 @@ class BalancingJob {
     void BeginConfiguration();
     ConfigSaveResult SaveConfiguration(ConfigWorkingCopy& copy);
     void CancelConfiguration();
+    // The rotor data and the report's parties, kept beside the project at once; a min-max
+    // solution on show is worked again when the alarm limits it weighs changed, and every window
+    // hears of it. False after a message, changing nothing, while the rotor data file that was read
+    // is refused: it is never saved over.
+    bool SetRotorData(const std::optional<RotorData>& rotor, const ReportParties& parties);
 
     // Snapshots and runout (runout_snapshot.h); switching runout shows every run again.
     bool SaveSnapshot();

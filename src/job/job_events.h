@@ -49,6 +49,8 @@ class JobListener {
     virtual void AcquisitionStateChanged(bool /*on*/) {}
     // The project's comments were added, deleted or reordered.
     virtual void CommentsChanged() {}
+    // The rotor data (mass, grade, radii, alarm limits, ...) or the report's parties changed.
+    virtual void RotorDataChanged() {}
 };
 
 // The job's listeners, told in the order they began to listen. A listener that stops listening

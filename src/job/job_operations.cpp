@@ -1,6 +1,7 @@
 // The job's named operations on what the windows edit: trial weights and where a plane takes
 // them, run readings, the run and step chosen, comments, the machine picture, the
-// configuration, snapshots and runout. Each tells the job's listeners what changed.
+// configuration and the rotor data, snapshots and runout. Each tells the job's listeners what
+// changed.
 
 #include "annotations/comment_list.h"
 #include "annotations/picture_rules.h"
@@ -143,6 +144,32 @@ ConfigSaveResult BalancingJob::SaveConfiguration(ConfigWorkingCopy& copy) {
 }
 
 void BalancingJob::CancelConfiguration() { g_.ConfigChanged = kFalse; }
+
+bool BalancingJob::SetRotorData(const std::optional<RotorData>& rotor,
+                                const ReportParties& parties) {
+    if (files_.RotorDataRefused()) {
+        messages_.Show("The rotor data file " + files_.RotorFile() +
+                       " was refused; correct it or delete it first.");
+        return false;
+    }
+    if (rotor == g_.Rotor && parties == g_.Parties) return true;
+    const auto limits = [](const std::optional<RotorData>& r) {
+        return r ? r->alarmLimits : std::vector<double>{};
+    };
+    const bool limitsChanged = limits(rotor) != limits(g_.Rotor);
+    g_.Rotor = rotor;
+    g_.Parties = parties;
+    files_.SaveRotorData();
+    assurance_.reset();
+    // The min-max solution on show weighs each channel by its limit, so it is worked again; not
+    // while a saved configuration still has to rebuild the steps it is shown on.
+    if (limitsChanged && calcs_.Method == SolutionMethod::MinMax && g_.ConfigChanged == kFalse &&
+        g_.SolutionValid != kFalse && !calcs_.FromStoredCoefficients) {
+        RecomputeSolution();
+    }
+    events_.Tell([](JobListener& listener) { listener.RotorDataChanged(); });
+    return true;
+}
 
 // ---- snapshots and runout
 

@@ -258,6 +258,11 @@ void frmBWeights::RunChanged(int slot, RunChange how) {
 // The saved configuration may change the planes, their number or the tach's rotation.
 void frmBWeights::ConfigurationSaved() { SetupBWeights(); }
 
+// The balance quality under the solution follows new rotor data.
+void frmBWeights::RotorDataChanged() {
+    if (!Frame3_->isHidden()) ShowAssurance();
+}
+
 void frmBWeights::ShowResults() {
     std::vector<std::string> positions;
     for (int r = 0; r < gridBplane_->rowCount(); ++r) {
@@ -301,9 +306,12 @@ void frmBWeights::ShowAssurance() {
                                   : QString());
     lblConfidence_->setVisible(known);
     // A number and its unit stay on one line when the label wraps.
-    const QString unit = QString::fromUtf8(" g\u00B7mm");
-    const QString quality = LabelLines(BalanceQualityText(g_, calcs));
-    lblQuality_->setText(WholeWords(QString(quality).replace(unit, QChar(0xA0) + unit.mid(1))));
+    QString quality = LabelLines(BalanceQualityText(g_, calcs));
+    for (const QString& unit :
+         {QString::fromUtf8(" g\u00B7mm"), QString::fromUtf8(" oz\u00B7in")}) {
+        quality.replace(unit, QChar(0xA0) + unit.mid(1));
+    }
+    lblQuality_->setText(WholeWords(quality));
     lblQuality_->setVisible(!quality.isEmpty());
 }
 

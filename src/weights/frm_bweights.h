@@ -40,6 +40,7 @@ class frmBWeights : public QWidget, public JobListener {
     void SolutionChanged(const SolutionChange& change) override;
     void RunChanged(int slot, RunChange how) override;
     void ConfigurationSaved() override;
+    void RotorDataChanged() override;
 
     // Plane buttons, location settings, grid and dial from the data.
     void SetupBWeights();

@@ -140,9 +140,33 @@ TEST_F(BalanceQualityJob, ARotorWeighedInPoundsIsJudgedOnItsKilograms) {
     g.Rotor->serviceSpeedRpm = 1800;
     EXPECT_NEAR(g.Rotor->MassKg(), 120.0, 1e-3);
     std::string why;
-    const std::optional<BalanceQuality> quality = AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
+    const std::optional<BalanceQuality> quality =
+        AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
     ASSERT_TRUE(quality) << why;
     EXPECT_NEAR(quality->permissibleTotal, 4010.6, 0.5);
+}
+
+// A radius entered in inches: the permissible unbalance in oz·in beside its g·mm. 200.53 g mm
+// / (28.3495 g/oz * 25.4 mm/in) = 0.2785 oz in; the plane in mm says nothing of oz·in.
+TEST_F(BalanceQualityJob, ARadiusInInchesGivesThePermissibleUnbalanceInOunceInches) {
+    g.Rotor->planes[0] = {101.6, CorrectionWeightUnit::Gram, RadiusUnit::Inch};
+    std::string why;
+    std::optional<BalanceQuality> quality =
+        AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
+    ASSERT_TRUE(quality) << why;
+    EXPECT_NEAR(OunceInches(quality->permissibleTotal), 0.27848, 1e-5);
+    std::vector<std::string> lines = BalanceQualityLines(*quality, ".");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(" g.mm (0.278 oz.in)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[2].find(" g.mm (0.278 oz.in) permitted: within"), std::string::npos)
+        << lines[2];
+
+    g.Rotor->planes[0] = {101.6, CorrectionWeightUnit::Gram, RadiusUnit::Millimetre};
+    quality = AssessBalanceQuality(g, SolutionMethod::LeastSquares, why);
+    ASSERT_TRUE(quality) << why;
+    for (const std::string& line : BalanceQualityLines(*quality, ".")) {
+        EXPECT_EQ(line.find("oz"), std::string::npos) << line;
+    }
 }
 
 TEST_F(BalanceQualityJob, NotJudgedWithoutWhatItNeeds) {
@@ -152,6 +176,12 @@ TEST_F(BalanceQualityJob, NotJudgedWithoutWhatItNeeds) {
     };
     const std::vector<Case> cases = {
         {"no rotor data", [](GlobalValues& g) { g.Rotor.reset(); }},
+        // Alarm limits alone say nothing of the grade.
+        {"no rotor data",
+         [](GlobalValues& g) {
+             g.Rotor = RotorData{};
+             g.Rotor->alarmLimits = {0.1};
+         }},
         {"no trim run", [](GlobalValues& g) { g.Log.Runs[2].Speed = 0; }},
         {"the rotor data give 2 correction radii for 1 planes",
          [](GlobalValues& g) { g.Rotor->planes.push_back(g.Rotor->planes[0]); }},

@@ -29,6 +29,20 @@ const WritingCommand kWritingCommands[] = {
          request.project = p;
          return c.SimulateJob(request);
      }},
+    {"rotor --customer",
+     [](cli::Commands& c, const std::string& p, const std::string&) {
+         cli::RotorRequest request;
+         request.project = p;
+         request.parties[0] = "Northfield Mills";  // --customer
+         return c.Rotor(request);
+     }},
+    {"rotor --alarm-limits",
+     [](cli::Commands& c, const std::string& p, const std::string&) {
+         cli::RotorRequest request;
+         request.project = p;
+         request.alarmLimits = "0.1";
+         return c.Rotor(request);
+     }},
 };
 
 class HeldProjectCommandsTest : public ::testing::Test {
@@ -60,6 +74,7 @@ TEST_F(HeldProjectCommandsTest, WritingCommandsTurnAwayFromAProjectOpenInTheProg
         EXPECT_NE(outcome.err.find("); it was not written.\n"), std::string::npos);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(test::ReadBytes(project + ".vtm"), before);
+        EXPECT_FALSE(std::filesystem::exists(project + ".rotor.json"));
     }
 
     // Reading works as before: processing without saving, and showing the project.

@@ -100,6 +100,97 @@ TEST(RotorCommand, RefusesWhatIsNotARotor) {
     EXPECT_FALSE(json::parse(test::ReadBytes(folder / "job.rotor.json")).contains("rotor"));
 }
 
+// The report's parties, the alarm limits and the rotor's quality data are set each without the
+// others, and kept.
+TEST(RotorCommand, PartiesLimitsAndQualityDataAreSetEachOnItsOwn) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    const std::string job = folder / "job";
+    const auto run = [](const RotorRequest& request) {
+        return test::Call([&](Commands& c) { return c.Rotor(request); });
+    };
+    const auto file = [&] { return json::parse(test::ReadBytes(folder / "job.rotor.json")); };
+
+    // The limits alone, on a job without rotor data: nothing is judged, min-max weighs them.
+    RotorRequest limits;
+    limits.project = job;
+    limits.alarmLimits = "0.5";
+    test::Outcome outcome = run(limits);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(file()["rotor"], json::parse(R"({"alarm_limits": [0.5]})"));
+    EXPECT_EQ(outcome.out.rfind("No mass, grade or correction radius set.\nAlarm limits: ", 0), 0u)
+        << outcome.out;
+    const test::Outcome solved = test::Call([&](Commands& c) { return c.Solve(job, true, true); });
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    EXPECT_EQ(json::parse(solved.out)["quality"], nullptr);
+
+    // The parties, given alone, keep the limits; each one given replaces only itself.
+    RotorRequest parties;
+    parties.project = job;
+    parties.parties[0] = "Northfield Mills";  // --customer
+    parties.parties[3] = "F-103";             // --tag
+    ASSERT_EQ(run(parties).status, 0);
+    RotorRequest technician;
+    technician.project = job;
+    technician.parties[4] = "J. Marsh";  // --technician
+    technician.parties[3] = "";
+    outcome = run(technician);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(file()["report"],
+              json::parse(R"({"customer": "Northfield Mills", "technician": "J. Marsh"})"));
+    EXPECT_EQ(file()["rotor"]["alarm_limits"], json::array({0.5}));
+    EXPECT_NE(outcome.out.find("Customer: Northfield Mills\nTechnician: J. Marsh\n"),
+              std::string::npos)
+        << outcome.out;
+
+    // The quality data keep both.
+    ASSERT_EQ(run(TenKilograms(job)).status, 0);
+    EXPECT_EQ(file()["rotor"]["alarm_limits"], json::array({0.5}));
+    EXPECT_EQ(file()["rotor"]["grade"], 6.3);
+    EXPECT_EQ(file()["report"]["customer"], "Northfield Mills");
+    EXPECT_EQ(file()["spreads"].size(), 3u);
+
+    RotorRequest show;
+    show.project = job;
+    show.json = true;
+    outcome = run(show);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(json::parse(outcome.out)["report"]["technician"], "J. Marsh");
+}
+
+TEST(RotorCommand, RefusesBearingsOffTwoPlanesAndPartiesThatAreNotOneLine) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    ASSERT_EQ(test::Call([&](Commands& c) { return c.Rotor(TenKilograms(folder / "job")); }).status,
+              0);
+    const std::vector<uint8_t> before = test::ReadBytes(folder / "job.rotor.json");
+    struct Case {
+        std::function<void(RotorRequest&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // One plane: the bearings would share nothing, so they are refused, not kept unused.
+        {[](RotorRequest& r) { r.bearings = "400,600"; },
+         "--bearings applies to a job of two balance planes only; this one has 1.\n"},
+        {[](RotorRequest& r) { r.parties[0] = "Northfield\nMills"; },
+         "--customer must be one line without tabs or other control characters.\n"},
+        {[](RotorRequest& r) { r.parties[2] = "\xFF"; }, "--machine must be UTF-8 text.\n"},
+        {[](RotorRequest& r) { r.alarmLimits = "0.1,0.2"; },
+         "--alarm-limits takes one limit for each of the 1 response channels, separated by "
+         "commas.\n"},
+        {[](RotorRequest& r) { r.mass = 2e7; },
+         "The rotor's mass must be above 0 and at most 10000000.\n"},
+    };
+    for (const Case& c : cases) {
+        RotorRequest request = TenKilograms(folder / "job");
+        c.change(request);
+        const test::Outcome outcome = test::Call([&](Commands& cmd) { return cmd.Rotor(request); });
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err, c.message);
+    }
+    EXPECT_EQ(test::ReadBytes(folder / "job.rotor.json"), before);
+}
+
 TEST(RotorCommand, SolveGivesQualityAndConfidenceOfEachCorrection) {
     test::ScratchFolder folder;
     SaveJobWithSpreads(folder / "job");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/files_fixture.h"
 
 namespace veltrim {
@@ -88,7 +90,130 @@ TEST(RotorDataFile, RefusesWhatIsNotSound) {
     }
 }
 
+// The report's parties, a radius entered in inches and alarm limits kept without the rest.
+TEST(RotorDataFile, KeepsPartiesInchesAndLimitsAlone) {
+    RotorDataFile data;
+    data.rotor = TwoPlaneRotor();
+    data.rotor->planes[1] = {152.4, CorrectionWeightUnit::Ounce, RadiusUnit::Inch};
+    data.parties = {"Northfield Mills", "", "ID fan 3", "F-103", "J. M\xC3\xBCller"};
+    std::string error;
+    std::optional<RotorDataFile> back = ParseRotorDataFile(RotorDataFileText(data), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, data);
+    // The site left empty is not written; a radius in mm says nothing of its unit.
+    const std::string text = RotorDataFileText(data);
+    EXPECT_EQ(text.find("\"site\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"radius_unit\": \"mm\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"radius_unit\": \"in\""), std::string::npos) << text;
+
+    RotorDataFile limits;
+    limits.rotor = RotorData{};
+    limits.rotor->alarmLimits = {0.1, 0.2};
+    EXPECT_EQ(RotorDataProblem(*limits.rotor), "");
+    back = ParseRotorDataFile(RotorDataFileText(limits), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, limits);
+    EXPECT_FALSE(back->rotor->HasQualityData());
+}
+
+TEST(RotorDataFile, RefusesPartiesAndUnitsThatAreNotSound) {
+    const std::string rotor = R"({"rotor": {"mass": 10, "mass_unit": "kg", "grade": 2.5, )";
+    struct Case {
+        std::string text, field;
+    };
+    const std::vector<Case> cases = {
+        {R"({"report": {"owner": "x"}})", "report.owner: is not a rotor data field"},
+        {R"({"report": {"customer": 7}})", "report.customer: must be a text"},
+        {R"({"report": {"site": "Hall\n2"}})", "report.site: must be one line"},
+        {R"({"report": {"tag": ")" + std::string(201, 'x') + R"("}})",
+         "report.tag: must be at most 200 characters"},
+        {rotor + R"("planes": [{"radius_mm": 5, "weight_unit": "g", "radius_unit": "cm"}]}})",
+         "rotor.planes[0].radius_unit: must be mm or in"},
+        {R"({"rotor": {}})", "rotor.alarm_limits: is missing"},
+        {R"({"rotor": {"alarm_limits": [0.1], "planes": []}})", "rotor.mass: is missing"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseRotorDataFile(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error << "\n" << c.text;
+    }
+}
+
+TEST(RotorDataFile, APartyIsOneLineOfUtf8WithinItsLength) {
+    struct Case {
+        std::string text;
+        std::string problem;  // "" when taken
+    };
+    const std::string one = "must be one line without tabs or other control characters";
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"Northfield Mills Ltd.", ""},
+        {"M\xC3\xBChle \xE2\x80\x93 Halle 2", ""},  // Mühle – Halle 2
+        // 200 characters of two bytes each are 200 characters, not 400.
+        {[] {
+             std::string s;
+             for (int i = 0; i < 200; ++i) s += "\xC3\xBC";
+             return s;
+         }(),
+         ""},
+        {std::string(201, 'x'), "must be at most 200 characters"},
+        {"Hall\t2", one},
+        {"Hall\r\n2", one},
+        {"Hall\xC2\x85"
+         "2",
+         one},  // the next-line control character, U+0085
+        {"\x7F", one},
+        {"\xFF", "must be UTF-8 text"},
+        {"\xC3", "must be UTF-8 text"},          // cut short
+        {"\xC0\xAF", "must be UTF-8 text"},      // an overlong '/'
+        {"\xED\xA0\x80", "must be UTF-8 text"},  // a surrogate half
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReportPartyProblem(c.text), c.problem) << c.text;
+}
+
+TEST(RotorDataFile, RotorDataProblemHoldsTheFilesLimits) {
+    struct Case {
+        std::function<void(RotorData&)> change;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {[](RotorData&) {}, ""},
+        {[](RotorData& r) { r.mass = 2e7; },
+         "The rotor's mass must be above 0 and at most 10000000."},
+        {[](RotorData& r) { r.planes[0].radiusMm = 2e6; },
+         "Each correction radius must be above 0 and at most 1000000 mm."},
+        {[](RotorData& r) { r.serviceSpeedRpm = 2e6; },
+         "The service speed must be above 0 and at most 1000000 RPM."},
+        {[](RotorData& r) { r.planes.push_back(r.planes[0]); },
+         "Bearing distances apply to a job of two balance planes only; this one has 3."},
+        {[](RotorData& r) { r.alarmLimits[1] = 0; },
+         "Each alarm limit must be above 0 and at most 1000000000."},
+        {[](RotorData& r) { r = RotorData{}; },
+         "The rotor data need the mass, grade and correction radii, or the alarm limits."},
+    };
+    for (const Case& c : cases) {
+        RotorData rotor = TwoPlaneRotor();
+        c.change(rotor);
+        EXPECT_EQ(RotorDataProblem(rotor), c.problem);
+    }
+}
+
 class ProjectRotorData : public test::FilesFixture {};
+
+// The parties alone make the file, read back; another project opened forgets them.
+TEST_F(ProjectRotorData, PartiesAloneAreKeptAndForgotten) {
+    g.MakeNewProject();
+    g.Parties.customer = "Northfield Mills";
+    g.Parties.technician = "J. Marsh";
+    ASSERT_TRUE(files.SaveProject(kAllParts));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VELTRIM.rotor.json", "VELTRIM.vtm"}));
+    const ReportParties saved = g.Parties;
+    files.ForgetRotorData();
+    EXPECT_TRUE(g.Parties.Empty());
+    ASSERT_EQ(files.ReadRotorData(), ReadResult::Read);
+    EXPECT_EQ(g.Parties, saved);
+    EXPECT_FALSE(g.Rotor);
+}
 
 TEST_F(ProjectRotorData, SavedWithTheRunLogAndReadBack) {
     g.MakeNewProject();
