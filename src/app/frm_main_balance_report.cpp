@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QStatusBar>
 
-#include "acquisition/analyzer_choice.h"
 #include "app/frm_main.h"
 #include "report/balance_report_content.h"
 #include "report/balance_report_pages.h"
@@ -36,8 +35,7 @@ void frmMain::BalanceReportPdfCommand() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
     const std::string file = path.toStdString();
-    const BalanceReportContent report =
-        MakeBalanceReportContent(g_, job_.Calcs(), AnalyzerDisplayName(job_.AnalyzerInUse()));
+    const BalanceReportContent report = MakeBalanceReportContent(g_, job_.Calcs());
     const FsStatus status = WriteBalanceReportPdf(job_.Files().Files(), file, report);
     if (!status.Ok()) {
         // The save replaces the file in one step, so a failed one leaves the earlier report.
@@ -54,8 +52,7 @@ void frmMain::PrintBalanceReportCommand() {
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     printer.setDocName(QString::fromStdString("Balance Report"));
     if (!(printDialog ? printDialog(printer) : AskPrinter(this, printer))) return;
-    const BalanceReportContent report =
-        MakeBalanceReportContent(g_, job_.Calcs(), AnalyzerDisplayName(job_.AnalyzerInUse()));
+    const BalanceReportContent report = MakeBalanceReportContent(g_, job_.Calcs());
     if (!PaintBalanceReport(printer, report)) {
         messages_.Show("The balance report could not be printed.");
         return;

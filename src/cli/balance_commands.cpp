@@ -23,9 +23,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The project does not record which analyzer took its runs, only the analyzer's configuration.
-constexpr const char* kProjectAnalyzer = "Tavrix analyzer (as configured in the project)";
-
 Json Polar(PolarVector v) {
     return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
 }
@@ -225,8 +222,7 @@ int Commands::Report(const std::string& project, bool trim, const std::string& o
     if (minMax) s.job.Calcs().Method = SolutionMethod::MinMax;
     s.job.Solve(trim);
     if (!pdf.empty()) {
-        const BalanceReportContent content =
-            MakeBalanceReportContent(s.globals, s.job.Calcs(), kProjectAnalyzer);
+        const BalanceReportContent content = MakeBalanceReportContent(s.globals, s.job.Calcs());
         const FsStatus status = pdfWriter_(s.fs, pdf, content);
         if (!status.Ok()) {
             err_ << "Unable to write " << pdf << ".\n" << status.error << '\n';

@@ -16,6 +16,7 @@
 #include "core/live_readings.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/rotor_data_file.h"
 #include "core/unit_label.h"
 
 namespace veltrim {
@@ -42,7 +43,19 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> Header(const GlobalValues& g, const std::string& analyzerName) {
+// What took the written runs: the one analyzer all of them recorded, else a pointer to the runs.
+std::string RunsAnalyzer(const GlobalValues& g) {
+    std::optional<std::string> shared;
+    for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
+        if (!RunWritten(g, slot)) continue;
+        const std::string text = RunAnalyzerText(AnalyzerOfRun(g, slot));
+        if (shared && *shared != text) return "differs from run to run (see Runs)";
+        shared = text;
+    }
+    return shared.value_or("not recorded");
+}
+
+std::vector<std::string> Header(const GlobalValues& g) {
     std::vector<std::string> lines;
     DayCount lastRun = 0;
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
@@ -50,7 +63,7 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
             lastRun = std::max(lastRun, g.Log.RunHeaders[std::size_t(slot)].AcquiredAt);
     }
     lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
-    lines.push_back("Analyzer: " + analyzerName);
+    lines.push_back("Analyzer: " + RunsAnalyzer(g));
     const AnalyzerConfig& a = g.Setup.Analyzer;
     std::optional<std::size_t> newest;
     for (std::size_t i = 0; i < kComments; ++i) {
@@ -114,6 +127,16 @@ ReportTable RunsTable(const GlobalValues& g) {
         }
     }
     return table;
+}
+
+std::vector<std::string> RunAnalyzerLines(const GlobalValues& g) {
+    std::vector<std::string> lines;
+    for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
+        if (!RunWritten(g, slot)) continue;
+        lines.push_back("Analyzer of " + RunSlotLabel(g, slot) + ": " +
+                        RunAnalyzerText(AnalyzerOfRun(g, slot)));
+    }
+    return lines;
 }
 
 PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
@@ -254,14 +277,14 @@ std::string ReductionLine(const GlobalValues& g, int channel) {
     return line;
 }
 
-BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs,
-                                              const std::string& analyzerName) {
+BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs) {
     BalanceReportContent report;
     report.projectName = FileName(g.ProjectPath);
-    report.header = Header(g, analyzerName);
+    report.header = Header(g);
     report.picturePath = StoredPicturePath(g.Setup.Analyzer);
     report.configuration = Configuration(g);
     report.runs = RunsTable(g);
+    report.runAnalyzers = RunAnalyzerLines(g);
 
     // The shown solution as it stands; the other of trial and trim worked out on a copy.
     const bool shown = g.SolutionValid != kFalse;

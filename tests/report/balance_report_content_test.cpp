@@ -77,7 +77,7 @@ TEST(BalanceReportContent, OrientsThePolarPointsAsThePlotWindows) {
         Job job;
         SetUpJob(job, c.mount, c.rotation);
         SetRun(job.g, 0, 1800, 2, float(c.phase));
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.plots.size(), 1u);
         ASSERT_EQ(report.plots[0].runs.size(), 1u);
         EXPECT_NEAR(report.plots[0].runs[0].at.x, c.x, 1e-6) << c.mount << " " << c.phase;
@@ -97,7 +97,7 @@ TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
     a.CommentInitials[0].AssignBytes("AB");
     a.CommentDate[1] = 45100;
     a.CommentInitials[1].AssignBytes("CD");
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     EXPECT_EQ(report.projectName, "Fan 7");
     ASSERT_EQ(report.runs.rows.size(), 1u);
     EXPECT_EQ(report.runs.rows[0][0], "Init");
@@ -105,8 +105,10 @@ TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
     EXPECT_TRUE(report.reduction.empty());
     EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Technician: CD"),
               report.header.end());
-    EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Analyzer: Sim"),
+    // Its run was never recorded with an analyzer, as a project written before runs were.
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Analyzer: not recorded"),
               report.header.end());
+    EXPECT_EQ(report.runAnalyzers, std::vector<std::string>{"Analyzer of Init: not recorded"});
 }
 
 // Initial 1x 5, trim 1x 0.5: 90 % less; a trim run that grew says so.
@@ -121,7 +123,7 @@ TEST(BalanceReportContent, ReductionFromInitialToTrim) {
         SetRun(job.g, 0, 1800, c.initial, 10);
         SetRun(job.g, 1, 1800, 1, 10);
         SetRun(job.g, 2, 1800, c.trim, 10);
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.reduction.size(), 1u);
         EXPECT_NE(report.reduction[0].find(c.percent), std::string::npos) << report.reduction[0];
         EXPECT_EQ(report.reduction[0].find("Ch 2  Fan Brg:"), 0u) << report.reduction[0];
@@ -138,7 +140,7 @@ TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     job.calcs.CorrectionWeights[0] = {2, 45};
     job.calcs.SplitWeightsLow[0] = {1.5f, 30};
     job.calcs.SplitWeightsHigh[0] = {0.75f, 60};
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_EQ(report.solutions.size(), 1u);
     ASSERT_EQ(report.solutions[0].planes.size(), 1u);
     const PlaneSolutionContent& plane = report.solutions[0].planes[0];
@@ -175,7 +177,7 @@ TEST(BalanceReportContent, HoldsTheTrialAndTheTrimSolution) {
             job.calcs.BalanceSolution(host);
             ASSERT_EQ(job.g.SolutionValid, kTrue);
         }
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.solutions.size(), 2u);
         EXPECT_EQ(report.solutions[0].title, "Trial Balance Solution");
         EXPECT_EQ(report.solutions[0].planes.at(0).correction, ".7071 @ 045\xC2\xB0");
@@ -216,7 +218,7 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     job.calcs.BalanceSolution(host);
     ASSERT_EQ(job.g.SolutionValid, kTrue);
 
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_EQ(report.solutions.size(), 2u);
     const SolutionContent& trim = report.solutions[1];
     EXPECT_EQ(trim.planes.at(0).confidence,
