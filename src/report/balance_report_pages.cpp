@@ -328,6 +328,7 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     out.Lines(report.configuration);
     out.Heading("Runs");
     DrawTable(painter, out, report.runs);
+    out.Skip(kGap / 2);
     out.Lines(report.runAnalyzers);
     DrawPlots(painter, out, report);
     DrawSolutions(painter, out, report);

@@ -111,6 +111,47 @@ TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
     EXPECT_EQ(report.runAnalyzers, std::vector<std::string>{"Analyzer of Init: not recorded"});
 }
 
+// Acquisition took run `slot` at `when` with `analyzer`: the header's stamp and its record.
+void Taken(GlobalValues& g, int slot, DayCount when, const RunAnalyzer& analyzer) {
+    RunHeader& header = g.Log.RunHeaders[std::size_t(slot)];
+    header.AcquiredAt = when;
+    header.Milliseconds = 300;
+    header.LastBlockNumber = 12;
+    g.TakenRuns[std::size_t(slot)] = {StampOf(header), analyzer};
+}
+
+// Each run names the analyzer it recorded when it was written, never the one in use now; a run
+// whose record is of an earlier run in its slot (another stamp) has none.
+TEST(BalanceReportContent, EachRunNamesTheAnalyzerItWasTakenWith) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    for (int slot = 0; slot < 3; ++slot) SetRun(job.g, slot, 1800, 1, 10);
+    const RunAnalyzer sound{RunAnalyzerKind::Sound, "hw:1", 48000};
+    Taken(job.g, 0, 46391.25, sound);
+    Taken(job.g, 1, 46391.26, sound);
+    Taken(job.g, 2, 46391.27, sound);
+    BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(),
+                        "Analyzer: Sound device hw:1 at 48000 Hz"),
+              report.header.end());
+    EXPECT_EQ(report.runAnalyzers.size(), 3u);
+
+    // The trim run taken again from a recording; then its header stamped once more while its
+    // record stayed the recording's, as a save cut short leaves them.
+    Taken(job.g, 2, 46391.30, {RunAnalyzerKind::Recording, "/site/trim.wav", 0});
+    report = MakeBalanceReportContent(job.g, job.calcs);
+    EXPECT_EQ(report.runAnalyzers,
+              (std::vector<std::string>{"Analyzer of Init: Sound device hw:1 at 48000 Hz",
+                                        "Analyzer of TRun 1: Sound device hw:1 at 48000 Hz",
+                                        "Analyzer of Trim: Recording trim.wav"}));
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(),
+                        "Analyzer: differs from run to run (see Runs)"),
+              report.header.end());
+    job.g.Log.RunHeaders[2].Milliseconds = 301;
+    report = MakeBalanceReportContent(job.g, job.calcs);
+    EXPECT_EQ(report.runAnalyzers.back(), "Analyzer of Trim: not recorded");
+}
+
 // Initial 1x 5, trim 1x 0.5: 90 % less; a trim run that grew says so.
 TEST(BalanceReportContent, ReductionFromInitialToTrim) {
     const struct {

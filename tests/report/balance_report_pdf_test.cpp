@@ -89,6 +89,15 @@ class BalanceReportPdfTest : public QObject {
         QVERIFY(pdfText.contains("% less"));
     }
 
+    // Every run of the job was taken by the simulated rotor, and the report says so of each.
+    void NamesTheAnalyzerOfEachRun() {
+        const QString pdfText = Run("pdftotext", {pdf_, "-"});
+        QVERIFY(pdfText.contains("Analyzer: Simulated rotor"));
+        for (const char* run : {"Init", "TRun 1", "TRun 2", "Trim"}) {
+            QVERIFY2(pdfText.contains(QString("Analyzer of %1: Simulated rotor").arg(run)), run);
+        }
+    }
+
     void EmbedsEveryFont() {
         const QStringList lines = Run("pdffonts", {pdf_}).split('\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() > 2);  // the two heading lines, then one per font
