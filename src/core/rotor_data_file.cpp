@@ -289,7 +289,8 @@ std::string RotorDataFileText(const RotorDataFile& data) {
         runs.push_back(entry);
     }
     j["runs"] = runs;
-    return j.dump(2) + "\n";
+    // A path or device name need not be UTF-8: such bytes are written as U+FFFD, not refused.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::optional<RotorDataFile> ParseRotorDataFile(const std::string& text, std::string& error) {

@@ -178,6 +178,13 @@ TEST(RotorDataFile, RunRecordsReadBackAndAreChecked) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->runs, data.runs);
 
+    // A recording whose path is not UTF-8 (a Linux path may be any bytes) is still kept.
+    data.runs[7] = {RunStamp{45000.5, 1, 1},
+                    RunAnalyzer{RunAnalyzerKind::Recording, "/r\xFF.wav", 0}};
+    const std::optional<RotorDataFile> odd = ParseRotorDataFile(RotorDataFileText(data), error);
+    ASSERT_TRUE(odd) << error;
+    EXPECT_EQ(odd->runs[7].analyzer->source, "/r\xEF\xBF\xBD.wav");
+
     const std::string stamp =
         R"("acquired_at": 46391.5, "milliseconds": 512, "last_block_number": 40)";
     struct Case {
