@@ -41,7 +41,7 @@ bool ProjectFiles::SaveRotorData() {
     data.spreads = SpreadsOfRecordedRuns(g_);
     data.runs = RecordsOfRecordedRuns(g_, data.spreads);
     const std::string file = RotorFile();
-    // A project that never had rotor data or spreads gets no file.
+    // A project that never had rotor data, spreads or run records gets no file.
     if (!HoldsAnything(data) && !fs_.Exists(file)) return true;
     const std::string text = RotorDataFileText(data);
     if (!SaveWhole(file, std::vector<uint8_t>(text.begin(), text.end()))) return false;
