@@ -293,7 +293,8 @@ void AcquisitionCycle::RecordBlock() {
 }
 
 void AcquisitionCycle::StampRun() {
-    StampRunHeader(g_, clock_, lastBlockNo_);
+    StampRunHeader(g_, clock_, lastBlockNo_,
+                   describeAnalyzer_ ? describeAnalyzer_() : std::optional<RunAnalyzer>());
     processing_.ProcessBlock(block_);
     g_.Acq.NewData = true;
 }

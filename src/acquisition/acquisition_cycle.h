@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -74,6 +76,11 @@ class AcquisitionCycle : public AcquisitionPause {
     void RecordTo(BlockSink* sink) { sink_ = sink; }
     // Another analyzer from the next start; only while no cycle runs or waits (false else).
     bool UseDriver(AnalyzerDriver& driver);
+    // What the analyzer in use is, asked with every block so that each run records the analyzer
+    // that took it (a sound device's rate is known once it is open). Without, none is recorded.
+    void DescribeAnalyzerWith(std::function<std::optional<RunAnalyzer>()> describe) {
+        describeAnalyzer_ = std::move(describe);
+    }
     BlockSink* Recording() const { return sink_; }
 
     int32_t DriverStatus() const { return driverStatus_; }
@@ -133,6 +140,7 @@ class AcquisitionCycle : public AcquisitionPause {
     int32_t lastBlockNo_ = 0;
     int32_t lastRecordedNo_ = 0;
     BlockSink* sink_ = nullptr;
+    std::function<std::optional<RunAnalyzer>()> describeAnalyzer_;
     int32_t runWord_ = 0;
     DriverBuffers buffers_;
     std::vector<float> block_;

@@ -1,6 +1,7 @@
 #include "acquisition/analyzer_choice.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "acquisition/sound_device.h"
 #include "acquisition/sound_file_stream.h"
@@ -108,6 +109,22 @@ std::string ChannelMapText(const ChannelMap& map) {
         text += std::to_string(map[k] == 0 ? k + 1 : map[k]);
     }
     return text;
+}
+
+RunAnalyzer RunAnalyzerOf(const AnalyzerChoice& choice, double sourceRate) {
+    switch (choice.kind) {
+        case AnalyzerKind::Hardware:
+            return {RunAnalyzerKind::Hardware, "", 0};
+        case AnalyzerKind::Sound:
+            return {RunAnalyzerKind::Sound, choice.stream.source,
+                    sourceRate > 0 && sourceRate < 1e9 ? int(std::lround(sourceRate))
+                                                       : choice.stream.rate};
+        case AnalyzerKind::Recording:
+            return {RunAnalyzerKind::Recording, choice.stream.source, 0};
+        case AnalyzerKind::Simulated:
+            break;
+    }
+    return {RunAnalyzerKind::Simulated, "", 0};
 }
 
 std::string AnalyzerDisplayName(AnalyzerKind kind) {

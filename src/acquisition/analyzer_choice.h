@@ -10,6 +10,7 @@
 
 #include "acquisition/simulated_analyzer.h"
 #include "acquisition/stream_analyzer.h"
+#include "core/run_record.h"
 
 namespace veltrim {
 
@@ -41,6 +42,10 @@ std::optional<AnalyzerKind> ChooseAnalyzer(std::string_view option, std::string&
 // channels not listed, and any 0, take their own number. Each entry 0 to 64.
 std::optional<ChannelMap> ParseChannelMap(std::string_view text, std::string& error);
 std::string ChannelMapText(const ChannelMap& map);  // empty for the identity
+
+// What a run taken with `choice` records of it: the device with the rate it captures at
+// (`sourceRate` once it is open, else the rate asked), the recording's file.
+RunAnalyzer RunAnalyzerOf(const AnalyzerChoice& choice, double sourceRate);
 
 // For the status line and the window caption.
 std::string AnalyzerDisplayName(AnalyzerKind kind);

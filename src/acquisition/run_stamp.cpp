@@ -17,7 +17,8 @@ int32_t WholeHertz(double frequency) {
 
 }  // namespace
 
-void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
+void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber,
+                    const std::optional<RunAnalyzer>& analyzer) {
     if (!g.Acq.WritesRun) return;  // a step that takes no run keeps the slot's run as it was
     // The first write of a block into the run: what the run held before is set aside here, once,
     // for the project file (see LiveReadings).
@@ -27,6 +28,7 @@ void StampRunHeader(GlobalValues& g, const Clock& clock, int32_t blockNumber) {
     header.Milliseconds = clock.Milliseconds();
     header.AnalysisFreqAtRun = WholeHertz(g.Setup.Analyzer.AnalysisFrequency);
     header.LastBlockNumber = blockNumber;
+    g.TakenRuns[g.Log.CurrentRun] = {StampOf(header), analyzer};
 }
 
 }  // namespace veltrim

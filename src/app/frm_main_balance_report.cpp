@@ -8,7 +8,6 @@
 #include <QPrinterInfo>
 #include <QStatusBar>
 
-#include "acquisition/analyzer_choice.h"
 #include "app/frm_main.h"
 #include "core/dates.h"
 #include "report/balance_report_content.h"
@@ -41,8 +40,7 @@ void SuggestPrintFile(QPrinter& printer, const QString& path) {
 
 // The report of the job as it stands, dated now.
 BalanceReportContent ReportOf(const GlobalValues& g, BalancingJob& job) {
-    BalanceReportContent report =
-        MakeBalanceReportContent(g, job.Calcs(), AnalyzerDisplayName(job.AnalyzerInUse()));
+    BalanceReportContent report = MakeBalanceReportContent(g, job.Calcs());
     report.printed = FormatReportDate(job.Time().Now());
     return report;
 }

@@ -57,7 +57,8 @@ bool ProcessOneBlock(Session& s, std::span<const float> block, int number,
     }
     g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
     g.Acq.TimeSnapshotDue = keepTime;
-    StampRunHeader(g, s.clock, number);
+    // The blocks come from a file: the run records it as a recording of that file.
+    StampRunHeader(g, s.clock, number, RunAnalyzer{RunAnalyzerKind::Recording, source, 0});
     try {
         s.job.Processor().ProcessBlock(block);
     } catch (const std::exception& fault) {

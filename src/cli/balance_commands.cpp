@@ -24,9 +24,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The project does not record which analyzer took its runs, only the analyzer's configuration.
-constexpr const char* kProjectAnalyzer = "Tavrix analyzer (as configured in the project)";
-
 Json Polar(PolarVector v) {
     return {{"magnitude", Float32(v.magnitude)}, {"angle", Float32(v.angle)}};
 }
@@ -238,8 +235,7 @@ int Commands::Report(const std::string& project, bool trim, const std::string& o
     if (minMax) s.job.Calcs().Method = SolutionMethod::MinMax;
     s.job.Solve(trim);
     if (!pdf.empty()) {
-        BalanceReportContent content =
-            MakeBalanceReportContent(s.globals, s.job.Calcs(), kProjectAnalyzer);
+        BalanceReportContent content = MakeBalanceReportContent(s.globals, s.job.Calcs());
         content.printed = FormatReportDate(*date);
         const FsStatus status = pdfWriter_(s.fs, pdf, content);
         if (!status.Ok()) {

@@ -19,7 +19,7 @@ int Commands::New(const std::string& project) {
     s.globals.MakeNewProject();
     s.globals.RecomputeDerived();
     s.globals.ResizeBuffers(s.messages);
-    return s.files.SaveProject(kAllParts) ? 0 : 1;
+    return s.files.SaveProject(kAllParts) ? s.SavedStatus() : 1;
 }
 
 int Commands::Show(const std::string& project) {

@@ -169,7 +169,7 @@ int Commands::SimulateJob(const JobRequest& given) {
     } else {
         PrintResult(out_, options, result);
     }
-    return result.completed ? 0 : 1;
+    return result.completed && result.saved ? 0 : 1;
 }
 
 }  // namespace veltrim::cli

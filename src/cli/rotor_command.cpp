@@ -232,6 +232,8 @@ int Commands::Rotor(const RotorRequest& request) {
     Session s(request.project, err_, fileSystem_);
     if (setting && !s.HoldForWriting()) return 1;
     if (!s.Load()) return 1;
+    // A refused file has been named on the error stream: there are no rotor data to show.
+    if (!setting && s.files.RotorDataRefused()) return 1;
     GlobalValues& g = s.globals;
     if (setting) {
         if (s.files.RotorDataRefused()) {

@@ -80,7 +80,7 @@ int FinishRun(Session& s, int blocks, bool write, bool json, std::ostream& out) 
     } else {
         PrintReadings(out, s.globals, blocks);
     }
-    return 0;
+    return s.SavedStatus();
 }
 
 }  // namespace veltrim::cli

@@ -30,6 +30,15 @@ bool HoldForWriting(ProjectHold& hold, const std::string& projectFile, std::ostr
 
 bool Session::HoldForWriting() { return cli::HoldForWriting(hold, files.ProjectFile(), err); }
 
+int Session::SavedStatus() {
+    if (!files.SaveIncomplete()) return 0;
+    if (files.RotorDataRefused()) {
+        err << "The runs' spreads and analyzers were not kept: " << files.RotorFile()
+            << " was refused.\n";
+    }
+    return 1;
+}
+
 std::string ProjectPathOf(const std::string& argument) {
     const std::size_t n = argument.size();
     if (n >= 4 && strcasecmp(argument.c_str() + n - 4, ".vtm") == 0)

@@ -34,6 +34,9 @@ struct Session {
     bool Load();
     // A writing command calls this before it reads the project: see HoldForWriting.
     bool HoldForWriting();
+    // The exit status of a command that saved: 0 when every save went through whole, else 1 (a
+    // save that failed has said why; a refused rotor data file left as it was is named here).
+    int SavedStatus();
 
     PosixFileSystem posix;
     FileSystem& fs;

@@ -1,9 +1,11 @@
 #include "core/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,6 +156,26 @@ void PosixFileSystem::Unlock(Handle handle) {
     if (handle >= 0) ::close(handle);
 }
 
+std::vector<FolderFile> PosixFileSystem::FilesIn(const std::string& folder) const {
+    std::vector<FolderFile> files;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return files;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        const double age = double(now.tv_sec - info.st_mtim.tv_sec) +
+                           double(now.tv_nsec - info.st_mtim.tv_nsec) * 1e-9;
+        files.push_back({entry->d_name, age});
+    }
+    ::closedir(dir);
+    return files;
+}
+
 namespace {
 
 // Lays the patches that overlap [offset, offset + chunk.size()) over the chunk.
@@ -206,6 +228,31 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr char kTemporaryPrefix[] = ".veltrim-";
+constexpr char kTemporarySuffix[] = ".saving";
+constexpr std::size_t kTemporaryDigits = 12;
+
+// Named as CreateTemporary names a save's temporary file: ".veltrim-" 12 hex digits ".saving".
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1, suffix = sizeof kTemporarySuffix - 1;
+    if (name.size() != prefix + kTemporaryDigits + suffix || !name.starts_with(kTemporaryPrefix) ||
+        !name.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix), name.end() - std::ptrdiff_t(suffix),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes what killed saves left in `folder`; a save that is still writing keeps changing its
+// file, so none an hour old is still in use.
+void RemoveStaleTemporaries(FileSystem& fs, const std::string& folder) {
+    for (const FolderFile& file : fs.FilesIn(folder)) {
+        if (IsTemporaryName(file.name) && file.ageSeconds > kStaleTemporarySeconds) {
+            fs.Remove(folder + "/" + file.name);
+        }
+    }
+}
+
 // A temporary file of this save's own, named independently of the target so that a long name
 // cannot push it past the system's limit.
 SaveStatus CreateTemporary(FileSystem& fs, const std::string& folder, std::string& temporary,
@@ -213,9 +260,10 @@ SaveStatus CreateTemporary(FileSystem& fs, const std::string& folder, std::strin
     static std::mt19937_64 random{std::random_device{}() ^ uint64_t(::getpid())};
     SaveStatus status;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".veltrim-%012llx.saving",
-                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        char name[40];
+        std::snprintf(name, sizeof name, "%s%012llx%s", kTemporaryPrefix,
+                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull),
+                      kTemporarySuffix);
         temporary = folder + "/" + name;
         status.error = fs.Create(temporary, handle).error;
         if (status.Ok() || !fs.Exists(temporary)) return status;
@@ -237,6 +285,8 @@ SaveStatus SaveAtomically(FileSystem& fs, const std::string& target,
     }
     // Whether there was a file before is only known for certain once this saver holds it.
     const bool hadPrevious = fs.Exists(file);
+    // First, so that the space they take is there for this save.
+    RemoveStaleTemporaries(fs, folder);
 
     std::string temporary;
     FileSystem::Handle handle = -1;

@@ -13,6 +13,12 @@ struct FsStatus {
     bool Ok() const { return error.empty(); }
 };
 
+// A regular file of a folder, and how long ago it last changed, in seconds.
+struct FolderFile {
+    std::string name;
+    double ageSeconds = 0;
+};
+
 // The file-system steps the program's files need, one call per step that can fail, so that a
 // test can make any single step fail.
 class FileSystem {
@@ -44,6 +50,9 @@ class FileSystem {
     // that does not exist needs no lock (`handle` is then -1).
     virtual FsStatus Lock(const std::string& path, Handle& handle) = 0;
     virtual void Unlock(Handle handle) = 0;
+    // The regular files of `folder` (no links, no folders), aged by the system's clock. A file
+    // system that cannot list its folders lists none.
+    virtual std::vector<FolderFile> FilesIn(const std::string& /*folder*/) const { return {}; }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -63,6 +72,7 @@ class PosixFileSystem : public FileSystem {
     std::string Resolve(const std::string& path) const override;
     FsStatus Lock(const std::string& path, Handle& handle) override;
     void Unlock(Handle handle) override;
+    std::vector<FolderFile> FilesIn(const std::string& folder) const override;
 };
 
 // The outcome of a save: the system's error text on failure, and whether the file that was
@@ -80,13 +90,18 @@ struct FilePatch {
 // Writes the whole content of a file being saved to `handle`; the save syncs it afterwards.
 using ContentWriter = std::function<FsStatus(FileSystem::Handle handle)>;
 
+// A save's temporary file that has not changed for this long belongs to a save that never
+// finished (its program was killed): the next save in that folder removes it.
+inline constexpr double kStaleTemporarySeconds = 3600;
+
 // Saves `target` without ever leaving a half-written file: the content `writeContent` writes
 // goes to a temporary file of its own in the target's folder, which is synced and renamed over
-// the target, and then the folder is synced. A target that is a symbolic link is saved through
-// to the file it names, which keeps its permissions. Savers of one existing target take turns.
-// On failure the temporary file is gone and, unless the rename was done and only the folder's
-// sync failed, the target is as it was; so too when `writeContent` throws, and the fault goes on
-// to the caller.
+// the target, and then the folder is synced. Temporary files of earlier saves in that folder
+// that are older than kStaleTemporarySeconds are removed first. A target that is a symbolic link is
+// saved through to the file it names, which keeps its permissions. Savers of one existing target
+// take turns. On failure the temporary file is gone and, unless the rename was done and only the
+// folder's sync failed, the target is as it was; so too when `writeContent` throws, and the fault
+// goes on to the caller.
 SaveStatus SaveAtomically(FileSystem& fs, const std::string& target,
                           const ContentWriter& writeContent);
 

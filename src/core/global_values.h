@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/rotor_data.h"
+#include "core/run_record.h"
 #include "core/toolkit_choices.h"
 
 namespace veltrim {
@@ -73,6 +74,10 @@ struct GlobalValues {
     // into that run; and the spreads of the written runs as the rotor data file holds them.
     RunSpreads Spreads{};
     RunSpreads RecordedSpreads{};
+    // Per run slot, the stamp and analyzer of what acquisition took into it, and the records of
+    // the written runs as the rotor data file holds them (run_record.h).
+    RunRecords TakenRuns{};
+    RunRecords RecordedRuns{};
     // Who the printed report is for, kept in the rotor data file with the rotor data.
     ReportParties Parties;
 

@@ -35,6 +35,7 @@ void ProjectFiles::ReportRefused(const std::string& file, const std::string& rea
 }
 
 void ProjectFiles::ReportSaveFailure(const std::string& file, const SaveStatus& status) {
+    saveIncomplete_ = true;
     messages_.Show("Unable to save " + file + ".\n" + status.error +
                        (status.previousKept ? "\nThe previous file is kept." : ""),
                    "Veltrim", MessageIcon::Critical);
@@ -58,6 +59,7 @@ bool ProjectFiles::SaveProjectOver(const std::string& base, int part) {
         messages_.Show("Unable to save " + ProjectFile() +
                            ".\nThe project was opened read-only: " + readOnlyReason_,
                        "Veltrim", MessageIcon::Exclamation);
+        saveIncomplete_ = true;
         return false;
     }
     std::vector<FilePatch> patches;

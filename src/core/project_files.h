@@ -42,6 +42,9 @@ class ProjectFiles {
     // Another project is about to be opened: no rotor data, no spreads, nothing refused.
     void ForgetRotorData();
     bool RotorDataRefused() const { return rotorDataRefused_; }
+    // Some save since this object was made failed or left something out (a refused rotor data
+    // file kept as it was): a command that saved must not report success.
+    bool SaveIncomplete() const { return saveIncomplete_; }
     std::string RotorFile() const { return RotorDataPath(g_.ProjectPath); }
 
     // Checks a project file as ReadProject would, without taking anything from it.
@@ -79,6 +82,7 @@ class ProjectFiles {
     const Clock& clock_;
     std::string readOnlyReason_;
     bool rotorDataRefused_ = false;
+    bool saveIncomplete_ = false;
 };
 
 }  // namespace veltrim

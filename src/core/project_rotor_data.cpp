@@ -7,6 +7,9 @@ namespace {
 
 bool HoldsAnything(const RotorDataFile& data) {
     if (data.rotor || !data.parties.Empty()) return true;
+    for (const RunRecord& run : data.runs) {
+        if (run.stamp) return true;
+    }
     for (const RunSpread& run : data.spreads) {
         for (const OneXSpread& spread : run) {
             if (spread.Measured()) return true;
@@ -22,21 +25,30 @@ void ProjectFiles::ForgetRotorData() {
     g_.Parties = {};
     g_.Spreads = {};
     g_.RecordedSpreads = {};
+    g_.TakenRuns = {};
+    g_.RecordedRuns = {};
     rotorDataRefused_ = false;
 }
 
 bool ProjectFiles::SaveRotorData() {
-    if (ReadOnly() || rotorDataRefused_ || g_.ShuttingDown) return false;
+    if (ReadOnly() || g_.ShuttingDown) return false;
+    // A refused file is kept as it is: what it would have held is not saved.
+    if (rotorDataRefused_) {
+        saveIncomplete_ = true;
+        return false;
+    }
     RotorDataFile data;
     data.rotor = g_.Rotor;
     data.parties = g_.Parties;
     data.spreads = SpreadsOfRecordedRuns(g_);
+    data.runs = RecordsOfRecordedRuns(g_, data.spreads);
     const std::string file = RotorFile();
-    // A project that never had rotor data or spreads gets no file.
+    // A project that never had rotor data, spreads or run records gets no file.
     if (!HoldsAnything(data) && !fs_.Exists(file)) return true;
     const std::string text = RotorDataFileText(data);
     if (!SaveWhole(file, std::vector<uint8_t>(text.begin(), text.end()))) return false;
     g_.RecordedSpreads = data.spreads;
+    g_.RecordedRuns = data.runs;
     return true;
 }
 
@@ -66,6 +78,8 @@ ReadResult ProjectFiles::ReadRotorData() {
     g_.Parties = data->parties;
     g_.Spreads = data->spreads;
     g_.RecordedSpreads = data->spreads;
+    g_.TakenRuns = data->runs;
+    g_.RecordedRuns = data->runs;
     return ReadResult::Read;
 }
 

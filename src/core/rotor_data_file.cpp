@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -17,6 +18,7 @@ using json_fields::Element;
 using json_fields::Member;
 using json_fields::Number;
 using json_fields::Refusal;
+using json_fields::RequireFields;
 using json_fields::ShortestFloat;
 using json_fields::Text;
 using json_fields::WholeNumber;
@@ -178,6 +180,81 @@ RunSpreads ReadSpreads(const Json& j) {
     return spreads;
 }
 
+RunAnalyzer ReadRunAnalyzer(const Json& j, const std::string& where) {
+    Object(j, where, {"kind", "device", "rate", "file"}, {"kind"});
+    const std::optional<RunAnalyzerKind> kind =
+        RunAnalyzerKindNamed(Text(j["kind"], Member(where, "kind")));
+    if (!kind) {
+        throw Refusal(Member(where, "kind"), "must be simulated, hardware, sound or recording");
+    }
+    RunAnalyzer analyzer;
+    analyzer.kind = *kind;
+    const auto source = [&](const char* field) {
+        RequireFields(j, where, {field});
+        const std::string& text = Text(j[field], Member(where, field));
+        if (text.empty()) throw Refusal(Member(where, field), "must not be empty");
+        return text;
+    };
+    if (*kind == RunAnalyzerKind::Sound) {
+        Object(j, where, {"kind", "device", "rate"}, {"device"});
+        analyzer.source = source("device");
+        if (j.contains("rate")) {
+            analyzer.rate = WholeNumber(j["rate"], Member(where, "rate"), 1, 1000000);
+        }
+    } else if (*kind == RunAnalyzerKind::Recording) {
+        Object(j, where, {"kind", "file"}, {"file"});
+        analyzer.source = source("file");
+    } else {
+        Object(j, where, {"kind"}, {});
+    }
+    return analyzer;
+}
+
+RunRecords ReadRuns(const Json& j) {
+    const std::string where = "runs";
+    const Json& entries = Array(j, where, 0, std::size_t(kRunSlots));
+    RunRecords runs{};
+    std::set<int> seen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string at = Element(where, i);
+        const Json& e =
+            Object(entries[i], at,
+                   {"slot", "acquired_at", "milliseconds", "last_block_number", "analyzer"},
+                   {"slot", "acquired_at", "milliseconds", "last_block_number"});
+        const int slot = WholeNumber(e["slot"], Member(at, "slot"), 0, kRunSlots - 1);
+        if (!seen.insert(slot).second) {
+            throw Refusal(at, "run " + std::to_string(slot) + " appears twice");
+        }
+        RunStamp stamp;
+        // Day counts from 1 January 1900 to 31 December 9999.
+        stamp.acquiredAt = Number(e["acquired_at"], Member(at, "acquired_at"));
+        if (stamp.acquiredAt < 2 || stamp.acquiredAt >= 2958466) {
+            throw Refusal(Member(at, "acquired_at"), "must be a day count from 2 to 2958465");
+        }
+        stamp.milliseconds = WholeNumber(e["milliseconds"], Member(at, "milliseconds"), 0, 999);
+        stamp.lastBlockNumber =
+            WholeNumber(e["last_block_number"], Member(at, "last_block_number"),
+                        std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        RunRecord& record = runs[std::size_t(slot)];
+        record.stamp = stamp;
+        if (e.contains("analyzer")) {
+            record.analyzer = ReadRunAnalyzer(e["analyzer"], Member(at, "analyzer"));
+        }
+    }
+    return runs;
+}
+
+Json RunAnalyzerJson(const RunAnalyzer& analyzer) {
+    Json j = {{"kind", RunAnalyzerKindName(analyzer.kind)}};
+    if (analyzer.kind == RunAnalyzerKind::Sound) {
+        j["device"] = analyzer.source;
+        if (analyzer.rate > 0) j["rate"] = analyzer.rate;
+    } else if (analyzer.kind == RunAnalyzerKind::Recording) {
+        j["file"] = analyzer.source;
+    }
+    return j;
+}
+
 }  // namespace
 
 std::optional<MassUnit> MassUnitNamed(std::string_view name) {
@@ -258,17 +335,31 @@ std::string RotorDataFileText(const RotorDataFile& data) {
         }
     }
     j["spreads"] = spreads;
-    return j.dump(2) + "\n";
+    Json runs = Json::array();
+    for (int slot = 0; slot < kRunSlots; ++slot) {
+        const RunRecord& record = data.runs[std::size_t(slot)];
+        if (!record.stamp) continue;
+        Json entry = {{"slot", slot},
+                      {"acquired_at", record.stamp->acquiredAt},
+                      {"milliseconds", record.stamp->milliseconds},
+                      {"last_block_number", record.stamp->lastBlockNumber}};
+        if (record.analyzer) entry["analyzer"] = RunAnalyzerJson(*record.analyzer);
+        runs.push_back(entry);
+    }
+    j["runs"] = runs;
+    // A path or device name need not be UTF-8: such bytes are written as U+FFFD, not refused.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::optional<RotorDataFile> ParseRotorDataFile(const std::string& text, std::string& error) {
     try {
         const Json j = Json::parse(text);
-        Object(j, "", {"rotor", "report", "spreads"}, {});
+        Object(j, "", {"rotor", "report", "spreads", "runs"}, {});
         RotorDataFile data;
         if (j.contains("rotor")) data.rotor = ReadRotor(j["rotor"]);
         if (j.contains("report")) data.parties = ReadParties(j["report"]);
         if (j.contains("spreads")) data.spreads = ReadSpreads(j["spreads"]);
+        if (j.contains("runs")) data.runs = ReadRuns(j["runs"]);
         return data;
     } catch (const Json::exception&) {
         error = "it is not JSON";
@@ -362,12 +453,15 @@ RunSpreads SpreadsOfRecordedRuns(const GlobalValues& g) {
     const RunLog recorded = RecordedRunLog(g);
     RunSpreads kept{};
     for (std::size_t slot = 0; slot < std::size_t(kRunSlots); ++slot) {
+        const BalanceRun& run = recorded.Runs[slot];
+        const RunHeader& header = recorded.RunHeaders[slot];
         for (int channel = 1; channel <= kChannels; ++channel) {
             const std::size_t c = std::size_t(channel - 1);
-            const BalanceRun& run = recorded.Runs[slot];
-            if (g.Spreads[slot][c].BelongsTo(run, channel)) {
+            if (g.Spreads[slot][c].BelongsTo(run, channel) &&
+                g.TakenRuns[slot].MayBelongTo(header)) {
                 kept[slot][c] = g.Spreads[slot][c];
-            } else if (g.RecordedSpreads[slot][c].BelongsTo(run, channel)) {
+            } else if (g.RecordedSpreads[slot][c].BelongsTo(run, channel) &&
+                       g.RecordedRuns[slot].MayBelongTo(header)) {
                 kept[slot][c] = g.RecordedSpreads[slot][c];
             }
         }
@@ -376,13 +470,41 @@ RunSpreads SpreadsOfRecordedRuns(const GlobalValues& g) {
 }
 
 std::optional<OneXSpread> SpreadOfReading(const GlobalValues& g, int slot, int channel) {
-    const BalanceRun& run = g.Log.Runs[std::size_t(slot)];
+    const std::size_t s = std::size_t(slot);
+    const BalanceRun& run = g.Log.Runs[s];
+    const RunHeader& header = g.Log.RunHeaders[s];
     const std::size_t c = std::size_t(channel - 1);
-    for (const RunSpreads* spreads : {&g.Spreads, &g.RecordedSpreads}) {
-        const OneXSpread& spread = (*spreads)[std::size_t(slot)][c];
-        if (spread.BelongsTo(run, channel)) return spread;
+    const std::pair<const RunSpreads*, const RunRecords*> kept[] = {
+        {&g.Spreads, &g.TakenRuns}, {&g.RecordedSpreads, &g.RecordedRuns}};
+    for (const auto& [spreads, records] : kept) {
+        const OneXSpread& spread = (*spreads)[s][c];
+        if (spread.BelongsTo(run, channel) && (*records)[s].MayBelongTo(header)) return spread;
     }
     return std::nullopt;
+}
+
+RunRecords RecordsOfRecordedRuns(const GlobalValues& g, const RunSpreads& keptSpreads) {
+    const RunLog recorded = RecordedRunLog(g);
+    RunRecords kept{};
+    for (std::size_t slot = 0; slot < std::size_t(kRunSlots); ++slot) {
+        const RunHeader& header = recorded.RunHeaders[slot];
+        const std::optional<RunStamp> stamp = StampOf(header);
+        if (!stamp) continue;
+        std::optional<RunAnalyzer> analyzer = g.TakenRuns[slot].AnalyzerOf(header);
+        if (!analyzer) analyzer = g.RecordedRuns[slot].AnalyzerOf(header);
+        const RunSpread& spreads = keptSpreads[slot];
+        const bool spread = std::any_of(spreads.begin(), spreads.end(),
+                                        [](const OneXSpread& s) { return s.Measured(); });
+        // A spread kept by its readings alone, from an older file, is tied to its run from now on.
+        if (analyzer || spread) kept[slot] = {stamp, analyzer};
+    }
+    return kept;
+}
+
+std::optional<RunAnalyzer> AnalyzerOfRun(const GlobalValues& g, int slot) {
+    const RunHeader& header = g.Log.RunHeaders[std::size_t(slot)];
+    if (auto taken = g.TakenRuns[std::size_t(slot)].AnalyzerOf(header)) return taken;
+    return g.RecordedRuns[std::size_t(slot)].AnalyzerOf(header);
 }
 
 }  // namespace veltrim

@@ -9,10 +9,15 @@
 //      "report": {"customer": "Northfield Mills", "site": "Hall 2", "machine": "ID fan 3",
 //                 "tag": "F-103", "technician": "J. Marsh"},
 //      "spreads": [{"slot": 0, "channel": 2, "blocks": 8, "var_re": 1e-6, "var_im": 2e-6,
-//                   "cov_re_im": 0, "amplitude": 0.21, "phase": 45}]}
+//                   "cov_re_im": 0, "amplitude": 0.21, "phase": 45}],
+//      "runs": [{"slot": 0, "acquired_at": 46391.5127, "milliseconds": 512,
+//                "last_block_number": 40,
+//                "analyzer": {"kind": "sound", "device": "hw:1", "rate": 48000}}]}
 // The rotor may hold its alarm limits alone: then mass, grade and planes are left out together.
 // The radius is in mm whatever unit it was entered in; "radius_unit" is only there for inches.
 // Each of the report's parties is optional.
+// A run's entry in "runs" ties its spreads and its analyzer to the run by the run's stamp; a file
+// without "runs" (written before runs were stamped) ties spreads by their readings alone.
 
 #include <optional>
 #include <string>
@@ -28,6 +33,7 @@ struct RotorDataFile {
     std::optional<RotorData> rotor;
     ReportParties parties;
     RunSpreads spreads{};  // spreads not Measured() are not in the file
+    RunRecords runs{};     // records without a stamp are not in the file
     bool operator==(const RotorDataFile&) const = default;
 };
 
@@ -69,7 +75,15 @@ std::string ReportPartyProblem(std::string_view text);
 RunSpreads SpreadsOfRecordedRuns(const GlobalValues& g);
 
 // The spread of the reading run `slot` holds now on `channel` (1-based): the one acquisition
-// measured, or the one the file kept; nothing when the reading was typed or never spread.
+// measured, or the one the file kept; nothing when the reading was typed or never spread, or the
+// spread was kept with another run's stamp.
 std::optional<OneXSpread> SpreadOfReading(const GlobalValues& g, int slot, int channel);
+
+// The records to keep with the runs the project file holds: each acquired run's stamp, with the
+// analyzer that took it when that is known, for the runs that have an analyzer or a spread kept.
+RunRecords RecordsOfRecordedRuns(const GlobalValues& g, const RunSpreads& keptSpreads);
+
+// The analyzer that took the run `slot` holds now; nothing when it is not recorded.
+std::optional<RunAnalyzer> AnalyzerOfRun(const GlobalValues& g, int slot);
 
 }  // namespace veltrim

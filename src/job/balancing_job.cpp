@@ -23,6 +23,10 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
       cycle_(g_, *analyzer_.driver, processor_, relay_, messages, clock),
       steps_(g_, files_, calcs_, messages, relay_, cycle_) {
     cycle_.JoinSteps(steps_);
+    cycle_.DescribeAnalyzerWith([this] {
+        return std::optional<RunAnalyzer>(
+            RunAnalyzerOf(choice_, analyzer_.stream ? analyzer_.stream->SourceRate() : 0));
+    });
 }
 
 void BalancingJob::ViewRelay::SetSwitch(bool on) {

@@ -106,6 +106,7 @@ void HeadlessJob::StopAcquisition(SimulatedJobResult& result, std::vector<int> s
     cycle_.SwitchClicked();
     for (int guard = 0; guard < 1000 && cycle_.Busy(); ++guard) cycle_.Step();
     result.messages = messages_.texts;
+    result.saved = !job_.Files().SaveIncomplete();
 }
 
 SimulatedJobResult HeadlessJob::Run() {

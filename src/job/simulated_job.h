@@ -48,6 +48,7 @@ struct SimulatedJobResult {
     std::vector<JobPlaneResult> trialSolution, trimSolution;
     double reduction = 0;  // 1 - RMS 1x at the trim run / RMS 1x at the initial run
     std::vector<std::string> messages;
+    bool saved = true;  // every save of the project went through whole
 };
 
 // Works a whole balancing job on the simulated analyzer with the program's own engine (step

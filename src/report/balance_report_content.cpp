@@ -16,9 +16,10 @@
 #include "core/live_readings.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/rotor_data_file.h"
 #include "core/unit_label.h"
-#include "report/polar_plot_scale.h"
 #include "report/plane_weights_content.h"
+#include "report/polar_plot_scale.h"
 
 namespace veltrim {
 namespace {
@@ -70,7 +71,25 @@ std::vector<std::string> Parties(const ReportParties& parties) {
     return lines;
 }
 
-std::vector<std::string> Header(const GlobalValues& g, const std::string& analyzerName) {
+constexpr const char* kAnalyzersDiffer = "differs from run to run (see Runs)";
+
+// What took the written runs: the one analyzer all of them recorded, else a pointer to the runs.
+std::string RunsAnalyzer(const GlobalValues& g);
+
+bool RunsAnalyzerDiffers(const GlobalValues& g) { return RunsAnalyzer(g) == kAnalyzersDiffer; }
+
+std::string RunsAnalyzer(const GlobalValues& g) {
+    std::optional<std::string> shared;
+    for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
+        if (!RunWritten(g, slot)) continue;
+        const std::string text = RunAnalyzerText(AnalyzerOfRun(g, slot));
+        if (shared && *shared != text) return kAnalyzersDiffer;
+        shared = text;
+    }
+    return shared.value_or("not recorded");
+}
+
+std::vector<std::string> Header(const GlobalValues& g) {
     std::vector<std::string> lines;
     DayCount lastRun = 0;
     for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
@@ -78,7 +97,7 @@ std::vector<std::string> Header(const GlobalValues& g, const std::string& analyz
             lastRun = std::max(lastRun, g.Log.RunHeaders[std::size_t(slot)].AcquiredAt);
     }
     lines.push_back("Last run: " + (lastRun > 0 ? FormatReportDate(lastRun) : std::string("none")));
-    lines.push_back("Analyzer: " + analyzerName);
+    lines.push_back("Analyzer: " + RunsAnalyzer(g));
     const std::string technician = Technician(g);
     lines.push_back("Technician: " + (technician.empty() ? std::string("-") : technician));
     lines.push_back("Project: " + g.ProjectPath);
@@ -159,6 +178,18 @@ ReportTable RunsTable(const GlobalValues& g) {
         }
     }
     return table;
+}
+
+// Each written run's analyzer, where the runs differ; where they agree the header names it.
+std::vector<std::string> RunAnalyzerLines(const GlobalValues& g) {
+    if (!RunsAnalyzerDiffers(g)) return {};
+    std::vector<std::string> lines;
+    for (int slot = 0; slot <= LastPlottedSlot(g); ++slot) {
+        if (!RunWritten(g, slot)) continue;
+        lines.push_back("Analyzer of " + RunSlotLabel(g, slot) + ": " +
+                        RunAnalyzerText(AnalyzerOfRun(g, slot)));
+    }
+    return lines;
 }
 
 PolarPlotContent PolarPlot(const GlobalValues& g, int channel,
@@ -335,17 +366,17 @@ std::string ReductionLine(const GlobalValues& g, int channel) {
     return line;
 }
 
-BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs,
-                                              const std::string& analyzerName) {
+BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs) {
     BalanceReportContent report;
     report.projectName = FileName(g.ProjectPath);
     report.machine = g.Parties.machine;
     report.parties = Parties(g.Parties);
-    report.header = Header(g, analyzerName);
+    report.header = Header(g);
     report.picturePath = StoredPicturePath(g.Setup.Analyzer);
     report.configuration = Configuration(g);
     report.runs = RunsTable(g);
     report.trialWeights = TrialWeights(g);
+    report.runAnalyzers = RunAnalyzerLines(g);
 
     // The shown solution as it stands; the other of trial and trim worked out on a copy.
     const bool shown = g.SolutionValid != kFalse;

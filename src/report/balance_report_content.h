@@ -96,6 +96,9 @@ struct BalanceReportContent {
     std::vector<std::string> configuration;
     ReportTable runs;
     std::vector<PlaneTrialContent> trialWeights;
+    // Under the runs: "Analyzer of Init: Sound device hw:1 at 48000 Hz", one line per written
+    // run, as the run recorded it when it was written ("not recorded" where it has no record).
+    std::vector<std::string> runAnalyzers;
     std::vector<PolarPlotContent> plots;
     // The trial solution and, once the trim run is written, the trim solution; a one-shot
     // solution when that is the one shown. One entry, not valid, when there is none.
@@ -108,11 +111,11 @@ struct BalanceReportContent {
     std::vector<std::pair<std::string, std::string>> signatures;
 };
 
-// The report of the job in `g` on analyzer `analyzerName`. The solution `calcs` holds (the one
-// the windows show) is reported as it is; the other of trial and trim is solved aside from the
-// written runs, so nothing the windows show changes.
-BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs,
-                                              const std::string& analyzerName);
+// The report of the job in `g`. The solution `calcs` holds (the one the windows show) is
+// reported as it is; the other of trial and trim is solved aside from the written runs, so
+// nothing the windows show changes. The analyzer it names is the one each run recorded, never
+// the one in use when the report is made.
+BalanceReportContent MakeBalanceReportContent(const GlobalValues& g, const BalanceCalcs& calcs);
 
 // The run slot's name on the report: "Init", "TRun k", "Trim".
 std::string RunSlotLabel(const GlobalValues& g, int slot);

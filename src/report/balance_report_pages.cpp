@@ -586,6 +586,7 @@ bool PaintBalanceReport(QPagedPaintDevice& device, const BalanceReportContent& r
     out.Lines(report.configuration);
     out.Begin("Runs");
     AddTable(out, report.runs);
+    for (const std::string& line : report.runAnalyzers) out.Line(line);
     AddTrialWeights(out, report);
     AddPlots(out, report);
     AddSolutions(out, report);

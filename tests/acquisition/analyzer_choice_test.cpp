@@ -47,6 +47,28 @@ TEST(AnalyzerChoice, DisplayNames) {
               "Recording analyzer: fan.flac");
 }
 
+// A run records the analyzer it was taken with: a sound device with the rate it captures at once
+// open (48 kHz unless asked otherwise, or the nearest the device offers), else the rate asked.
+TEST(AnalyzerChoice, ARunRecordsTheAnalyzerChosen) {
+    const struct {
+        AnalyzerChoice choice;
+        double openRate;
+        RunAnalyzer recorded;
+    } cases[] = {
+        {{AnalyzerKind::Simulated, {}}, 0, {RunAnalyzerKind::Simulated, "", 0}},
+        {{AnalyzerKind::Hardware, {}}, 0, {RunAnalyzerKind::Hardware, "", 0}},
+        {{AnalyzerKind::Sound, {"hw:1,0", 0}}, 44100, {RunAnalyzerKind::Sound, "hw:1,0", 44100}},
+        {{AnalyzerKind::Sound, {"hw:1,0", 96000}}, 0, {RunAnalyzerKind::Sound, "hw:1,0", 96000}},
+        {{AnalyzerKind::Sound, {"default", 0}}, 0, {RunAnalyzerKind::Sound, "default", 0}},
+        {{AnalyzerKind::Recording, {"/data/fan.flac", 0}},
+         96000,
+         {RunAnalyzerKind::Recording, "/data/fan.flac", 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunAnalyzerOf(c.choice, c.openRate), c.recorded) << AnalyzerOptionText(c.choice);
+    }
+}
+
 TEST(AnalyzerChoice, SoundDevicesAndRecordingsAreNamedWithTheirSource) {
     struct Case {
         const char* option;

@@ -11,6 +11,7 @@
 
 #include "acquisition/sound_test_rig.h"
 #include "cli/cli_call.h"
+#include "core/project_files.h"
 
 namespace veltrim::cli {
 namespace {
@@ -149,6 +150,44 @@ TEST(AcquireCommand, ASinglePlaneJobRunsFromRecordings) {
     EXPECT_LT(AngleError(trim["angle"].get<double>(), std::arg(-left) * 180 / std::numbers::pi),
               2.0)
         << trim;
+}
+
+// The analyzer each run was written from, as the project read afresh has it: the simulated
+// rotor, a recording by its file, a sound device by its name and the rate it captured at (48 kHz
+// when none was asked).
+TEST(AcquireCommand, EachWrittenRunRecordsTheAnalyzerThatTookIt) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2, 1);
+    test::SaveProject(g, folder / "job");
+    test::WriteRecording(folder / "site 7.wav", Scene(96000), 1.5);
+    const struct {
+        std::string analyzer;
+        const char* recorded;
+    } cases[] = {
+        {"simulated", "Simulated rotor"},
+        {"recording:" + folder / "site 7.wav", "Recording site 7.wav"},
+        {"sound:veltrimtest", "Sound device veltrimtest at 48000 Hz"},
+        {"sound:veltrimtest@44100", "Sound device veltrimtest at 44100 Hz"},
+    };
+    for (int slot = 0; slot < int(std::size(cases)); ++slot) {
+        const double rate = slot == 3 ? 44100 : 48000;
+        test::FilePluginDevice device(folder, Scene(rate), 1.5);
+        const Outcome written = Acquire(folder / "job", cases[slot].analyzer, slot, true);
+        ASSERT_EQ(written.status, 0) << cases[slot].analyzer << ": " << written.err;
+    }
+    GlobalValues opened;
+    opened.ProjectPath = folder / "job";
+    test::RecordingMessages messages;
+    test::FixedClock clock;
+    PosixFileSystem fs;
+    ProjectFiles files(opened, fs, messages, clock);
+    ASSERT_EQ(files.ReadProject(kAllParts), ReadResult::Read);
+    ASSERT_EQ(files.ReadRotorData(), ReadResult::Read);
+    for (int slot = 0; slot < int(std::size(cases)); ++slot) {
+        EXPECT_EQ(RunAnalyzerText(AnalyzerOfRun(opened, slot)), cases[slot].recorded) << slot;
+        EXPECT_TRUE(SpreadOfReading(opened, slot, 2)) << slot;
+    }
+    EXPECT_EQ(RunAnalyzerText(AnalyzerOfRun(opened, 4)), "not recorded");  // never written
 }
 
 TEST(AcquireCommand, ASourceThatFailsIsNamedAndTheProjectStaysAsItWas) {

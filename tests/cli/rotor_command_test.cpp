@@ -255,6 +255,25 @@ TEST(RotorCommand, AMinMaxReportSaysSo) {
     EXPECT_NE(quality, std::string::npos);
 }
 
+// A rotor data file that is refused gives no rotor data to show: the command names it and exits
+// with 1, as JSON or as text, and leaves it as it was.
+TEST(RotorCommand, ARefusedRotorDataFileExitsWithOne) {
+    test::ScratchFolder folder;
+    SaveJobWithSpreads(folder / "job");
+    const std::vector<uint8_t> damaged = {'{', '"', 'r', 'o', 't', 'o', 'r', '"', ':', '1', '}'};
+    test::WriteBytes(folder / "job.rotor.json", damaged);
+    for (bool asJson : {true, false}) {
+        RotorRequest show;
+        show.project = folder / "job";
+        show.json = asJson;
+        const test::Outcome outcome = test::Call([&](Commands& c) { return c.Rotor(show); });
+        EXPECT_EQ(outcome.status, 1) << asJson;
+        EXPECT_NE(outcome.err.find("job.rotor.json"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "") << asJson;
+    }
+    EXPECT_EQ(test::ReadBytes(folder / "job.rotor.json"), damaged);
+}
+
 TEST(RotorCommand, WithoutRotorDataOrSpreadsBothAreNull) {
     test::ScratchFolder folder;
     GlobalValues g;

@@ -126,7 +126,7 @@ class RotorTabTest : public QObject {
             QualityOf(rig).startsWith(heading + QChar(0xA0) + QString::fromUtf8("g\u00B7mm\n")),
             qPrintable(QualityOf(rig)));
         const BalanceReportContent report =
-            MakeBalanceReportContent(rig.g, rig.window->Job().Calcs(), "Simulated");
+            MakeBalanceReportContent(rig.g, rig.window->Job().Calcs());
         QVERIFY(!report.quality.empty());
         QVERIFY2(QString::fromStdString(report.quality[0]).startsWith(heading),
                  report.quality[0].c_str());

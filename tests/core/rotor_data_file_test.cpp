@@ -282,5 +282,166 @@ TEST_F(ProjectRotorData, AnUnwrittenRunKeepsTheSpreadOfItsRecord) {
     EXPECT_EQ(SpreadsOfRecordedRuns(g)[2][1], Spread(5, 0.7f, 0));
 }
 
+// The run records of the file: a stamp for each run, and each kind of analyzer, read back as
+// written; every field of them is checked.
+TEST(RotorDataFile, RunRecordsReadBackAndAreChecked) {
+    RotorDataFile data;
+    data.spreads[0][1] = Spread(4, 0.25f, 30);
+    const RunAnalyzer analyzers[] = {{RunAnalyzerKind::Simulated, "", 0},
+                                     {RunAnalyzerKind::Hardware, "", 0},
+                                     {RunAnalyzerKind::Sound, "hw:1,0", 44100},
+                                     {RunAnalyzerKind::Sound, "default", 0},
+                                     {RunAnalyzerKind::Recording, "/site/fan 7.flac", 0}};
+    for (std::size_t k = 0; k < std::size(analyzers); ++k) {
+        // A day count with a fraction of a millisecond: it must come back to the last bit.
+        data.runs[k] = {RunStamp{46391.278211529825 + double(k) / 7, int32_t(k * 111), 40 + int(k)},
+                        analyzers[k]};
+    }
+    data.runs[6] = {RunStamp{45000.5, 999, -3}, std::nullopt};  // a run with a spread only
+    std::string error;
+    const std::optional<RotorDataFile> back = ParseRotorDataFile(RotorDataFileText(data), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->runs, data.runs);
+
+    // A recording whose path is not UTF-8 (a Linux path may be any bytes) is still kept.
+    data.runs[7] = {RunStamp{45000.5, 1, 1},
+                    RunAnalyzer{RunAnalyzerKind::Recording, "/r\xFF.wav", 0}};
+    const std::optional<RotorDataFile> odd = ParseRotorDataFile(RotorDataFileText(data), error);
+    ASSERT_TRUE(odd) << error;
+    EXPECT_EQ(odd->runs[7].analyzer->source, "/r\xEF\xBF\xBD.wav");
+
+    const std::string stamp =
+        R"("acquired_at": 46391.5, "milliseconds": 512, "last_block_number": 40)";
+    struct Case {
+        std::string runs, field;
+    };
+    const std::vector<Case> cases = {
+        {"{}", "runs: must be an array"},
+        {R"([{"slot": 0, "milliseconds": 512, "last_block_number": 40}])",
+         "runs[0].acquired_at: is missing"},
+        {R"([{"slot": 16, )" + stamp + "}]", "runs[0].slot: must be from 0 to 15"},
+        {R"([{"slot": 1, )" + stamp + R"(}, {"slot": 1, )" + stamp + "}]",
+         "runs[1]: run 1 appears twice"},
+        {R"([{"slot": 0, "acquired_at": 0, "milliseconds": 1, "last_block_number": 1}])",
+         "runs[0].acquired_at: must be a day count"},
+        {R"([{"slot": 0, "acquired_at": 46391.5, "milliseconds": 1000, "last_block_number": 1}])",
+         "runs[0].milliseconds: must be from 0 to 999"},
+        {R"([{"slot": 0, "acquired_at": 46391.5, "milliseconds": 1, "last_block_number": 1.5}])",
+         "runs[0].last_block_number: must be a whole number"},
+        {R"([{"slot": 0, "stamp": 1, )" + stamp + "}]", "runs[0].stamp: is not a rotor data field"},
+        {R"([{"slot": 0, )" + stamp + R"(, "analyzer": {"kind": "tape"}}])",
+         "runs[0].analyzer.kind: must be simulated, hardware, sound or recording"},
+        {R"([{"slot": 0, )" + stamp + R"(, "analyzer": {"kind": "sound"}}])",
+         "runs[0].analyzer.device: is missing"},
+        {R"([{"slot": 0, )" + stamp + R"(, "analyzer": {"kind": "sound", "device": ""}}])",
+         "runs[0].analyzer.device: must not be empty"},
+        {R"([{"slot": 0, )" + stamp +
+             R"(, "analyzer": {"kind": "sound", "device": "hw:1", "rate": 0}}])",
+         "runs[0].analyzer.rate: must be from 1 to 1000000"},
+        {R"([{"slot": 0, )" + stamp + R"(, "analyzer": {"kind": "recording", "device": "x"}}])",
+         "runs[0].analyzer.device: is not a rotor data field"},
+        {R"([{"slot": 0, )" + stamp + R"(, "analyzer": {"kind": "simulated", "file": "x"}}])",
+         "runs[0].analyzer.file: is not a rotor data field"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = R"({"runs": )" + c.runs + "}";
+        EXPECT_FALSE(ParseRotorDataFile(text, error)) << text;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error << "\n" << text;
+    }
+}
+
+// Acquisition took run `slot` at `when` with `analyzer`: the reading, the header's stamp, the
+// spread of the reading and the record of the stamp with its analyzer, as block processing and
+// the cycle leave them.
+void Acquired(GlobalValues& g, int slot, DayCount when, float amplitude,
+              const RunAnalyzer& analyzer) {
+    g.Log.Runs[slot].Speed = 1780;
+    g.Log.Runs[slot].Amp1x[1] = amplitude;
+    g.Log.Runs[slot].Phase1x[1] = 30;
+    RunHeader& header = g.Log.RunHeaders[slot];
+    header.AcquiredAt = when;
+    header.Milliseconds = 125;
+    header.LastBlockNumber = 8;
+    g.Spreads[slot][1] = Spread(8, amplitude, 30);
+    g.TakenRuns[slot] = {StampOf(header), analyzer};
+}
+
+const RunAnalyzer kSoundCard{RunAnalyzerKind::Sound, "hw:1", 48000};
+const RunAnalyzer kRecording{RunAnalyzerKind::Recording, "/site/fan.flac", 0};
+
+// The project file is renamed into place before the rotor data file: a save cut short between
+// the two leaves the spread and analyzer of the run before beside the new run. The run taken
+// again reads the very same 1x (a rotor that did not change), so only its stamp tells.
+TEST_F(ProjectRotorData, ASpreadLeftFromTheRunBeforeReadsAsNotRecorded) {
+    g.MakeNewProject();
+    Acquired(g, 0, 46391.25, 0.25f, kSoundCard);
+    Acquired(g, 1, 46391.26, 0.5f, kSoundCard);
+    ASSERT_TRUE(files.SaveProject(kAllParts));
+    const std::vector<uint8_t> sideFileBefore = test::ReadBytes(files.RotorFile());
+
+    // Run 1 taken again from a recording, a minute later, reading the same 1x; the program is
+    // killed after the project file's rename, so the rotor data file stays as it was.
+    Acquired(g, 1, 46391.26 + 1.0 / 1440, 0.5f, kRecording);
+    ASSERT_TRUE(files.SaveProject(kRunLogPart));
+    test::WriteBytes(files.RotorFile(), sideFileBefore);
+
+    GlobalValues opened;
+    opened.ProjectPath = g.ProjectPath;
+    ProjectFiles reader(opened, fs, messages, clock);
+    ASSERT_EQ(reader.ReadProject(kAllParts), ReadResult::Read);
+    ASSERT_EQ(reader.ReadRotorData(), ReadResult::Read);
+    EXPECT_TRUE(messages.texts.empty());
+    // The run the project holds is the second one: nothing beside it is its own.
+    EXPECT_EQ(opened.Log.Runs[1].Amp1x[1], 0.5f);
+    EXPECT_FALSE(SpreadOfReading(opened, 1, 2));
+    EXPECT_FALSE(AnalyzerOfRun(opened, 1));
+    EXPECT_EQ(RunAnalyzerText(AnalyzerOfRun(opened, 1)), "not recorded");
+    // Run 0 was not taken again: its records still belong to it.
+    EXPECT_EQ(SpreadOfReading(opened, 0, 2), Spread(8, 0.25f, 30));
+    EXPECT_EQ(AnalyzerOfRun(opened, 0), kSoundCard);
+
+    // The next save keeps run 0's records and nothing of the stale ones.
+    ASSERT_TRUE(reader.SaveProject(kRunLogPart));
+    std::string error;
+    const std::vector<uint8_t> bytes = test::ReadBytes(files.RotorFile());
+    const std::optional<RotorDataFile> saved =
+        ParseRotorDataFile(std::string(bytes.begin(), bytes.end()), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->runs[0].analyzer, kSoundCard);
+    EXPECT_EQ(saved->runs[1], RunRecord{});
+    EXPECT_FALSE(saved->spreads[1][1].Measured());
+}
+
+// A rotor data file written before runs were stamped has spreads and no runs: a spread is the
+// run's while the run holds its reading, and the next save ties it to the run's stamp.
+TEST_F(ProjectRotorData, AnOlderFileWithoutStampsStillReads) {
+    g.MakeNewProject();
+    Acquired(g, 0, 46391.25, 0.25f, kSoundCard);
+    g.TakenRuns = {};
+    g.Spreads = {};
+    ASSERT_TRUE(files.SaveProject(kAllParts));
+    const std::string older =
+        R"({"spreads": [{"slot": 0, "channel": 2, "blocks": 8, "var_re": 1.5e-06,)"
+        R"( "var_im": 2.25e-06, "cov_re_im": -5e-07, "amplitude": 0.25, "phase": 30},)"
+        R"( {"slot": 0, "channel": 3, "blocks": 8, "var_re": 1e-06, "var_im": 1e-06,)"
+        R"( "cov_re_im": 0, "amplitude": 0.75, "phase": 10}]})";
+    test::WriteBytes(files.RotorFile(), std::vector<uint8_t>(older.begin(), older.end()));
+
+    ASSERT_EQ(files.ReadRotorData(), ReadResult::Read);
+    EXPECT_EQ(SpreadOfReading(g, 0, 2), Spread(8, 0.25f, 30));
+    EXPECT_FALSE(SpreadOfReading(g, 0, 3));  // channel 3 reads 0, not the spread's 0.75
+    EXPECT_FALSE(AnalyzerOfRun(g, 0));
+
+    ASSERT_TRUE(files.SaveProject(kRunLogPart));
+    std::string error;
+    const std::vector<uint8_t> bytes = test::ReadBytes(files.RotorFile());
+    const std::optional<RotorDataFile> saved =
+        ParseRotorDataFile(std::string(bytes.begin(), bytes.end()), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->runs[0].stamp, (RunStamp{46391.25, 125, 8}));
+    EXPECT_FALSE(saved->runs[0].analyzer);
+    EXPECT_EQ(saved->spreads[0][1], Spread(8, 0.25f, 30));
+}
+
 }  // namespace
 }  // namespace veltrim

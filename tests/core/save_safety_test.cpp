@@ -66,6 +66,52 @@ TEST_F(SaveSafetyTest, AProjectThatIsALinkIsSavedThroughToItsFile) {
     EXPECT_EQ(g.Log.Runs[0].Speed, 1780);
 }
 
+// A save killed before its rename leaves its temporary file behind. The next save in that folder
+// removes those over an hour old, and only the program's own: named as it names them, plain
+// files, in the folder of the file saved.
+TEST_F(SaveSafetyTest, ASaveRemovesTemporaryFilesOfKilledSavesOlderThanAnHour) {
+    using namespace std::chrono_literals;
+    namespace fs = std::filesystem;
+    fs::create_directory(folder / "other");
+    fs::create_directory(folder / ".veltrim-cccccccccccc.saving");
+    const struct {
+        std::string name;
+        std::chrono::minutes age;
+        bool removed;
+    } files_[] = {
+        {".veltrim-0123456789ab.saving", 120min, true},
+        {".veltrim-ffffffffffff.saving", 61min, true},
+        {".veltrim-000000000000.saving", 59min, false},   // a save may still be writing it
+        {".veltrim-0123456789AB.saving", 120min, false},  // not a name the program makes
+        {".veltrim-0123456789a.saving", 120min, false},
+        {".veltrim-0123456789abc.saving", 120min, false},
+        {".veltrim-0123456789ab.saving~", 120min, false},
+        {"veltrim-0123456789ab.saving", 120min, false},
+        {"notes.saving", 120min, false},
+        {"other/.veltrim-0123456789ab.saving", 120min, false},  // another folder's
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& f : files_) {
+        test::WriteBytes(folder / f.name, {1, 2, 3});
+        fs::last_write_time(folder / f.name, now - f.age);
+    }
+    // A link named as a temporary file, to an old file of the operator's: neither goes.
+    test::WriteBytes(folder / "kept.dat", {4});
+    fs::last_write_time(folder / "kept.dat", now - 120min);
+    fs::create_symlink("kept.dat", folder / ".veltrim-dddddddddddd.saving");
+    fs::last_write_time(folder / ".veltrim-cccccccccccc.saving", now - 120min);
+
+    ASSERT_TRUE(files.SaveProject(kAllParts));
+    for (const auto& f : files_) {
+        EXPECT_EQ(fs::exists(folder / f.name), !f.removed) << f.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / ".veltrim-dddddddddddd.saving"));
+    EXPECT_TRUE(fs::exists(folder / "kept.dat"));
+    EXPECT_TRUE(fs::is_directory(folder / ".veltrim-cccccccccccc.saving"));
+    EXPECT_TRUE(fs::exists(folder / "job.vtm"));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 // A name of 251 characters and ".vtm" is as long as a name may be; a temporary name made by
 // adding to it would not be.
 TEST_F(SaveSafetyTest, TheLongestNameSaves) {

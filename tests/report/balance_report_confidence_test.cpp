@@ -54,7 +54,7 @@ class BalanceReportConfidenceTest : public QObject {
 
         std::string error;
         const std::optional<std::vector<uint8_t>> pdf =
-            BalanceReportPdf(MakeBalanceReportContent(g, calcs, "Simulated"), error);
+            BalanceReportPdf(MakeBalanceReportContent(g, calcs), error);
         QVERIFY2(pdf, error.c_str());
         const QString text = PdfText(*pdf);
         QVERIFY(!text.isEmpty());

@@ -80,7 +80,7 @@ TEST(BalanceReportContent, OrientsThePolarPointsAsThePlotWindows) {
         Job job;
         SetUpJob(job, c.mount, c.rotation);
         SetRun(job.g, 0, 1800, 2, float(c.phase));
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.plots.size(), 1u);
         ASSERT_EQ(report.plots[0].runs.size(), 1u);
         EXPECT_NEAR(report.plots[0].runs[0].at.x, c.x, 1e-6) << c.mount << " " << c.phase;
@@ -100,7 +100,7 @@ TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
     a.CommentInitials[0].AssignBytes("AB");
     a.CommentDate[1] = 45100;
     a.CommentInitials[1].AssignBytes("CD");
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     EXPECT_EQ(report.projectName, "Fan 7");
     ASSERT_EQ(report.runs.rows.size(), 1u);
     EXPECT_EQ(report.runs.rows[0][0], "Init");
@@ -108,8 +108,52 @@ TEST(BalanceReportContent, ShowsOnlyWrittenRunsAndTheNewestTechnician) {
     EXPECT_TRUE(report.reduction.empty());
     EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Technician: CD"),
               report.header.end());
-    EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Analyzer: Sim"),
+    // Its run was never recorded with an analyzer, as a project written before runs were.
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(), "Analyzer: not recorded"),
               report.header.end());
+    // The runs agree, so the header says it for all of them.
+    EXPECT_TRUE(report.runAnalyzers.empty());
+}
+
+// Acquisition took run `slot` at `when` with `analyzer`: the header's stamp and its record.
+void Taken(GlobalValues& g, int slot, DayCount when, const RunAnalyzer& analyzer) {
+    RunHeader& header = g.Log.RunHeaders[std::size_t(slot)];
+    header.AcquiredAt = when;
+    header.Milliseconds = 300;
+    header.LastBlockNumber = 12;
+    g.TakenRuns[std::size_t(slot)] = {StampOf(header), analyzer};
+}
+
+// Each run names the analyzer it recorded when it was written, never the one in use now; a run
+// whose record is of an earlier run in its slot (another stamp) has none.
+TEST(BalanceReportContent, EachRunNamesTheAnalyzerItWasTakenWith) {
+    Job job;
+    SetUpJob(job, 0, 0);
+    for (int slot = 0; slot < 3; ++slot) SetRun(job.g, slot, 1800, 1, 10);
+    const RunAnalyzer sound{RunAnalyzerKind::Sound, "hw:1", 48000};
+    Taken(job.g, 0, 46391.25, sound);
+    Taken(job.g, 1, 46391.26, sound);
+    Taken(job.g, 2, 46391.27, sound);
+    BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(),
+                        "Analyzer: Sound device hw:1 at 48000 Hz"),
+              report.header.end());
+    EXPECT_TRUE(report.runAnalyzers.empty());
+
+    // The trim run taken again from a recording; then its header stamped once more while its
+    // record stayed the recording's, as a save cut short leaves them.
+    Taken(job.g, 2, 46391.30, {RunAnalyzerKind::Recording, "/site/trim.wav", 0});
+    report = MakeBalanceReportContent(job.g, job.calcs);
+    EXPECT_EQ(report.runAnalyzers,
+              (std::vector<std::string>{"Analyzer of Init: Sound device hw:1 at 48000 Hz",
+                                        "Analyzer of TRun 1: Sound device hw:1 at 48000 Hz",
+                                        "Analyzer of Trim: Recording trim.wav"}));
+    EXPECT_NE(std::find(report.header.begin(), report.header.end(),
+                        "Analyzer: differs from run to run (see Runs)"),
+              report.header.end());
+    job.g.Log.RunHeaders[2].Milliseconds = 301;
+    report = MakeBalanceReportContent(job.g, job.calcs);
+    EXPECT_EQ(report.runAnalyzers.back(), "Analyzer of Trim: not recorded");
 }
 
 // Initial 1x 5, trim 1x 0.5: 90 % less; a trim run that grew says so.
@@ -124,7 +168,7 @@ TEST(BalanceReportContent, ReductionFromInitialToTrim) {
         SetRun(job.g, 0, 1800, c.initial, 10);
         SetRun(job.g, 1, 1800, 1, 10);
         SetRun(job.g, 2, 1800, c.trim, 10);
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.reduction.size(), 1u);
         EXPECT_NE(report.reduction[0].find(c.percent), std::string::npos) << report.reduction[0];
         EXPECT_EQ(report.reduction[0].find("Ch 2  Fan Brg:"), 0u) << report.reduction[0];
@@ -143,7 +187,7 @@ TEST(BalanceReportContent, FixedPlaneMountsTheSplitWeights) {
     job.calcs.CorrectionWeights[0] = {2, 45};
     job.calcs.SplitWeightsLow[0] = {1.5f, 30};
     job.calcs.SplitWeightsHigh[0] = {0.75f, 60};
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_EQ(report.solutions.size(), 1u);
     ASSERT_EQ(report.solutions[0].planes.size(), 1u);
     const PlaneSolutionContent& plane = report.solutions[0].planes[0];
@@ -180,7 +224,7 @@ TEST(BalanceReportContent, HoldsTheTrialAndTheTrimSolution) {
             job.calcs.BalanceSolution(host);
             ASSERT_EQ(job.g.SolutionValid, kTrue);
         }
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.solutions.size(), 2u);
         EXPECT_EQ(report.solutions[0].title, "Trial Balance Solution");
         EXPECT_EQ(report.solutions[0].planes.at(0).correction, ".7071 units @ 045\xC2\xB0");
@@ -221,7 +265,7 @@ TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
     job.calcs.BalanceSolution(host);
     ASSERT_EQ(job.g.SolutionValid, kTrue);
 
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_EQ(report.solutions.size(), 2u);
     const SolutionContent& trim = report.solutions[1];
     EXPECT_EQ(trim.planes.at(0).confidence,
@@ -270,13 +314,13 @@ TEST(BalanceReportContent, NamesThePlaneWhoseReadingsAreTooUnsteady) {
         job.calcs.BalanceSolution(host);
         ASSERT_EQ(job.g.SolutionValid, kTrue);
 
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.solutions.size(), 2u);
         const SolutionContent& trim = report.solutions[1];
         // The spread is in the plane's weight unit: the rotor data's grams, else "units".
-        EXPECT_EQ(trim.planes.at(0).confidence,
-                  std::string("95 % confidence: \xC2\xB1 .1732 ") + (rotorData ? "g" : "units") +
-                      " @ \xC2\xB1 56\xC2\xB0");
+        EXPECT_EQ(trim.planes.at(0).confidence, std::string("95 % confidence: \xC2\xB1 .1732 ") +
+                                                    (rotorData ? "g" : "units") +
+                                                    " @ \xC2\xB1 56\xC2\xB0");
         const std::vector<std::string>& warnings = trim.warnings;
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), unsteady), rotorData ? 0 : 1)
             << (rotorData ? "with" : "without") << " rotor data";
@@ -325,7 +369,7 @@ TEST(BalanceReportContent, ListsEveryTrialWeightWithItsUnitAndWhetherItStaysOn) 
         trial.WeightAngle[3] = 90;
         trial.KeepTrialWeights = c.keep ? kTrue : kFalse;
         if (c.unit) job.g.Rotor = OnePlaneRotor(*c.unit);
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.trialWeights.size(), 1u);
         const PlaneTrialContent& plane = report.trialWeights[0];
         const std::string u = c.unitText;
@@ -340,7 +384,7 @@ TEST(BalanceReportContent, ListsEveryTrialWeightWithItsUnitAndWhetherItStaysOn) 
     // degrees, " 0.00" as the text report prints it.
     Job job;
     SetUpJob(job, 0, 0);
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_EQ(report.trialWeights.size(), 1u);
     EXPECT_EQ(report.trialWeights[0].title,
               "Balance Plane 1  (any location):  no trial weight entered");
@@ -369,7 +413,7 @@ TEST(BalanceReportContent, SaysBesideOrInsteadOfTheTrialWeightsAndWhatStaysOn) {
         job.calcs.BalanceSolution(host);
         ASSERT_EQ(job.g.SolutionValid, kTrue);
 
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         ASSERT_EQ(report.solutions.size(), 2u);
         const PlaneSolutionContent& trial = report.solutions[0].planes.at(0);
         const PlaneSolutionContent& trim = report.solutions[1].planes.at(0);
@@ -413,7 +457,7 @@ TEST(BalanceReportContent, AddsUpWhatStaysOnEachFixedPosition) {
     job.calcs.CorrectionWeights[0] = {2, 40};
     job.calcs.SplitWeightsLow[0] = {1.5f, 30};
     job.calcs.SplitWeightsHigh[0] = {0.75f, 60};
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_EQ(report.closing.size(), 1u);
     const PlaneClosingContent& closing = report.closing[0];
     EXPECT_EQ(closing.title, "Balance Plane 1  (12 fixed positions from 000\xC2\xB0)");
@@ -455,7 +499,7 @@ TEST(BalanceReportContent, NamesThePartiesKeepsTheCommentsWholeAndLeavesRoomToSi
         a.CommentDate[2] = 46025.25;
         a.CommentInitials[2].AssignBytes("CD");
         a.CommentText[2].AssignBytes("Second");
-        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+        const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
         EXPECT_EQ(report.parties, c.lines);
         const std::string technician =
             *c.technician ? c.technician : "CD";  // else the newest comment's
@@ -487,7 +531,7 @@ TEST(BalanceReportContent, GivesEveryReadingItsUnitAndDetection) {
     SetRun(job.g, 0, 1800, 0.5f, 10);
     SetRun(job.g, 2, 1800, 0.25f, 10);
     SetRun(job.g, 1, 1800, 0.7f, 10);
-    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
     ASSERT_GE(report.configuration.size(), 2u);
     EXPECT_EQ(report.configuration[0],
               "Ch 2  Fan Brg:  velocity pickup,  100.0 mV/ips;  readings in ips pk");

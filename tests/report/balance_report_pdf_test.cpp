@@ -269,6 +269,14 @@ class BalanceReportPdfTest : public QObject {
         QVERIFY2(!signatures.contains(QRegularExpression("\\d")), qPrintable(signatures));
     }
 
+    // Every run of the job was taken by the simulated rotor: the header says so for all of them,
+    // and no run needs a line of its own.
+    void NamesTheAnalyzerOfEachRun() {
+        const QString pdfText = Run("pdftotext", {pdf_, "-"});
+        QVERIFY(pdfText.contains("Analyzer: Simulated rotor"));
+        QVERIFY(!pdfText.contains("Analyzer of "));
+    }
+
     void EmbedsEveryFont() {
         const QStringList lines = Run("pdffonts", {pdf_}).split('\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() > 2);  // the two heading lines, then one per font

@@ -73,7 +73,7 @@ TEST(PolarPlotScale, TheReportsPlotHoldsEveryRunInsideTheOuterRing) {
     }
     g.Parties.machine = "ID fan 2";
 
-    const BalanceReportContent report = MakeBalanceReportContent(g, calcs, "Sim");
+    const BalanceReportContent report = MakeBalanceReportContent(g, calcs);
     EXPECT_EQ(report.machine, "ID fan 2");
     ASSERT_EQ(report.plots.size(), 1u);
     const PolarPlotContent& plot = report.plots[0];
