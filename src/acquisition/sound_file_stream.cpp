@@ -43,7 +43,8 @@ struct MemoryFile {
         const sf_count_t base = whence == SEEK_CUR   ? m.position
                                 : whence == SEEK_END ? sf_count_t(m.bytes.size())
                                                      : 0;
-        if (base + offset < 0 || base + offset > sf_count_t(m.bytes.size())) return -1;
+        // Compared without adding first: an offset from a damaged header may be near the limit.
+        if (offset < -base || offset > sf_count_t(m.bytes.size()) - base) return -1;
         return m.position = base + offset;
     }
     static sf_count_t Read(void* out, sf_count_t count, void* user) {
