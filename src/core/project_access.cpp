@@ -40,7 +40,7 @@ ProjectAccess::Claim ProjectAccess::ClaimProject(bool ask) {
     // either: the project opens read-only and says why.
     files_.Messages().Show("Unable to lock " + claimedFile_ + " for writing.\n" + hold.Error() +
                            "\nThe project opens read-only.");
-    claimedReadOnly_ = "it could not be locked for writing (" + hold.Error() + ").";
+    claimedReadOnly_ = "it could not be locked for writing. " + hold.Error();
     files_.SetReadOnly(claimedReadOnly_);
     return Claim::ReadOnly;
 }

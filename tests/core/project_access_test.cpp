@@ -136,6 +136,15 @@ TEST_F(ProjectAccessTest, AProjectThatCannotBeLockedOpensReadOnly) {
     EXPECT_EQ(messages.texts[0].rfind("Unable to lock " + pump + ".vtm for writing.\n", 0), 0u);
     EXPECT_NE(messages.texts[0].find("The project opens read-only."), std::string::npos);
     EXPECT_FALSE(files.SaveProject(kAllParts));
+    // Both say why: the lock file, named, is a folder.
+    const std::string why = "The lock file " + pump + ".vtm.lock is a folder.";
+    EXPECT_EQ(messages.texts[0], "Unable to lock " + pump + ".vtm for writing.\n" + why +
+                                     "\nThe project opens read-only.");
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts[1], "Unable to save " + pump +
+                                     ".vtm.\nThe project was opened read-only: it could not be "
+                                     "locked for writing. " +
+                                     why);
 }
 
 // A project file its owner made read-only opens read-only and holds nobody; its saves are refused
