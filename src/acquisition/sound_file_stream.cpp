@@ -50,7 +50,7 @@ struct MemoryFile {
     static sf_count_t Read(void* out, sf_count_t count, void* user) {
         MemoryFile& m = Of(user);
         const sf_count_t n = std::clamp<sf_count_t>(count, 0, Length(user) - m.position);
-        std::memcpy(out, m.bytes.data() + m.position, std::size_t(n));
+        if (n > 0) std::memcpy(out, m.bytes.data() + m.position, std::size_t(n));
         m.position += n;
         return n;
     }
