@@ -1,5 +1,6 @@
 #include "acquisition/acquisition_cycle.h"
 
+#include "acquisition/block_check.h"
 #include "acquisition/run_stamp.h"
 #include "balance/fault_text.h"
 #include "core/number_format.h"
@@ -270,6 +271,11 @@ void AcquisitionCycle::ReadBlock() {
     driverStatus_ = driver_->ThistData(minusOne, block_);
     RecordBlock();
     if (driverStatus_ == lastBlockNo_ || !g_.Acq.AcqRunning) return;
+    // Checked as the command line checks a file's blocks: a block no analyzer could measure
+    // stops acquisition with the same words, before it reaches the run.
+    if (const int channel = ChannelNotFinite(g_, block_)) {
+        return Abort(NotFiniteBlockText(driverStatus_, driver_->BlockSource(), channel));
+    }
     const int averages = g_.Setup.Analyzer.Averages;
     lastBlockNo_ = driverStatus_;
     g_.Acq.AdvanceAverage(g_.Setup.Analyzer.Averages);

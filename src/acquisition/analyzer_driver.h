@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace veltrim {
@@ -63,6 +64,9 @@ class AnalyzerDriver {
     virtual int32_t ThistData(int32_t& minusOne, std::span<float> block) = 0;
     virtual void CallDo32(int32_t command) = 0;  // -1 stops
     virtual void ThistFree() = 0;
+
+    // Where the blocks come from, as a message names it ("the recording \"take.wav\"").
+    virtual std::string BlockSource() const { return "the analyzer"; }
 };
 
 }  // namespace veltrim

@@ -36,6 +36,8 @@ std::optional<AnalyzerChoice> ReadAnalyzerSettings(const FileSystem& fs,
         return std::nullopt;
     }
     try {
+        json_fields::CheckStructure<Json>(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const Json j = Json::parse(bytes.begin(), bytes.end());
         json_fields::CheckObject(j, "", {"analyzer", "channel_map"}, "the file", "settings");
         if (!j.contains("analyzer")) throw Refusal("analyzer", "is missing");

@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "acquisition/regular_file.h"
+
 namespace veltrim {
 
 static_assert(std::endian::native == std::endian::little, "block files are little endian");
 
 BlockFile::BlockFile(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) error_ = std::strerror(errno);
+    std::string problem;
+    fd_ = OpenRegularFile(path, problem);
+    if (fd_ < 0) error_ = "The file " + path + " " + problem + ".";
 }
 
 BlockFile::~BlockFile() {

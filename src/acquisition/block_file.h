@@ -17,7 +17,7 @@ class BlockFile {
     BlockFile(const BlockFile&) = delete;
     BlockFile& operator=(const BlockFile&) = delete;
 
-    // Empty when the file is open, else the system's error text.
+    // Empty when the file is open, else what kept it from opening (it must be a regular file).
     const std::string& Error() const { return error_; }
 
     // Reads block `index` (from 0) into `block`, whose size is the block's: of its channels

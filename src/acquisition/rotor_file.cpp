@@ -175,6 +175,12 @@ std::optional<RotorModel> ParseRotorText(std::string_view text, std::string& err
         error = "a rotor file may hold at most 1 MiB";
         return std::nullopt;
     }
+    try {
+        json_fields::CheckStructure<Json>(text);
+    } catch (const Refusal& refusal) {
+        error = refusal.what();
+        return std::nullopt;
+    }
     Json j;
     try {
         j = Json::parse(text.begin(), text.end());

@@ -82,6 +82,7 @@ class SimulatedAnalyzer : public AnalyzerDriver {
     int32_t ThistData(int32_t& minusOne, std::span<float> block) override;
     void CallDo32(int32_t command) override;
     void ThistFree() override;
+    std::string BlockSource() const override { return "the simulated analyzer"; }
 
     // For the simulator window; each takes effect from the next block.
     const RotorModel& Rotor() const { return rotor_; }

@@ -1,15 +1,18 @@
 #include "acquisition/sound_file_stream.h"
 
 #include <sndfile.h>
-#include <sys/stat.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "acquisition/analyzer_driver.h"
+#include "acquisition/regular_file.h"
 
 namespace veltrim {
 namespace {
@@ -28,18 +31,54 @@ bool ReadableType(int format) {
     }
 }
 
+// A sound file held in memory, read through libsndfile's virtual I/O.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& Of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t Length(void* user) { return sf_count_t(Of(user).bytes.size()); }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& m = Of(user);
+        const sf_count_t base = whence == SEEK_CUR   ? m.position
+                                : whence == SEEK_END ? sf_count_t(m.bytes.size())
+                                                     : 0;
+        // Compared without adding first: an offset from a damaged header may be near the limit.
+        if (offset < -base || offset > sf_count_t(m.bytes.size()) - base) return -1;
+        return m.position = base + offset;
+    }
+    static sf_count_t Read(void* out, sf_count_t count, void* user) {
+        MemoryFile& m = Of(user);
+        const sf_count_t n = std::clamp<sf_count_t>(count, 0, Length(user) - m.position);
+        if (n > 0) std::memcpy(out, m.bytes.data() + m.position, std::size_t(n));
+        m.position += n;
+        return n;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* user) { return Of(user).position; }
+};
+
 class SoundFileStream : public SampleStream {
   public:
     SoundFileStream(SNDFILE* file, const SF_INFO& info, std::string name,
-                    const SimulationClock* pace)
-        : file_(file), info_(info), name_(std::move(name)), pace_(pace) {}
+                    const SimulationClock* pace, std::unique_ptr<MemoryFile> memory)
+        : file_(file),
+          info_(info),
+          name_(std::move(name)),
+          pace_(pace),
+          memory_(std::move(memory)) {}
     ~SoundFileStream() override { sf_close(file_); }
 
     int Channels() const override { return info_.channels; }
     double Rate() const override { return info_.samplerate; }
     std::string Name() const override { return name_; }
     void Start() override {
-        sf_seek(file_, 0, SEEK_SET);
+        // A file just opened is at its start already. Seeking there fails on some damaged files
+        // and clears their fault, which would pass the damage off as a recording without frames.
+        if (read_ > 0 && sf_seek(file_, 0, SEEK_SET) < 0) {
+            throw AnalyzerFault("The " + name_ + " is damaged: it cannot be read again from its " +
+                                "start (" + sf_strerror(file_) + ").");
+        }
         read_ = 0;
         if (pace_) start_ = pace_->Seconds();
     }
@@ -55,7 +94,8 @@ class SoundFileStream : public SampleStream {
         if (wanted == 0) return result;
         const sf_count_t got = sf_readf_float(file_, frames.data(), wanted);
         if (sf_error(file_) != SF_ERR_NO_ERROR) {
-            throw AnalyzerFault("The " + name_ + " cannot be read: " + sf_strerror(file_));
+            throw AnalyzerFault("The " + name_ + " is damaged: its samples cannot be read (" +
+                                sf_strerror(file_) + ").");
         }
         read_ += got;
         result.frames = std::size_t(got);
@@ -68,36 +108,39 @@ class SoundFileStream : public SampleStream {
     SF_INFO info_;
     std::string name_;
     const SimulationClock* pace_;
+    std::unique_ptr<MemoryFile> memory_;  // what file_ reads, when it is held in memory
     double start_ = 0;
     sf_count_t read_ = 0;
 };
 
-}  // namespace
-
-bool LooksLikeSoundFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::array<char, 4> head{};
-    const bool whole = std::fread(head.data(), 1, head.size(), file) == head.size();
-    std::fclose(file);
-    if (!whole) return false;
-    for (const char* magic : {"RIFF", "RIFX", "RF64", "riff", "fLaC", "FORM"}) {
-        if (std::memcmp(head.data(), magic, 4) == 0) return true;
+// Why libsndfile could not open a file, in the operator's words, with its own text in brackets.
+std::string OpenFailure(const std::string& name) {
+    std::string what;
+    switch (sf_error(nullptr)) {
+        case SF_ERR_UNRECOGNISED_FORMAT:
+            what =
+                "is not a sound file that can be read: it does not begin as a WAV, W64, RF64, "
+                "FLAC or AIFF file does";
+            break;
+        case SF_ERR_SYSTEM:
+            what = "cannot be read";
+            break;
+        case SF_ERR_UNSUPPORTED_ENCODING:
+            what = "holds its samples in an encoding that cannot be read";
+            break;
+        default:
+            what = "is damaged: its header cannot be read";
+            break;
     }
-    return false;
+    return "The " + name + " " + what + " (" + sf_strerror(nullptr) + ").";
 }
 
-std::unique_ptr<SampleStream> RecordingOpener::Open(int channels) {
-    const std::string name = "recording \"" + path_ + "\"";
-    struct stat status {};
-    if (::stat(path_.c_str(), &status) != 0) {
-        throw AnalyzerFault("The " + name + " does not exist.");
-    }
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path_.c_str(), SFM_READ, &info);
-    if (!file) {
-        throw AnalyzerFault("The " + name + " cannot be read: " + sf_strerror(nullptr));
-    }
+// The stream of a sound file libsndfile has opened (`file` null when it could not), once it is
+// one a recording may be and has the channels the configuration uses.
+std::unique_ptr<SampleStream> Checked(SNDFILE* file, const SF_INFO& info, const std::string& name,
+                                      int channels, const SimulationClock* pace,
+                                      std::unique_ptr<MemoryFile> memory = nullptr) {
+    if (!file) throw AnalyzerFault(OpenFailure(name));
     std::string refusal;
     if (!ReadableType(info.format)) {
         refusal = "The " + name + " is not a WAV, W64, RF64, FLAC or AIFF file.";
@@ -113,7 +156,60 @@ std::unique_ptr<SampleStream> RecordingOpener::Open(int channels) {
         sf_close(file);
         throw AnalyzerFault(refusal);
     }
-    return std::make_unique<SoundFileStream>(file, info, name, pace_);
+    return std::make_unique<SoundFileStream>(file, info, name, pace, std::move(memory));
+}
+
+// Whether a file's name says it is one of the sound files a recording may be.
+bool SoundFileName(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    const std::string suffix = path.substr(dot + 1);
+    for (const char* known : {"wav", "wave", "w64", "rf64", "flac", "aif", "aiff", "aifc"}) {
+        if (strcasecmp(suffix.c_str(), known) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LooksLikeSoundFile(const std::string& path) {
+    if (SoundFileName(path)) return true;
+    std::string problem;
+    const int fd = OpenRegularFile(path, problem);
+    if (fd < 0) return false;
+    std::array<char, 4> head{};
+    ssize_t n;
+    do {
+        n = ::pread(fd, head.data(), head.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n != ssize_t(head.size())) return false;
+    for (const char* magic : {"RIFF", "RIFX", "RF64", "riff", "fLaC", "FORM"}) {
+        if (std::memcmp(head.data(), magic, 4) == 0) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<SampleStream> RecordingOpener::Open(int channels) {
+    const std::string name = "recording \"" + path_ + "\"";
+    std::string problem;
+    const int fd = OpenRegularFile(path_, problem);
+    if (fd < 0) throw AnalyzerFault("The " + name + " " + problem + ".");
+    SF_INFO info{};
+    // libsndfile closes the descriptor with the file, or at once when it cannot open it.
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+    return Checked(file, info, name, channels, pace_);
+}
+
+std::unique_ptr<SampleStream> OpenSoundFileInMemory(std::span<const uint8_t> bytes,
+                                                    const std::string& name, int channels) {
+    auto memory = std::make_unique<MemoryFile>();
+    memory->bytes = bytes;
+    SF_VIRTUAL_IO io{MemoryFile::Length, MemoryFile::Seek, MemoryFile::Read, MemoryFile::Write,
+                     MemoryFile::Tell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, memory.get());
+    return Checked(file, info, name, channels, nullptr, std::move(memory));
 }
 
 }  // namespace veltrim

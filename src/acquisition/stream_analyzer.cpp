@@ -55,6 +55,10 @@ void StreamAnalyzer::Close() {
     resampler_.reset();
 }
 
+std::string StreamAnalyzer::BlockSource() const {
+    return stream_ ? "the " + stream_->Name() : AnalyzerDriver::BlockSource();
+}
+
 double StreamAnalyzer::SourceRate() const { return stream_ ? stream_->Rate() : 0.0; }
 
 void StreamAnalyzer::SetFrange(double& analysisFrequency, double&) {

@@ -45,6 +45,7 @@ class StreamAnalyzer : public AnalyzerDriver {
     int32_t ThistData(int32_t& minusOne, std::span<float> block) override;
     void CallDo32(int32_t command) override;
     void ThistFree() override;
+    std::string BlockSource() const override;
 
     // The recording has no more whole blocks.
     bool Ended() const { return ended_ && !(resampler_ && resampler_->HasBlock()); }

@@ -54,6 +54,7 @@ class VendorDriver : public AnalyzerDriver {
     int32_t ThistData(int32_t& minusOne, std::span<float> block) override;
     void CallDo32(int32_t command) override;
     void ThistFree() override;
+    std::string BlockSource() const override { return "the Tavrix"; }
 
   private:
     struct Library;

@@ -233,6 +233,12 @@ std::optional<StoredCoefficients> ParseStoredCoefficients(const std::string& tex
         error = "a coefficient file may hold at most 1 MiB";
         return std::nullopt;
     }
+    try {
+        json_fields::CheckStructure<Json>(text);
+    } catch (const Refusal& refusal) {
+        error = refusal.what();
+        return std::nullopt;
+    }
     Json j;
     try {
         j = Json::parse(text);

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "acquisition/block_check.h"
 #include "acquisition/block_file.h"
 #include "acquisition/block_processor.h"
 #include "acquisition/fft_plan.h"
 #include "acquisition/record_kernels.h"
+#include "acquisition/regular_file.h"
 #include "acquisition/rotor_file.h"
 #include "acquisition/run_stamp.h"
 #include "acquisition/simulated_analyzer.h"
@@ -50,9 +52,8 @@ void StartDriver(AnalyzerDriver& analyzer, const GlobalValues& g) {
 bool ProcessOneBlock(Session& s, std::span<const float> block, int number,
                      const std::string& source, bool keepTime, std::ostream& err) {
     GlobalValues& g = s.globals;
-    if (int channel = ChannelNotFinite(block, std::size_t(g.Setup.Analyzer.BlockSize))) {
-        err << "Block " << number << " of " << source << " is refused: channel " << channel
-            << " holds a sample that is not a finite number.\n";
+    if (const int channel = ChannelNotFinite(g, block)) {
+        err << NotFiniteBlockText(number, source, channel) << '\n';
         return false;
     }
     g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
@@ -91,7 +92,7 @@ int ProcessRecording(Session& s, const std::string& path, bool write, bool json,
         for (;;) {
             int32_t minusOne = -1;
             const int32_t number = analyzer.ThistData(minusOne, block);
-            if (!ProcessOneBlock(s, block, number, path, true, err)) return 1;
+            if (!ProcessOneBlock(s, block, number, analyzer.BlockSource(), true, err)) return 1;
             ++count;
         }
     } catch (const AnalyzerFault& fault) {
@@ -121,6 +122,11 @@ int Commands::Process(const std::string& project, const std::string& blocksFile,
     if (!LoadForAcquisition(s)) return 1;
     GlobalValues& g = s.globals;
     if (slot) g.Log.CurrentRun = int16_t(*slot);
+    // Anything but a regular file (a named pipe would be waited on for ever) is refused at once.
+    if (const std::string problem = RegularFileProblem(blocksFile); !problem.empty()) {
+        err_ << "The file " << blocksFile << " " << problem << ".\n";
+        return 1;
+    }
     if (LooksLikeSoundFile(blocksFile))
         return ProcessRecording(s, blocksFile, write, json, out_, err_);
     const std::size_t blockBytes = BlockBytes(g);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "acquisition/record_kernels.h"
 #include "cli/project_json.h"
 #include "core/number_format.h"
 
@@ -57,16 +56,6 @@ std::size_t BlockBytes(const GlobalValues& g) {
 }
 
 bool LoadForAcquisition(Session& s) { return s.Load() && s.globals.TachCount == 1; }
-
-// The first channel of a block (8 x samples volts, channel after channel) holding a sample that
-// is not a finite number, or 0 when every sample is one. Such a sample is no voltage an analyzer
-// measures, and processed it would turn the whole run into numbers that mean nothing.
-int ChannelNotFinite(std::span<const float> block, std::size_t samples) {
-    for (std::size_t c = 0; samples > 0 && c < block.size() / samples; ++c) {
-        if (!AllFinite(block.data() + c * samples, samples)) return int(c) + 1;
-    }
-    return 0;
-}
 
 int FinishRun(Session& s, int blocks, bool write, bool json, std::ostream& out) {
     // Writing goes through the project files exactly as writing a run does, and the readings

@@ -1,11 +1,10 @@
 #pragma once
 
-// What the commands that make a run from blocks share: loading the project for acquisition, the
-// check of each block, and the run's end: written into the project when asked, then printed.
+// What the commands that make a run from blocks share: loading the project for acquisition and
+// the run's end: written into the project when asked, then printed.
 
 #include <cstddef>
 #include <ostream>
-#include <span>
 
 #include "cli/session.h"
 
@@ -15,10 +14,6 @@ std::size_t BlockBytes(const GlobalValues& g);
 
 // The whole project, which must have its one tach; false (the reason on the error stream) else.
 bool LoadForAcquisition(Session& s);
-
-// The first channel of a block (8 x samples volts, channel after channel) holding a sample that
-// is not a finite number, or 0 when every sample is one.
-int ChannelNotFinite(std::span<const float> block, std::size_t samples);
 
 // Saves the run log with the current run's time block when `write` asks for it, then prints the
 // run's readings after `blocks` blocks (JSON with `json`). The exit status.

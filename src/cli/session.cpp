@@ -13,9 +13,22 @@ constexpr std::chrono::seconds kWaitForWriter{60};
 
 bool HoldForWriting(ProjectHold& hold, const std::string& projectFile, std::ostream& err) {
     const SystemClock clock;
-    switch (
-        hold.Take(projectFile, ProjectHolder::Self(kCommandLineHolder, clock), kWaitForWriter)) {
+    // Said at once, so that a command that seems to hang says what it waits for.
+    const auto waiting = [&](const ProjectHolder& holder, std::chrono::milliseconds longest) {
+        err << "The project " << projectFile << " is being written by " << holder.Describe()
+            << "; waiting up to "
+            << std::chrono::duration_cast<std::chrono::seconds>(longest).count()
+            << " seconds for it to finish.\n"
+            << std::flush;
+    };
+    switch (hold.Take(projectFile, ProjectHolder::Self(kCommandLineHolder, clock), kWaitForWriter,
+                      waiting)) {
         case ProjectHold::Outcome::Taken:
+            if (WriteProtected(projectFile)) {
+                hold.Release();
+                err << "The project file " << projectFile << " is read-only; it was not written.\n";
+                return false;
+            }
             return true;
         case ProjectHold::Outcome::HeldElsewhere:
             err << "The project " << projectFile << " is open in " << hold.Holder().Describe()

@@ -55,7 +55,8 @@ struct Session {
 // A command that writes a project holds it from its read to its save, as the program holds the
 // project it has open: another command-line writer waits until it has saved, so that it reads
 // what this one wrote, and a project open in the program is not written at all. False, with the
-// holder named on the error stream, when `projectFile` is held elsewhere or cannot be locked.
+// holder named on the error stream, when `projectFile` is held elsewhere or cannot be locked, or
+// when its owner made the file read-only.
 bool HoldForWriting(ProjectHold& hold, const std::string& projectFile, std::ostream& err);
 
 // The project path without its ".vtm", whatever the letter case.

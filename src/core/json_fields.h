@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace veltrim::json_fields {
 
@@ -52,6 +55,78 @@ const Json& CheckObject(const Json& j, const std::string& where,
         if (!known) throw Refusal(Member(where, item.key()), "is not a " + kind + " field");
     }
     return j;
+}
+
+// The deepest any of the program's JSON files nests is five levels (a simulated rotor's channel
+// response); deeper is never a valid file, and a document nested many thousands deep would
+// exhaust the stack of every recursive walk over it, so it is refused before it is built.
+inline constexpr std::size_t kDeepestNesting = 8;
+
+// Walks the text's events without building a document and refuses a container nested deeper
+// than `deepest` levels, or a field given twice in one object (where the library would keep the
+// last silently). Text that is not JSON passes here: the reader's own parse says what is wrong.
+template <typename Json>
+void CheckStructure(std::string_view text, std::size_t deepest = kDeepestNesting) {
+    struct Frame {
+        bool object;
+        std::string key;
+        std::size_t next = 0;
+        std::set<std::string> keys;
+    };
+    struct Walker {
+        std::size_t deepest;
+        std::vector<Frame> stack;
+        std::string where, what;
+
+        std::string Place() const {
+            std::string place;
+            for (const Frame& f : stack)
+                place = f.object ? Member(place, f.key) : Element(place, f.next);
+            return place;
+        }
+        bool Stop(const std::string& problem) {
+            where = Place();
+            what = problem;
+            return false;
+        }
+        bool Value() {
+            if (!stack.empty() && !stack.back().object) ++stack.back().next;
+            return true;
+        }
+        bool Open(bool object) {
+            if (stack.size() >= deepest) {
+                return Stop("is nested more than " + std::to_string(deepest) + " levels deep");
+            }
+            stack.push_back({object, {}, 0, {}});
+            return true;
+        }
+        bool Close() {
+            stack.pop_back();
+            return Value();
+        }
+        bool null() { return Value(); }
+        bool boolean(bool) { return Value(); }
+        bool number_integer(typename Json::number_integer_t) { return Value(); }
+        bool number_unsigned(typename Json::number_unsigned_t) { return Value(); }
+        bool number_float(typename Json::number_float_t, const typename Json::string_t&) {
+            return Value();
+        }
+        bool string(typename Json::string_t&) { return Value(); }
+        bool binary(typename Json::binary_t&) { return Value(); }
+        bool start_object(std::size_t) { return Open(true); }
+        bool start_array(std::size_t) { return Open(false); }
+        bool end_object() { return Close(); }
+        bool end_array() { return Close(); }
+        bool key(typename Json::string_t& name) {
+            stack.back().key = name;
+            if (!stack.back().keys.insert(name).second) return Stop("is given twice");
+            return true;
+        }
+        bool parse_error(std::size_t, const std::string&, const std::exception&) { return false; }
+    };
+    Walker walker{deepest, {}, {}, {}};
+    Json::sax_parse(text.begin(), text.end(), &walker);
+    if (!walker.what.empty()) throw Refusal(walker.where, walker.what);
 }
 
 // Each of `fields` is there.

@@ -13,6 +13,13 @@ ProjectAccess::Claim ProjectAccess::ClaimProject(bool ask) {
     claimedFile_ = files_.ProjectFile();
     claimedReadOnly_.clear();
     claimed_.Release();
+    // A file its owner made read-only is opened as such, and held by nobody.
+    if (WriteProtected(claimedFile_)) {
+        claimedReadOnly_ =
+            "its file is read-only. To save changes, make the file writable and open it again.";
+        files_.SetReadOnly(claimedReadOnly_);
+        return Claim::ReadOnly;
+    }
     if (current_.Holds(claimedFile_)) {
         files_.SetReadOnly("");
         return Claim::Write;
@@ -33,7 +40,7 @@ ProjectAccess::Claim ProjectAccess::ClaimProject(bool ask) {
     // either: the project opens read-only and says why.
     files_.Messages().Show("Unable to lock " + claimedFile_ + " for writing.\n" + hold.Error() +
                            "\nThe project opens read-only.");
-    claimedReadOnly_ = "it could not be locked for writing (" + hold.Error() + ").";
+    claimedReadOnly_ = "it could not be locked for writing. " + hold.Error();
     files_.SetReadOnly(claimedReadOnly_);
     return Claim::ReadOnly;
 }

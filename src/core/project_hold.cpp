@@ -19,7 +19,22 @@ constexpr std::size_t kLongestField = 100;
 constexpr std::size_t kLongestText = 1024;
 constexpr auto kPollInterval = std::chrono::milliseconds(25);
 
-std::string SystemError() { return std::strerror(errno); }
+// What keeps the lock file from being opened, in the operator's words, naming it; `error` is the
+// first refusal, which says why (a second try in a folder that cannot be written finds no file).
+std::string OpenProblem(const std::string& lockFile, int error) {
+    struct stat info {};
+    const bool exists = ::lstat(lockFile.c_str(), &info) == 0;
+    if (exists && S_ISLNK(info.st_mode)) {
+        return "The lock file " + lockFile + " is a symbolic link, which is never followed.";
+    }
+    if (exists && S_ISDIR(info.st_mode)) return "The lock file " + lockFile + " is a folder.";
+    return "The lock file " + lockFile + (exists ? " cannot be opened: " : " cannot be made: ") +
+           std::strerror(error) + ".";
+}
+
+std::string StepProblem(const std::string& lockFile, const char* step) {
+    return "The lock file " + lockFile + " cannot be " + step + ": " + std::strerror(errno) + ".";
+}
 
 // A field from the lock file goes into messages and onto terminals: printable characters only,
 // and not without end.
@@ -147,12 +162,13 @@ ProjectHold::Attempt ProjectHold::TryOnce(const std::string& lockFile, const Pro
     // A link in place of the lock file is never followed: the file is written.
     bool writable = true;
     fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno == EACCES) {
+    const int firstError = errno;
+    if (fd < 0 && firstError == EACCES) {
         writable = false;  // left by a holder of another user; it can still be locked and read
         fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
     if (fd < 0) {
-        error_ = SystemError();
+        error_ = OpenProblem(lockFile, firstError);
         return Attempt::Failed;
     }
     struct stat info {};
@@ -162,7 +178,7 @@ ProjectHold::Attempt ProjectHold::TryOnce(const std::string& lockFile, const Pro
     }
     if (LockNow(fd) != 0) {
         if (errno != EWOULDBLOCK) {
-            error_ = SystemError();
+            error_ = StepProblem(lockFile, "locked");
             return Attempt::Failed;
         }
         if (!SameFile(fd, lockFile)) return Attempt::Again;
@@ -173,13 +189,13 @@ ProjectHold::Attempt ProjectHold::TryOnce(const std::string& lockFile, const Pro
     if (!writable) {
         // Nobody holds it, but its text cannot be replaced: the file goes, and a new one is made.
         if (::unlink(lockFile.c_str()) != 0) {
-            error_ = SystemError();
+            error_ = StepProblem(lockFile, "replaced");
             return Attempt::Failed;
         }
         return Attempt::Again;
     }
     if (!WriteText(fd, self.Encode())) {
-        error_ = SystemError();
+        error_ = StepProblem(lockFile, "written");
         ::unlink(lockFile.c_str());
         return Attempt::Failed;
     }
@@ -187,12 +203,14 @@ ProjectHold::Attempt ProjectHold::TryOnce(const std::string& lockFile, const Pro
 }
 
 ProjectHold::Outcome ProjectHold::Take(const std::string& projectFile, const ProjectHolder& self,
-                                       std::chrono::milliseconds waitForTool) {
+                                       std::chrono::milliseconds waitForTool,
+                                       const WaitNotice& waiting) {
     const std::string lockFile = LockFileOf(projectFile);
     if (Held() && lockFile == lockFile_) return Outcome::Taken;
     const auto deadline = std::chrono::steady_clock::now() + waitForTool;
     other_ = {};
     error_.clear();
+    bool told = false;
     for (int changes = 0; changes < 100;) {
         int fd = -1;
         const Attempt attempt = TryOnce(lockFile, self, fd);
@@ -210,6 +228,8 @@ ProjectHold::Outcome ProjectHold::Take(const std::string& projectFile, const Pro
             if (!shortLived || std::chrono::steady_clock::now() >= deadline) {
                 return Outcome::HeldElsewhere;
             }
+            if (!told && waiting) waiting(other_, waitForTool);
+            told = true;
             std::this_thread::sleep_for(kPollInterval);
         }
     }
@@ -224,6 +244,12 @@ void ProjectHold::Release() {
     ::close(fd_);
     fd_ = -1;
     lockFile_.clear();
+}
+
+bool WriteProtected(const std::string& projectFile) {
+    struct stat info {};
+    return ::stat(projectFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & S_IWUSR) == 0;
 }
 
 }  // namespace veltrim

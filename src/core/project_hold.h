@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "core/dates.h"
@@ -49,12 +50,17 @@ class ProjectHold {
     ProjectHold(const ProjectHold&) = delete;
     ProjectHold& operator=(const ProjectHold&) = delete;
 
+    // Told once, as soon as Take starts to wait: for whom, and for how long at most.
+    using WaitNotice =
+        std::function<void(const ProjectHolder& holder, std::chrono::milliseconds longest)>;
+
     // Holds the project file `projectFile` for `self`, letting go of any project held before
     // only once the new one is held. While the command-line tool holds it (or a holder has not
-    // named itself yet) this waits up to `waitForTool` for it to let go; a program holding it
-    // turns this away at once. Failed when the lock file cannot be made or locked.
+    // named itself yet) this waits up to `waitForTool` for it to let go, telling `waiting` first;
+    // a program holding it turns this away at once. Failed when the lock file cannot be made or
+    // locked.
     Outcome Take(const std::string& projectFile, const ProjectHolder& self,
-                 std::chrono::milliseconds waitForTool);
+                 std::chrono::milliseconds waitForTool, const WaitNotice& waiting = {});
     // Lets go of the project, removing its lock file.
     void Release();
 
@@ -63,7 +69,7 @@ class ProjectHold {
     bool Holds(const std::string& projectFile) const;
     // After HeldElsewhere: who holds it.
     const ProjectHolder& Holder() const { return other_; }
-    // After Failed: the system's error text.
+    // After Failed: what is wrong, naming the lock file, with the system's first error text.
     const std::string& Error() const { return error_; }
 
     // The lock file of a project file: beside the file it names, through symbolic links, so that
@@ -79,5 +85,11 @@ class ProjectHold {
     ProjectHolder other_;
     std::string error_;
 };
+
+// Whether the owner of the file `projectFile` (through links) made it read-only: its owner may
+// not write it (mode 444, say). The mode decides, not whether this process could write it: the
+// superuser may write any file, and a save replaces the file by renaming anyway, so only the
+// mode says what the owner wants.
+bool WriteProtected(const std::string& projectFile);
 
 }  // namespace veltrim

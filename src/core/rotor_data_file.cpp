@@ -353,6 +353,7 @@ std::string RotorDataFileText(const RotorDataFile& data) {
 
 std::optional<RotorDataFile> ParseRotorDataFile(const std::string& text, std::string& error) {
     try {
+        json_fields::CheckStructure<Json>(text);
         const Json j = Json::parse(text);
         Object(j, "", {"rotor", "report", "spreads", "runs"}, {});
         RotorDataFile data;

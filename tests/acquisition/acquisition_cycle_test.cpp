@@ -44,6 +44,7 @@ class ScriptedDriver : public AnalyzerDriver {
         Log("ThistData");
         if (failReads) throw DriverFault("The analyzer stopped answering.");
         block[0] = float(blockNumber);
+        if (poisonChannel > 0) block[std::size_t(poisonChannel - 1) * 2048 + 7] = poison;
         return blockNumber;
     }
     void CallDo32(int32_t command) override { Log("CallDo32 " + std::to_string(command)); }
@@ -55,6 +56,8 @@ class ScriptedDriver : public AnalyzerDriver {
 
     std::vector<std::string> calls;
     int32_t initResult = 0, trigResult = 0, blockNumber = 0;
+    int poisonChannel = 0;  // from 1: its eighth sample becomes `poison` (blocks of 2048)
+    float poison = 0;
     int startupPolls = 2;
     bool throwOnInit = false, failReads = false;
 
@@ -318,6 +321,45 @@ TEST_F(CycleTest, AProcessingFaultIsShownOnceAndReturnsToOff) {
     EXPECT_EQ(processing.starts, 3);
     EXPECT_EQ(processing.processed.size(), 1u);
     EXPECT_TRUE(g.Acq.AcqOn);
+}
+
+// A block with a sample no analyzer measures never reaches the run: acquisition stops with the
+// words the command line uses for a file's block. A channel not in use is not looked at.
+TEST_F(CycleTest, ABlockWithASampleThatIsNotAFiniteNumberStopsAcquisitionNamingIt) {
+    struct Case {
+        int channel;
+        float value;
+        bool refused;
+    };
+    for (const Case& c : {Case{1, NAN, true}, Case{2, INFINITY, true}, Case{2, -INFINITY, true},
+                          Case{5, NAN, false}}) {
+        SCOPED_TRACE(c.channel);
+        driver = ScriptedDriver();
+        messages.texts.clear();
+        processing.processed.clear();
+        SwitchOnAndStart();
+        StepUntilReading();
+        NewBlock();  // a sound block first
+        driver.poisonChannel = c.channel;
+        driver.poison = c.value;
+        NewBlock();
+        if (c.refused) {
+            EXPECT_EQ(messages.texts,
+                      std::vector<std::string>{"Block 2 of the analyzer is refused: channel " +
+                                               std::to_string(c.channel) +
+                                               " holds a sample that is not a finite number."});
+            EXPECT_EQ(processing.processed, std::vector<int>{1});
+            EXPECT_FALSE(cycle.Busy());
+            EXPECT_FALSE(g.Acq.AcqOn);
+            EXPECT_EQ(host.statuses.back(), "Analyzer Off");
+            EXPECT_EQ(driver.calls.back(), "ThistFree");
+        } else {
+            EXPECT_TRUE(messages.texts.empty());
+            EXPECT_EQ(processing.processed, (std::vector<int>{1, 2}));
+            Switch();
+            StepUntilIdle();
+        }
+    }
 }
 
 TEST_F(CycleTest, SwitchingOffDuringInitialisationStillStartsThenStops) {

@@ -51,6 +51,14 @@ TEST(AnalyzerSettings, DamageIsRefusedByName) {
         {"{\"analyzer\": \"sound\", \"channel_map\": \"1,x\"}", "channel_map: the channel map"},
         {"{\"analyzer\": \"sound\", \"pad\": \"" + std::string(70000, ' ') + "\"}",
          "the file is over 64 KiB."},
+        // Repeated fields are refused, not settled by the last one.
+        {"{\"analyzer\": \"sound\", \"analyzer\": \"simulated\"}", "analyzer: is given twice."},
+        {"{\"analyzer\": \"sound\", \"channel_map\": \"2,1\", \"channel_map\": \"1,2\"}",
+         "channel_map: is given twice."},
+        {"{\"analyzer\": " + test::NestedArrays(8, "\"sound\"") + "}",
+         "analyzer[0][0][0][0][0][0][0]: is nested more than 8 levels deep."},
+        {"{\"analyzer\": " + test::NestedArrays(30000, "\"sound\"") + "}",
+         "analyzer[0][0][0][0][0][0][0]: is nested more than 8 levels deep."},
     };
     for (const Case& c : cases) {
         test::WriteBytes(path, std::vector<uint8_t>(c.content.begin(), c.content.end()));

@@ -83,11 +83,39 @@ TEST(RotorFile, RefusesMalformedFieldsNamingThem) {
          "channels[0].noise_rms: must not be negative"},
         {R"({"channels":[{"channel":3,"runout":{"amplitude":1e300}}]})",
          "channels[0].runout.amplitude: is too large"},
+        {R"({"speed_rpm":1780,"speed_rpm":1800})", "speed_rpm: is given twice"},
+        {R"({"channels":[{"channel":2,"response":[{"plane":1,"amplitude":1,"amplitude":2}]}]})",
+         "channels[0].response[0].amplitude: is given twice"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseRotorText(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+// The deepest a rotor file nests is five levels (a channel's response); a value nested deeper
+// than eight is refused before a document is built, even 200,000 levels deep.
+TEST(RotorFile, RefusesNestingDeeperThanEightLevelsNamingTheFile) {
+    test::ScratchFolder folder;
+    const std::string path = folder / "rotor.json";
+    const std::string channel = R"({"channels":[{"channel":2,"response":[{"plane":1,"amplitude":)";
+    struct Case {
+        std::string text, error;
+    };
+    const std::vector<Case> cases = {
+        {channel + test::NestedArrays(3) + "}]}]}",
+         "channels[0].response[0].amplitude: must be a number"},
+        {channel + test::NestedArrays(4) + "}]}]}",
+         "channels[0].response[0].amplitude[0][0][0]: is nested more than 8 levels deep"},
+        {R"({"seed":)" + test::NestedArrays(200000) + "}",
+         "seed[0][0][0][0][0][0][0]: is nested more than 8 levels deep"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_FALSE(ReadRotorFile(path, error));
+        EXPECT_EQ(error, path + ": " + c.error);
     }
 }
 

@@ -230,6 +230,33 @@ TEST(StoredCoefficientsReading, BrokenFilesAreRefusedNamingTheField) {
     }
 }
 
+// Four levels are all the file needs (a coefficient in its row); a value nested past eight is
+// refused before a document is built, and so is a field given twice.
+TEST(StoredCoefficientsReading, DeepNestingAndRepeatedFieldsAreRefusedNamingTheFile) {
+    test::ScratchFolder folder;
+    const std::string path = folder / "coefficients.json";
+    struct Case {
+        std::string text, error;
+    };
+    const std::vector<Case> cases = {
+        {Replaced(R"("re": 3)", R"("re": )" + test::NestedArrays(4)),
+         "coefficients[1][0].re: must be a number"},
+        {Replaced(R"("re": 3)", R"("re": )" + test::NestedArrays(5)),
+         "coefficients[1][0].re[0][0][0][0]: is nested more than 8 levels deep"},
+        {Replaced(R"("speed_rpm": 1800)", R"("speed_rpm": )" + test::NestedArrays(200000)),
+         "speed_rpm[0][0][0][0][0][0][0]: is nested more than 8 levels deep"},
+        {Replaced(R"("planes": 2)", R"("planes": 2, "planes": 3)"), "planes: is given twice"},
+        {Replaced(R"("re": 5, "im": 6)", R"("re": 5, "im": 6, "re": 7)"),
+         "coefficients[1][1].re: is given twice"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_FALSE(ReadStoredCoefficientsFile(path, error));
+        EXPECT_EQ(error, path + ": " + c.error);
+    }
+}
+
 TEST(StoredCoefficientsReading, TextPastOneMebibyteIsRefused) {
     std::string error;
     EXPECT_FALSE(

@@ -3,6 +3,7 @@
 // recordings, and every way a source can fail, each leaving the project as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <complex>
@@ -207,7 +208,7 @@ TEST(AcquireCommand, ASourceThatFailsIsNamedAndTheProjectStaysAsItWas) {
         {"recording:" + folder / "missing.wav",
          "The recording \"" + folder / "missing.wav" + "\" does not exist."},
         {"recording:" + folder / "broken.wav",
-         "The recording \"" + folder / "broken.wav" + "\" cannot be read: "},
+         "The recording \"" + folder / "broken.wav" + "\" is damaged: its header cannot be read ("},
         {"recording:" + folder / "mono.wav",
          "The recording \"" + folder / "mono.wav" +
              "\" has 1 channel, fewer than the configuration uses (3)."},
@@ -225,6 +226,83 @@ TEST(AcquireCommand, ASourceThatFailsIsNamedAndTheProjectStaysAsItWas) {
             << outcome.err;
         EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before) << c.analyzer;
     }
+}
+
+// A sample no analyzer measures stops acquire as it stops process, with the same words: a NaN tach
+// is never a run of 0 RPM, and an infinite sensor sample never an overflow; nothing is written.
+TEST(AcquireCommand, ASampleThatIsNotAFiniteNumberIsRefusedAsProcessRefusesIt) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2);
+    test::SaveProject(g, folder / "job");
+    const std::vector<uint8_t> before = test::ReadBytes(folder / "job.vtm");
+    const test::SoundScene scene = Scene(48000);
+    // Blocks are 2048 samples at 5120 Hz, 0.4 s each: 0.6 s is the middle of block 2.
+    for (const auto& [input, value] : {std::pair{0, NAN}, std::pair{2, INFINITY}}) {
+        const std::string take = folder / "take.w64";
+        std::vector<float> frames = scene.Frames(std::size_t(3 * scene.rate));
+        frames[std::size_t(0.6 * scene.rate) * std::size_t(scene.Channels()) + std::size_t(input)] =
+            value;
+        SoundFileWriter writer(take, SoundContainer::W64, SoundSamples::Float, scene.Channels(),
+                               int(scene.rate));
+        writer.Write(frames);
+        writer.Close();
+        const std::string refusal = "Block 2 of the recording \"" + take +
+                                    "\" is refused: channel " + std::to_string(input + 1) +
+                                    " holds a sample that is not a finite number.\n";
+
+        const Outcome acquired = Acquire(folder / "job", "recording:" + take, 1, true);
+        EXPECT_EQ(acquired.status, 1);
+        EXPECT_EQ(acquired.err, refusal + "Acquisition stopped after 1 of 4 blocks.\n");
+        EXPECT_TRUE(acquired.out.empty());
+        const Outcome processed =
+            Call([&](Commands& c) { return c.Process(folder / "job", take, 1, true, true); });
+        EXPECT_EQ(processed.status, 1);
+        EXPECT_EQ(processed.err, refusal);
+        EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before);
+    }
+}
+
+// Only a regular file is a recording: a named pipe in its place is refused at once, never waited
+// on, by acquire and by process alike; a damaged sound file is said to be one, not read as blocks.
+TEST(AcquireCommand, ANamedPipeOrADamagedSoundFileIsRefusedByName) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2);
+    test::SaveProject(g, folder / "job");
+    const std::vector<uint8_t> before = test::ReadBytes(folder / "job.vtm");
+    const std::string pipe = folder / "take.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Outcome acquired = Acquire(folder / "job", "recording:" + pipe, 1, true);
+    EXPECT_EQ(acquired.status, 1);
+    EXPECT_EQ(acquired.err, "The recording \"" + pipe +
+                                "\" is a named pipe (FIFO), not a regular file.\n"
+                                "Acquisition stopped after 0 of 4 blocks.\n");
+    for (const std::string& file : {pipe, folder / "blocks.raw"}) {
+        if (file != pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        const Outcome processed =
+            Call([&](Commands& c) { return c.Process(folder / "job", file, 1, true, false); });
+        EXPECT_EQ(processed.status, 1);
+        EXPECT_EQ(processed.err,
+                  "The file " + file + " is a named pipe (FIFO), not a regular file.\n");
+    }
+
+    // A WAV of 576044 bytes whose first bytes are damaged: a recording by its name, not blocks.
+    const std::string damaged = folder / "damaged.wav";
+    test::WriteRecording(damaged, Scene(48000), 1.0);
+    std::vector<uint8_t> bytes = test::ReadBytes(damaged);
+    std::fill_n(bytes.begin(), 4, uint8_t(0));
+    test::WriteBytes(damaged, bytes);
+    const Outcome processed =
+        Call([&](Commands& c) { return c.Process(folder / "job", damaged, 1, true, false); });
+    EXPECT_EQ(processed.status, 1);
+    EXPECT_EQ(processed.err.rfind("The recording \"" + damaged +
+                                      "\" is not a sound file that can be read: it does not begin "
+                                      "as a WAV, W64, RF64, FLAC or AIFF file does (",
+                                  0),
+              0u)
+        << processed.err;
+    EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before);
 }
 
 TEST(AcquireCommand, ARecordingThatEndsFirstStopsWithAMessage) {

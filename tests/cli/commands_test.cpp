@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -150,6 +151,38 @@ TEST(CliCommands, RefusedAndMissingProjectsExitWithOne) {
     EXPECT_EQ(Call([&](Commands& c) { return c.Show(folder / "none"); }).status, 1);
     EXPECT_EQ(Call([&](Commands& c) { return c.New("/nonexistent-veltrim-folder/job"); }).status,
               1);
+}
+
+// A rotor data file of 400 KB (under its 1 MiB limit) with a value nested 200,000 deep: every
+// command that reads it refuses it, naming the file, and goes on as without rotor data.
+TEST(CliCommands, DeeplyNestedRotorDataAreRefusedByEveryCommandThatReadsThem) {
+    test::ScratchFolder folder;
+    const std::string job = folder / "pump";
+    ASSERT_EQ(Call([&](Commands& c) { return c.New(job); }).status, 0);
+    const std::string text = R"({"rotor": {"mass": )" + test::NestedArrays(200000) +
+                             R"(, "mass_unit": "kg", "grade": 2.5, "planes": []}})";
+    test::WriteBytes(job + ".rotor.json", {text.begin(), text.end()});
+    const std::string refused = "Unable to read " + job +
+                                ".rotor.json.\nThe rotor data are refused: rotor.mass[0][0][0][0]"
+                                "[0][0]: is nested more than 8 levels deep.\n";
+    AcquireRequest acquire;
+    acquire.project = job;
+    acquire.analyzer = "simulated";
+    acquire.blocks = 1;
+    RotorRequest rotor;
+    rotor.project = job;
+    const std::vector<std::pair<const char*, std::function<int(Commands&)>>> commands = {
+        {"show", [&](Commands& c) { return c.Show(job); }},
+        {"solve", [&](Commands& c) { return c.Solve(job, false, false); }},
+        {"report", [&](Commands& c) { return c.Report(job, false, folder / "r.rpt", ""); }},
+        {"rotor", [&](Commands& c) { return c.Rotor(rotor); }},
+        {"acquire", [&](Commands& c) { return c.Acquire(acquire); }},
+    };
+    for (const auto& [name, command] : commands) {
+        const Outcome o = Call(command);
+        EXPECT_NE(o.err.find(refused), std::string::npos) << name << ": " << o.err;
+    }
+    EXPECT_EQ(test::ReadBytes(job + ".rotor.json"), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 TEST(CliCommands, FormatPrintsEachValueOnItsOwnLine) {

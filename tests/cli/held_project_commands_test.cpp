@@ -3,6 +3,7 @@
 // was killed turns nobody away.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -84,6 +85,48 @@ TEST_F(HeldProjectCommandsTest, WritingCommandsTurnAwayFromAProjectOpenInTheProg
               0);
     EXPECT_EQ(test::Call([&](cli::Commands& c) { return c.Show(project); }).status, 0);
     EXPECT_EQ(test::ReadBytes(project + ".vtm"), before);
+}
+
+// A project file its owner made read-only is never replaced by a writer (a save renames a new
+// file over it, which the folder would allow): each writer refuses it and says so.
+TEST_F(HeldProjectCommandsTest, WritingCommandsRefuseAProjectFileMadeReadOnly) {
+    const std::string file = project + ".vtm";
+    ::chmod(file.c_str(), 0444);
+    const std::vector<uint8_t> before = test::ReadBytes(file);
+    for (const WritingCommand& command : kWritingCommands) {
+        SCOPED_TRACE(command.name);
+        const test::Outcome outcome =
+            test::Call([&](cli::Commands& c) { return command.run(c, project, blocks); });
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "The project file " + file + " is read-only; it was not written.\n");
+        EXPECT_EQ(test::ReadBytes(file), before);
+        EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0444));
+        EXPECT_FALSE(std::filesystem::exists(file + ".lock"));
+    }
+    EXPECT_EQ(test::Call([&](cli::Commands& c) { return c.Show(project); }).status, 0);
+    EXPECT_EQ(test::Call([&](cli::Commands& c) {
+                  return c.Process(project, blocks, 1, false, false);
+              }).status,
+              0);
+}
+
+// A writer that must wait for another says so at once, naming it and the longest wait.
+TEST_F(HeldProjectCommandsTest, AWriterWaitingForAnotherSaysForWhomAndHowLong) {
+    test::HolderProcess writer(project + ".vtm", kCommandLineHolder,
+                               std::chrono::milliseconds(400));
+    ASSERT_TRUE(writer.Holding());
+    const pid_t pid = writer.Pid();
+    const test::Outcome outcome =
+        test::Call([&](cli::Commands& c) { return c.Process(project, blocks, 1, true, false); });
+    writer.Wait();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string said = "The project " + project +
+                             ".vtm is being written by veltrim-cli (process " +
+                             std::to_string(pid) + " on ";
+    EXPECT_EQ(outcome.err.rfind(said, 0), 0u) << outcome.err;
+    const std::string wait = "; waiting up to 60 seconds for it to finish.\n";
+    ASSERT_GE(outcome.err.size(), wait.size());
+    EXPECT_EQ(outcome.err.substr(outcome.err.size() - wait.size()), wait) << outcome.err;
 }
 
 TEST_F(HeldProjectCommandsTest, AKilledProgramTurnsNobodyAway) {

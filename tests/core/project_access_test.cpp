@@ -4,6 +4,7 @@
 #include "core/project_access.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -155,6 +156,40 @@ TEST_F(ProjectAccessTest, AProjectThatCannotBeLockedOpensReadOnly) {
     EXPECT_EQ(messages.texts[0].rfind("Unable to lock " + pump + ".vtm for writing.\n", 0), 0u);
     EXPECT_NE(messages.texts[0].find("The project opens read-only."), std::string::npos);
     EXPECT_FALSE(files.SaveProject(kAllParts));
+    // Both say why: the lock file, named, is a folder.
+    const std::string why = "The lock file " + pump + ".vtm.lock is a folder.";
+    EXPECT_EQ(messages.texts[0], "Unable to lock " + pump + ".vtm for writing.\n" + why +
+                                     "\nThe project opens read-only.");
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts[1], "Unable to save " + pump +
+                                     ".vtm.\nThe project was opened read-only: it could not be "
+                                     "locked for writing. " +
+                                     why);
+}
+
+// A project file its owner made read-only opens read-only and holds nobody; its saves are refused
+// with the reason, and the file stays as it was.
+TEST_F(ProjectAccessTest, AProjectFileMadeReadOnlyOpensReadOnly) {
+    WriteProject(pump, "Pump");
+    ::chmod((pump + ".vtm").c_str(), 0444);
+    const std::vector<uint8_t> before = test::ReadBytes(pump + ".vtm");
+    ASSERT_TRUE(Open(pump));
+    EXPECT_TRUE(files.ReadOnly());
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_FALSE(std::filesystem::exists(pump + ".vtm.lock"));
+    EXPECT_FALSE(files.SaveProject(kAllParts));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Unable to save " + pump +
+                                     ".vtm.\nThe project was opened read-only: its file is "
+                                     "read-only. To save changes, make the file writable and open "
+                                     "it again.");
+    EXPECT_EQ(test::ReadBytes(pump + ".vtm"), before);
+
+    // Made writable again, it opens for writing.
+    ::chmod((pump + ".vtm").c_str(), 0644);
+    ASSERT_TRUE(Open(pump));
+    EXPECT_FALSE(files.ReadOnly());
+    EXPECT_TRUE(std::filesystem::exists(pump + ".vtm.lock"));
 }
 
 }  // namespace

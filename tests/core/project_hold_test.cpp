@@ -4,9 +4,12 @@
 #include "core/project_hold.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -199,8 +202,105 @@ TEST_F(ProjectHoldTest, ALockFileThatIsALinkIsNeitherFollowedNorWritten) {
     std::filesystem::create_symlink(victim, lockFile);
     ProjectHold hold;
     EXPECT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Failed);
-    EXPECT_FALSE(hold.Error().empty());
+    EXPECT_EQ(hold.Error(),
+              "The lock file " + lockFile + " is a symbolic link, which is never followed.");
     EXPECT_EQ(Text(victim), "keep");
+}
+
+// What `answer` returns in a process that may not write where the superuser could: the tests run
+// as root, who may write into any folder, so the child gives up root for "nobody" (65534) first.
+std::string AsUnprivileged(const std::function<std::string()>& answer) {
+    if (::geteuid() != 0) return answer();
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        const std::string text =
+            ::setgid(65534) == 0 && ::setuid(65534) == 0 ? answer() : "still root";
+        (void)!::write(pipe[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, std::size_t(n));
+    ::close(pipe[0]);
+    ::waitpid(pid, nullptr, 0);
+    return text;
+}
+
+// In a folder that cannot be written the first refusal is the cause: the lock file cannot be
+// made (the second try, read-only, only finds that there is none). A link or a folder in the
+// lock file's place is said to be one. Each names the lock file.
+TEST_F(ProjectHoldTest, ALockThatCannotBeTakenNamesTheLockFileAndTheCause) {
+    const std::string readOnly = folder / "ro";
+    std::filesystem::create_directory(readOnly);
+    test::WriteBytes(readOnly + "/p.vtm", {1, 2, 3});
+    ::chmod(readOnly.c_str(), 0555);
+    const std::string said = AsUnprivileged([&] {
+        ProjectHold hold;
+        const Outcome outcome = hold.Take(readOnly + "/p.vtm", Self(), milliseconds(0));
+        return outcome == Outcome::Failed ? hold.Error() : std::string("not refused");
+    });
+    ::chmod(readOnly.c_str(), 0755);
+    EXPECT_EQ(said, "The lock file " + readOnly + "/p.vtm.lock cannot be made: Permission denied.");
+    EXPECT_FALSE(std::filesystem::exists(readOnly + "/p.vtm.lock"));
+
+    std::filesystem::create_directory(lockFile);
+    ProjectHold hold;
+    EXPECT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Failed);
+    EXPECT_EQ(hold.Error(), "The lock file " + lockFile + " is a folder.");
+    std::filesystem::remove(lockFile);
+    std::filesystem::create_symlink(folder / "nowhere", lockFile);  // a link to nothing
+    EXPECT_EQ(hold.Take(project, Self(), milliseconds(0)), Outcome::Failed);
+    EXPECT_EQ(hold.Error(),
+              "The lock file " + lockFile + " is a symbolic link, which is never followed.");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+}
+
+TEST_F(ProjectHoldTest, AWaitForACommandLineWriterIsToldOnceAtOnceAndAProgramIsNotWaitedFor) {
+    std::vector<std::pair<std::string, milliseconds>> told;
+    const ProjectHold::WaitNotice notice = [&](const ProjectHolder& holder, milliseconds longest) {
+        told.emplace_back(holder.program, longest);
+    };
+    {
+        test::HolderProcess writer(project, kCommandLineHolder, milliseconds(300));
+        ASSERT_TRUE(writer.Holding());
+        ProjectHold hold;
+        EXPECT_EQ(hold.Take(project, Self(), seconds(30), notice), Outcome::Taken);
+        writer.Wait();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, "veltrim-cli");
+    EXPECT_EQ(told[0].second, seconds(30));
+
+    test::HolderProcess program(folder / "fan.vtm", kProgramHolder);
+    ASSERT_TRUE(program.Holding());
+    ProjectHold hold;
+    EXPECT_EQ(hold.Take(folder / "fan.vtm", Self(), seconds(60), notice), Outcome::HeldElsewhere);
+    EXPECT_EQ(told.size(), 1u);
+    // Free, a project is taken without a word.
+    EXPECT_EQ(hold.Take(folder / "free.vtm", Self(), seconds(60), notice), Outcome::Taken);
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// Only the owner's write permission counts: a file of mode 444, 400 or 464 is write-protected
+// even though the superuser running the tests could write it.
+TEST_F(ProjectHoldTest, AProjectFileItsOwnerMayNotWriteIsWriteProtected) {
+    test::WriteBytes(project, {1, 2, 3});
+    for (const auto& [mode, protectedFile] : std::vector<std::pair<int, bool>>{
+             {0444, true}, {0400, true}, {0464, true}, {0644, false}, {0200, false}}) {
+        ::chmod(project.c_str(), mode_t(mode));
+        EXPECT_EQ(WriteProtected(project), protectedFile) << std::oct << mode;
+    }
+    const std::string link = folder / "link.vtm";
+    std::filesystem::create_symlink(project, link);
+    ::chmod(project.c_str(), 0444);
+    EXPECT_TRUE(WriteProtected(link));  // what counts is the file the link names
+    EXPECT_FALSE(WriteProtected(folder / "none.vtm"));
+    EXPECT_FALSE(WriteProtected(folder.Path()));
 }
 
 }  // namespace

@@ -264,6 +264,37 @@ TEST_F(ProjectRotorData, ARefusedFileIsNamedAndNeverSavedOver) {
     EXPECT_NE(test::ReadBytes(files.RotorFile()), damaged);
 }
 
+// A value nested far deeper than the file ever needs (400 KB, well under the 1 MiB cap) and a
+// field given twice are refused before a document is built, naming the file and the field.
+TEST_F(ProjectRotorData, DeepNestingAndRepeatedFieldsAreRefusedNamingTheFile) {
+    g.MakeNewProject();
+    const std::string rest =
+        R"(, "mass_unit": "kg", "grade": 2.5, "planes": [{"radius_mm": 150, "weight_unit": "g"}]})";
+    struct Case {
+        std::string text, reason;
+    };
+    const std::vector<Case> cases = {
+        // Eight levels: the nesting passes, the mass is refused as no number.
+        {R"({"rotor": {"mass": )" + test::NestedArrays(6) + rest + "}",
+         "rotor.mass: must be a number."},
+        {R"({"rotor": {"mass": )" + test::NestedArrays(7) + rest + "}",
+         "rotor.mass[0][0][0][0][0][0]: is nested more than 8 levels deep."},
+        {R"({"rotor": {"mass": )" + test::NestedArrays(200000) + rest + "}",
+         "rotor.mass[0][0][0][0][0][0]: is nested more than 8 levels deep."},
+        {R"({"rotor": {"mass": 10, "mass": 20)" + rest + "}", "rotor.mass: is given twice."},
+        {R"({"spreads": [], "spreads": []})", "spreads: is given twice."},
+    };
+    for (const Case& c : cases) {
+        messages.texts.clear();
+        test::WriteBytes(files.RotorFile(), std::vector<uint8_t>(c.text.begin(), c.text.end()));
+        EXPECT_EQ(files.ReadRotorData(), ReadResult::Refused);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "Unable to read " + files.RotorFile() +
+                                         ".\nThe rotor data are refused: " + c.reason);
+        EXPECT_FALSE(g.Rotor);
+    }
+}
+
 TEST_F(ProjectRotorData, AnUnwrittenRunKeepsTheSpreadOfItsRecord) {
     g.MakeNewProject();
     g.Log.Runs[2].Amp1x[1] = 0.3f;

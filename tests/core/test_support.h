@@ -69,6 +69,11 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// `levels` arrays one inside the next around `inner`: "[[[1]]]" for 3 levels around "1".
+inline std::string NestedArrays(std::size_t levels, const std::string& inner = "1") {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
