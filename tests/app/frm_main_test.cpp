@@ -207,6 +207,48 @@ class FrmMainTest : public QObject {
         QCOMPARE(recent->text(), QString::fromStdString(rig.folder / "VELTRIM"));
         QVERIFY(recent->isVisible());
     }
+
+    // Five starts on the same project, then another project and back: the File menu and the
+    // settings file list each project once, the latest first.
+    void theRecentFilesListEachProjectOnce() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        rig.window->close();
+        for (int start = 2; start <= 5; ++start) {
+            frmMain again(rig.folder.Path(), rig.fs, rig.messages, rig.clock, AnalyzerSetup{},
+                          rig.simulationClock);
+            again.StartUp();
+            again.close();
+        }
+        frmMain last(rig.folder.Path(), rig.fs, rig.messages, rig.clock, AnalyzerSetup{},
+                     rig.simulationClock);
+        last.StartUp();
+        const std::string project = rig.folder / "VELTRIM", pump = rig.folder / "pump";
+        last.projectDialog = [&](bool, const QString&) {
+            return QString::fromStdString(pump + ".vtm");
+        };
+        last.findChild<QAction*>("mnuFileNew")->trigger();
+        QCOMPARE(last.findChild<QAction*>("mnuFileRecent_2")->text(),
+                 QString::fromStdString(project));
+        last.findChild<QAction*>("mnuFileRecent_2")->trigger();
+        QCOMPARE(last.Job().Globals().ProjectPath, project);
+
+        QStringList shown;
+        for (int i = 1; i <= kRecentProjects; ++i) {
+            auto* item = last.findChild<QAction*>(QString("mnuFileRecent_%1").arg(i));
+            if (item->isVisible()) shown << item->text();
+        }
+        QCOMPARE(shown,
+                 QStringList({QString::fromStdString(project), QString::fromStdString(pump)}));
+        AppSettings stored;
+        QCOMPARE(DecodeAppSettings(test::ReadBytes(rig.folder / "VELTRIM.ini"), stored),
+                 std::string());
+        const std::vector<std::string> expected = {project, pump, "", "", ""};
+        for (int i = 0; i < kRecentProjects; ++i) {
+            QCOMPARE(stored.RecentProjects[i].Trimmed(), expected[std::size_t(i)]);
+        }
+        last.close();
+    }
 };
 
 QTEST_MAIN(FrmMainTest)

@@ -134,7 +134,8 @@ class MainWindowFeedbackTest : public QObject {
     }
 
     // "Clear ALL" from the Control menu and from the control window's button: a no keeps the
-    // run, a yes clears it, and "clear current step" beside it asks nothing.
+    // run, a yes clears it, and "clear current step" beside it asks too when its run holds
+    // written readings.
     void clearAllAsksBeforeItClears() {
         for (const bool answer : {false, true}) {
             for (const bool fromButton : {false, true}) {
@@ -162,8 +163,8 @@ class MainWindowFeedbackTest : public QObject {
         rig.window->Steps().SetConfirmation(confirmation);
         StoreInitialRun(rig);
         rig.window->findChild<QAction*>("mnuControlClearStep")->trigger();
-        QVERIFY(confirmation.questions.empty());
-        QCOMPARE(rig.g.Log.Runs[0].Speed, 0.f);
+        QCOMPARE(confirmation.questions.size(), std::size_t(1));
+        QCOMPARE(rig.g.Log.Runs[0].Speed, 1800.f);
     }
 
     // The box defaults to "No": Enter or Escape after a misclick keeps the job.
