@@ -46,6 +46,7 @@ void BalancingJob::ViewRelay::TrialWeightsReplaced() {
 
 void BalancingJob::ViewRelay::SolutionSetAside(bool trialWeightsReady) {
     assurance_.reset();
+    solutionShown_ = false;
     events_.Tell([trialWeightsReady](JobListener& listener) {
         listener.SolutionChanged({false, trialWeightsReady});
     });
@@ -53,6 +54,7 @@ void BalancingJob::ViewRelay::SolutionSetAside(bool trialWeightsReady) {
 
 void BalancingJob::ViewRelay::SolutionComputed() {
     assurance_.reset();
+    solutionShown_ = true;
     events_.Tell([](JobListener& listener) { listener.SolutionChanged({true, false}); });
 }
 

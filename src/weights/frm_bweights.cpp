@@ -196,7 +196,7 @@ void frmBWeights::PlaneClicked(int index) {
         ShowKeepChoice();
     }
     if (!Frame3_->isHidden()) RecomputeShownSolution();
-    job_.SelectStep(2 * plane_);
+    job_.ChoosePlaneStep(plane_);
 }
 
 void frmBWeights::LocationModeClicked(int mode) {
@@ -339,7 +339,7 @@ void frmBWeights::RestoreLocation() {
 }
 
 void frmBWeights::Activated() {
-    Guarded(job_.Messages(), [this] { job_.SelectStep(2 * plane_); });
+    Guarded(job_.Messages(), [this] { job_.ChoosePlaneStep(plane_); });
 }
 
 void frmBWeights::Unload() {
