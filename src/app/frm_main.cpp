@@ -225,6 +225,8 @@ void frmMain::ReopenWindows() {
     if (g_.Layout.CommentsWindowOpen != kFalse) ShowCommentsWindow();
     if (g_.Layout.PictureWindowOpen != kFalse) ShowPictureWindow();
     ShowControlWindow();
+    // The control window finds its place last: the balance weights windows make way for it.
+    for (frmBWeights* window : balanceWindows_) KeepClearOfControlWindow(FrameOf(window));
     windowsArriving_ = false;
 }
 

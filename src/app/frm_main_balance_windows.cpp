@@ -13,6 +13,8 @@
 #include "balance/weight_text.h"
 #include "display/frm_display.h"
 #include "weights/frm_bweights.h"
+#include "widgets/child_window_place.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 
@@ -24,11 +26,23 @@ frmBWeights* frmMain::OpenBalanceWindow() {
     frame->setObjectName(QString("balanceWindow_%1").arg(window->WindowNumber()));
     frame->adjustSize();
     window->RestoreLocation();
+    KeepClearOfControlWindow(frame);
     balanceWindows_.push_back(window);
     connect(window, &QObject::destroyed, this,
             [this, window] { std::erase(balanceWindows_, window); });
     frame->show();
     return window;
+}
+
+// The control window stays above the others; a balance weights window under it would have its
+// dial hidden.
+void frmMain::KeepClearOfControlWindow(QWidget* frame) {
+    if (!controlWindow_ || controlWindow_->isHidden() || frame == controlWindow_) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const WindowRect areaTwips{area.top() * kTwipsPerPixel, area.left() * kTwipsPerPixel,
+                               area.width() * kTwipsPerPixel, area.height() * kTwipsPerPixel};
+    const WindowRect placed = ClearOf(TwipsRectOf(frame), TwipsRectOf(controlWindow_), areaTwips);
+    frame->move(placed.left / kTwipsPerPixel, placed.top / kTwipsPerPixel);
 }
 
 namespace {

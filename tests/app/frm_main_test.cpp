@@ -135,6 +135,29 @@ class FrmMainTest : public QObject {
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }
 
+    // The control window stays above the other windows: a balance weights window that would
+    // open under it, its dial hidden, opens beside it instead.
+    void aBalanceWeightsWindowOpensClearOfTheControlWindow() {
+        MainWindowRig rig;
+        rig.window->show();
+        rig.window->StartUp();
+        rig.window->resize(1500, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        auto* control = rig.window->findChild<QMdiSubWindow*>("controlWindow");
+        auto* first = rig.window->findChild<QMdiSubWindow*>("balanceWindow_1");
+        QVERIFY(control && first);
+        // The second window opens where the first one did; the control window is put over the
+        // right half of that place, where the dial is.
+        control->move(first->geometry().center().x(), first->y() + 30);
+        QVERIFY(control->geometry().intersects(first->geometry()));
+        rig.window->findChild<QAction*>("mnuWindowAddBalance")->trigger();
+        auto* second = rig.window->findChild<QMdiSubWindow*>("balanceWindow_2");
+        QVERIFY(second);
+        QVERIFY(!second->geometry().intersects(control->geometry()));
+        QCOMPARE(second->y(), first->y());
+        QCOMPARE(second->size(), first->size());
+    }
+
     // The control window opens again where the operator left it, as every child window does.
     void theControlWindowReopensWhereItWasLeft() {
         MainWindowRig rig;
