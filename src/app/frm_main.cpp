@@ -205,6 +205,9 @@ void frmMain::HighlightStep(int row) {
 
 void frmMain::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+    // The caption changes as a project opens: what the status bar said of the reports of the
+    // project before no longer holds.
+    statusBar()->clearMessage();
 }
 
 void frmMain::SetStatus(const std::string& status) {

@@ -238,6 +238,36 @@ class MainWindowFeedbackTest : public QObject {
         QCOMPARE(FileBytes(written), bytes);
     }
 
+    // "The balance report is in ..." is a notice, not a warning; the status bar's "Balance
+    // report written to ..." (and "Report written to ...") belong to the project they were
+    // written for and go when another project opens.
+    void aWrittenReportIsANoticeThatGoesWithItsProject() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        const QString chosen = QString::fromStdString(rig.folder / "customer.pdf");
+        rig.window->pdfReportDialog = [&](const QString&) { return chosen; };
+        rig.window->launchViewer = [](const std::string&) { return false; };
+        rig.window->findChild<QAction*>("mnuReportPdf")->trigger();
+        QCOMPARE(rig.messages.texts,
+                 std::vector<std::string>{"The balance report is in " + chosen.toStdString()});
+        QVERIFY(rig.messages.icons == std::vector<MessageIcon>{MessageIcon::Information});
+        QStatusBar* status = rig.window->statusBar();
+        QCOMPARE(status->currentMessage(), "Balance report written to " + chosen);
+
+        rig.window->projectDialog = [&](bool, const QString&) {
+            return QString::fromStdString(rig.folder / "pump.vtm");
+        };
+        rig.window->findChild<QAction*>("mnuFileNew")->trigger();
+        QCOMPARE(rig.g.ProjectPath, rig.folder / "pump");
+        QCOMPARE(status->currentMessage(), QString());
+
+        rig.window->findChild<QAction*>("mnuReportConfiguration")->trigger();
+        QVERIFY(status->currentMessage().startsWith("Report written to "));
+        rig.window->findChild<QAction*>("mnuFileRecent_2")->trigger();
+        QCOMPARE(rig.g.ProjectPath, rig.folder / "VELTRIM");
+        QCOMPARE(status->currentMessage(), QString());
+    }
+
     // Report > Print Balance Report...: the pages go to the printer the dialog chose (here a PDF
     // file, as a print-to-file printer); a cancelled dialog prints nothing.
     void theBalanceReportPrintsThroughThePrintDialog() {
