@@ -223,7 +223,7 @@ void frmMain::ReopenWindows() {
     const int plotWindows = std::clamp<int>(g_.Layout.PlotWindowCount, 0, kMaxPlotWindows);
     const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);
     job_.CountOpenWindowsAfresh();
-    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow();
+    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow()->FitScaleToRuns();
     for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
     if (g_.Layout.CommentsWindowOpen != kFalse) ShowCommentsWindow();
     if (g_.Layout.PictureWindowOpen != kFalse) ShowPictureWindow();
