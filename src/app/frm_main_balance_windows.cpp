@@ -30,6 +30,7 @@ frmBWeights* frmMain::OpenBalanceWindow() {
     balanceWindows_.push_back(window);
     connect(window, &QObject::destroyed, this,
             [this, window] { std::erase(balanceWindows_, window); });
+    connect(window, &frmBWeights::grown, this, [this, frame] { KeepClearOfControlWindow(frame); });
     frame->show();
     return window;
 }

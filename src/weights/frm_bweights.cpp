@@ -277,7 +277,9 @@ void frmBWeights::ShowResults() {
     ShowJobWarnings();
     // The window grows to hold the solution rather than squeezing the dial.
     QWidget* frame = Frame();
-    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    const QSize before = frame->size();
+    frame->resize(before.expandedTo(frame->sizeHint()));
+    if (frame->size() != before) emit grown();
 }
 
 void frmBWeights::ShowAssurance() {

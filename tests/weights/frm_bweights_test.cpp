@@ -5,6 +5,7 @@
 #include "weights/frm_bweights.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,10 +338,18 @@ class FrmBWeightsTest : public QObject {
         WeightsRig::Control<QToolButton>(first, "cmdPlane_0")->click();
         QCOMPARE(rig.g.CurrentStep, int16_t(2));
         rig.window->Steps().GridClick(4);
+        // The control window stands just right of the first window, as it opens beside it; the
+        // window grows with the solution and must not slide under it.
+        rig.window->resize(1500, 950);
+        QApplication::processEvents();
+        auto* control = rig.window->findChild<QMdiSubWindow*>("controlWindow");
+        QWidget* firstFrame = first->parentWidget();
+        control->move(firstFrame->geometry().right() + 1, firstFrame->y());
         rig.StepOn();
         rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
         QCOMPARE(rig.g.CurrentStep, int16_t(6));
         QCOMPARE(rig.g.SolutionValid, kTrue);
+        QVERIFY(!firstFrame->geometry().intersects(control->geometry()));
 
         auto* results = WeightsRig::Control<QLabel>(first, "lblResults");
         const QString plane1 = results->text();
