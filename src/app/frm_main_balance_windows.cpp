@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "annotations/frm_comments.h"
 #include "annotations/frm_mtg.h"
@@ -69,7 +70,15 @@ void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
     if (windowsArriving_ || !OperatorIsActing()) return;
     QWidget* entered = frame ? frame->widget() : nullptr;
     if (auto* weights = qobject_cast<frmBWeights*>(entered)) weights->Activated();
-    if (auto* plot = qobject_cast<frmDisplay*>(entered)) plot->Activated();
+    if (auto* plot = qobject_cast<frmDisplay*>(entered)) {
+        // A click into the plot window's run grid may choose another run: the step follows
+        // the column once the click has been handled.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QTimer::singleShot(0, plot, [plot] { plot->Activated(); });
+        } else {
+            plot->Activated();
+        }
+    }
 }
 
 void frmMain::AddBalanceWindow() {

@@ -3,6 +3,8 @@
 // control window asks first, with "No" keeping it.
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QtTest>
 #include <functional>
@@ -74,6 +76,7 @@ class WrittenRunWindowTest : public QObject {
         no.whileOpen = [&] { rig.RunFor(4 * 0.8); };  // four more blocks while the box is open
         rig.window->Steps().SetConfirmation(no);
         ClickCell(grid, 2, 1);
+        QCoreApplication::processEvents();  // the click is handled, then the step follows
         QCOMPARE(no.questions, std::vector<std::string>{
                                    "Run Init Run holds written readings. Acquire into it again?"});
         rig.RunFor(4 * 0.8);
@@ -85,6 +88,45 @@ class WrittenRunWindowTest : public QObject {
         QCOMPARE(GridColumn(grid, 1), ShownReadings(written, channel));
         QCOMPARE(rig.window->Steps().StepLabel(1), std::string(" 1*"));
         QCOMPARE(no.questions.size(), std::size_t(1));
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+    }
+
+    // With the trial run written and the job on the second plane's weights, the plot window's
+    // current column is "TRun 1". A click from another window onto the "Init Run" column asks
+    // about the initial run only, not about the column the click left.
+    void aClickOnAnotherWrittenColumnAsksAboutThatRunOnly() {
+        JobRig rig;
+        rig.g.SetChannelType(3, kAccelerometer);
+        rig.g.Log.PlaneCount = 2;
+        rig.g.Log.ResponseCount = 2;
+        rig.g.RecomputeDerived();
+        rig.g.ResizeBuffers(rig.messages);
+        rig.window->RebuildStepGrid();
+        rig.window->Steps().MarkCompletedSteps();
+        rig.StartAndTakeInitialRun();
+        JobRig::TypeInCell(rig.FirstWindow(), 0, 1, JobRig::RotorTrialWeight());
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trial run 1, then plane 2's weights
+        QCOMPARE(rig.g.CurrentStep, int16_t(4));
+        rig.ContinueUntilAveraged();
+
+        rig.window->findChild<QAction*>("mnuWindowAddPlot")->trigger();
+        frmDisplay* plot = rig.window->PlotWindows().back();
+        auto* grid = plot->findChild<QTableWidget*>("gridData");
+        QCOMPARE(grid->currentColumn(), 2);
+        // The operator was last in the balance weights window.
+        rig.window->findChild<QMdiArea*>()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(rig.FirstWindow()->parentWidget()));
+        QCoreApplication::processEvents();
+
+        SlowAnswer no;
+        rig.window->Steps().SetConfirmation(no);
+        ClickCell(grid, 2, 1);
+        rig.RunFor(0.8);
+        QCOMPARE(no.questions, std::vector<std::string>{
+                                   "Run Init Run holds written readings. Acquire into it again?"});
+        QCOMPARE(rig.g.CurrentStep, int16_t(1));
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }
