@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/scoped_flag.h"
 #include "display/run_grid_rules.h"
 
 namespace veltrim {
@@ -188,7 +189,9 @@ void StepSequence::AimAcquisition() {
         // they must not land in the written run.
         g_.Acq.WritesRun = false;
         // A job nobody watches has no one to ask, and keeps what was written.
-        if (g_.Acq.AcqOn && declinedSlot_ != slot) {
+        // While the question is open, the windows may select the step again: it is asked once.
+        if (g_.Acq.AcqOn && declinedSlot_ != slot && !asking_) {
+            ScopedFlag asking(asking_);
             const std::string question = "Run " + RunGridFixedText(0, slot + 1, Planes()) +
                                          " holds written readings. Acquire into it again?";
             if (confirmation_ && confirmation_->Confirm(question)) {

@@ -197,6 +197,7 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     std::array<bool, kMaxPlanes> weightsMarked_{};
     bool ready_ = false;
     int declinedSlot_ = -1;  // the written run the operator chose not to acquire into again
+    bool asking_ = false;    // the question about acquiring into a written run is open
 };
 
 }  // namespace veltrim

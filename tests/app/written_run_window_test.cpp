@@ -121,6 +121,7 @@ class WrittenRunWindowTest : public QObject {
         QCoreApplication::processEvents();
 
         SlowAnswer no;
+        no.whileOpen = [&] { rig.RunFor(0.8); };  // what was due after the click happens meanwhile
         rig.window->Steps().SetConfirmation(no);
         ClickCell(grid, 2, 1);
         rig.RunFor(0.8);
