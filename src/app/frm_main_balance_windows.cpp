@@ -43,7 +43,8 @@ void frmMain::KeepClearOfControlWindow(QWidget* frame) {
     const QRect area = mdiArea_->viewport()->rect();
     const WindowRect areaTwips{area.top() * kTwipsPerPixel, area.left() * kTwipsPerPixel,
                                area.width() * kTwipsPerPixel, area.height() * kTwipsPerPixel};
-    const WindowRect placed = ClearOf(TwipsRectOf(frame), TwipsRectOf(controlWindow_), areaTwips);
+    const WindowRect placed =
+        PlaceClearOf(TwipsRectOf(frame), TwipsRectOf(controlWindow_), areaTwips);
     frame->move(placed.left / kTwipsPerPixel, placed.top / kTwipsPerPixel);
 }
 

@@ -16,7 +16,8 @@ bool Overlap(const WindowRect& a, const WindowRect& b) {
            b.top < a.top + a.height;
 }
 
-WindowRect ClearOf(const WindowRect& window, const WindowRect& obstacle, const WindowRect& area) {
+WindowRect PlaceClearOf(const WindowRect& window, const WindowRect& obstacle,
+                        const WindowRect& area) {
     if (!Overlap(window, obstacle)) return window;
     const auto fits = [&](const WindowRect& r) {
         return r.left >= area.left && r.top >= area.top &&

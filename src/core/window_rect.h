@@ -26,6 +26,7 @@ bool Overlap(const WindowRect& a, const WindowRect& b);
 // hides none of it: where it is when they do not overlap; otherwise beside the obstacle, to its
 // right, else to its left, else below it, at the first place where the whole window fits in
 // `area`; where it is when it fits nowhere.
-WindowRect ClearOf(const WindowRect& window, const WindowRect& obstacle, const WindowRect& area);
+WindowRect PlaceClearOf(const WindowRect& window, const WindowRect& obstacle,
+                        const WindowRect& area);
 
 }  // namespace veltrim

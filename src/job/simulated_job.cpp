@@ -198,15 +198,14 @@ double DefaultTrialWeight(const SimulatedJobOptions& options, int plane) {
     if (plane < 1 || plane > std::min(options.planes, kMaxPlanes)) return 0;
     // What is mounted for the run the trial run is judged against: the earlier planes' weights
     // when they stay on (each run then adds one plane's weight), nothing when they come off.
-    const double unit = 1;
     PlaneWeights before;
     if (options.keep) {
         for (int p = 1; p < plane; ++p) {
             before[std::size_t(p - 1)].push_back({float(DefaultTrialWeight(options, p)), 0});
         }
     }
-    PlaneWeights with = before;
-    with[std::size_t(plane - 1)].push_back({float(unit), 0});
+    PlaneWeights with = before;  // and a unit weight at 0 degrees on the plane
+    with[std::size_t(plane - 1)].push_back({1, 0});
     double least = std::numeric_limits<double>::infinity();  // the least weight the rule passes
     double risky = std::numeric_limits<double>::infinity();  // the least one that is risky
     for (int c = kFirstResponseChannel; c < kFirstResponseChannel + options.responses; ++c) {
@@ -215,8 +214,8 @@ double DefaultTrialWeight(const SimulatedJobOptions& options, int plane) {
         const std::complex<double> reading(v0.re, v0.im);
         const std::complex<double> effect = std::complex<double>(v1.re, v1.im) - reading;
         if (std::abs(reading) == 0 || std::abs(effect) == 0) continue;
-        least = std::min(least, unit * AdequateTrialScale(reading, effect));
-        risky = std::min(risky, unit * kRiskyChangeTimes * std::abs(reading) / std::abs(effect));
+        least = std::min(least, AdequateTrialScale(reading, effect));
+        risky = std::min(risky, kRiskyChangeTimes * std::abs(reading) / std::abs(effect));
     }
     if (!std::isfinite(least)) return SuggestedTrialWeight(options.rotor, options.planes);
     // Half as much again, so that the noise of a measured run cannot take it below the rule, but

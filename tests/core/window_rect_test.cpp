@@ -36,7 +36,7 @@ TEST(WindowRect, AWindowOpensClearOfTheControlWindow) {
         {"nowhere", {0, 4000, 7000, 6500}, control, {0, 4000, 7000, 6500}},
     };
     for (const Case& c : cases) {
-        const WindowRect placed = ClearOf(c.window, c.obstacle, area);
+        const WindowRect placed = PlaceClearOf(c.window, c.obstacle, area);
         EXPECT_TRUE(Same(placed, c.expected)) << c.name << ": " << placed.top << ", " << placed.left
                                               << ", " << placed.width << ", " << placed.height;
     }
