@@ -205,6 +205,9 @@ void frmMain::HighlightStep(int row) {
 
 void frmMain::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+    // The caption changes as a project opens: what the status bar said of the reports of the
+    // project before no longer holds.
+    statusBar()->clearMessage();
 }
 
 void frmMain::SetStatus(const std::string& status) {
@@ -220,11 +223,13 @@ void frmMain::ReopenWindows() {
     const int plotWindows = std::clamp<int>(g_.Layout.PlotWindowCount, 0, kMaxPlotWindows);
     const int balanceWindows = std::clamp<int>(g_.Layout.BalanceWindowCount, 0, kMaxBalanceWindows);
     job_.CountOpenWindowsAfresh();
-    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow();
+    for (int i = 0; i < plotWindows; ++i) OpenPlotWindow()->FitScaleToRuns();
     for (int i = 0; i < balanceWindows; ++i) OpenBalanceWindow();
     if (g_.Layout.CommentsWindowOpen != kFalse) ShowCommentsWindow();
     if (g_.Layout.PictureWindowOpen != kFalse) ShowPictureWindow();
     ShowControlWindow();
+    // The control window finds its place last: the balance weights windows make way for it.
+    for (frmBWeights* window : balanceWindows_) KeepClearOfControlWindow(FrameOf(window));
     windowsArriving_ = false;
 }
 

@@ -131,6 +131,8 @@ class frmMain : public QMainWindow, public JobView, public JobListener {
     // Toolbar: the first balance weights window, opened when there is none.
     void ShowBalanceWindow();
     frmBWeights* OpenBalanceWindow();
+    // Moves a window that the control window would cover beside it, where there is room.
+    void KeepClearOfControlWindow(QWidget* frame);
     // Window menu and toolbar: another plot window, up to eight.
     void AddPlotWindow();
     frmDisplay* OpenPlotWindow();

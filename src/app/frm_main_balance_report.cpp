@@ -61,7 +61,9 @@ void frmMain::BalanceReportPdfCommand() {
         return;
     }
     statusBar()->showMessage("Balance report written to " + path);
-    if (!launchViewer(file)) messages_.Show("The balance report is in " + file);
+    if (!launchViewer(file)) {
+        messages_.Show("The balance report is in " + file, "Veltrim", MessageIcon::Information);
+    }
 }
 
 void frmMain::PrintBalanceReportCommand() {

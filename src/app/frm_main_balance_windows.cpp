@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "annotations/frm_comments.h"
 #include "annotations/frm_mtg.h"
@@ -13,6 +14,8 @@
 #include "balance/weight_text.h"
 #include "display/frm_display.h"
 #include "weights/frm_bweights.h"
+#include "widgets/child_window_place.h"
+#include "widgets/twips.h"
 
 namespace veltrim {
 
@@ -24,11 +27,25 @@ frmBWeights* frmMain::OpenBalanceWindow() {
     frame->setObjectName(QString("balanceWindow_%1").arg(window->WindowNumber()));
     frame->adjustSize();
     window->RestoreLocation();
+    KeepClearOfControlWindow(frame);
     balanceWindows_.push_back(window);
     connect(window, &QObject::destroyed, this,
             [this, window] { std::erase(balanceWindows_, window); });
+    connect(window, &frmBWeights::grown, this, [this, frame] { KeepClearOfControlWindow(frame); });
     frame->show();
     return window;
+}
+
+// The control window stays above the others; a balance weights window under it would have its
+// dial hidden.
+void frmMain::KeepClearOfControlWindow(QWidget* frame) {
+    if (!controlWindow_ || controlWindow_->isHidden() || frame == controlWindow_) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const WindowRect areaTwips{area.top() * kTwipsPerPixel, area.left() * kTwipsPerPixel,
+                               area.width() * kTwipsPerPixel, area.height() * kTwipsPerPixel};
+    const WindowRect placed =
+        PlaceClearOf(TwipsRectOf(frame), TwipsRectOf(controlWindow_), areaTwips);
+    frame->move(placed.left / kTwipsPerPixel, placed.top / kTwipsPerPixel);
 }
 
 namespace {
@@ -54,7 +71,15 @@ void frmMain::SubWindowActivated(QMdiSubWindow* frame) {
     if (windowsArriving_ || !OperatorIsActing()) return;
     QWidget* entered = frame ? frame->widget() : nullptr;
     if (auto* weights = qobject_cast<frmBWeights*>(entered)) weights->Activated();
-    if (auto* plot = qobject_cast<frmDisplay*>(entered)) plot->Activated();
+    if (auto* plot = qobject_cast<frmDisplay*>(entered)) {
+        // A click into the plot window's run grid may choose another run: the step follows
+        // the column once the click has been handled.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QTimer::singleShot(0, plot, [plot] { plot->Activated(); });
+        } else {
+            plot->Activated();
+        }
+    }
 }
 
 void frmMain::AddBalanceWindow() {

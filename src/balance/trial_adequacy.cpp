@@ -14,11 +14,9 @@ namespace {
 
 std::string WholeNumber(double value) { return FormatPattern(value, "0"); }
 
-// How many times the weight must grow for the rule to pass on a channel: the smallest k > 0 at
-// which the reading before, v0, plus k times the weight's effect d has changed by 30 % in
-// amplitude or 30 degrees in phase (the effect grows in proportion to the weight). Infinite when
-// no k does.
-double AdequateScale(std::complex<double> v0, std::complex<double> d) {
+}  // namespace
+
+double AdequateTrialScale(std::complex<double> v0, std::complex<double> d) {
     const std::complex<double> z = d / v0;  // the effect against the reading before
     const double zz = std::norm(z), a = z.real(), b = std::abs(z.imag());
     double k = std::numeric_limits<double>::infinity();
@@ -37,8 +35,6 @@ double AdequateScale(std::complex<double> v0, std::complex<double> d) {
     if (b - t * a > 0) k = std::min(k, t / (b - t * a));
     return k;
 }
-
-}  // namespace
 
 int ReferenceRunSlot(const GlobalValues& g, int plane) {
     for (int earlier = plane - 1; earlier >= 1; --earlier) {
@@ -70,7 +66,7 @@ TrialChange AssessTrialRun(const GlobalValues& g, int plane) {
             change.adequate = true;
         }
         if (effect > kRiskyChangeTimes) change.risky = true;
-        scale = std::min(scale, AdequateScale(v0, v1 - v0));
+        scale = std::min(scale, AdequateTrialScale(v0, v1 - v0));
     }
     // The least weight the rule would pass on some channel, so a suggestion is never judged too
     // small in its turn, nor smaller than the weight it replaces.

@@ -4,6 +4,7 @@
 // with it is risky. The field's rule of thumb: on at least one response channel the 1x must change
 // by 30 % of the amplitude it had before the weight went on, or by 30 degrees in phase.
 
+#include <complex>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ struct TrialChange {
     double suggestedWeight = 0;   // the least weight, in proportion to this one, that the rule
                                   // passes on some channel; 0 when adequate or not known
 };
+
+// How many times a trial weight whose effect is `effect` must grow for the rule to pass on a
+// channel that read `before` without it: the smallest k > 0 at which before + k effect has changed
+// by 30 % in amplitude or 30 degrees in phase (the effect grows in proportion to the weight).
+// Infinite when no k does.
+double AdequateTrialScale(std::complex<double> before, std::complex<double> effect);
 
 // The run a plane's trial weight is measured against: the initial run, or the trial run of the
 // last earlier plane whose trial weight stayed on (the run its effect was added to).

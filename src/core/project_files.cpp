@@ -1,5 +1,6 @@
 #include "core/project_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -208,6 +209,7 @@ ReadResult ProjectFiles::ReadSettings() {
         if (!paths[0].empty()) {
             for (int i = 0; i < kRecentProjects; ++i)
                 g_.Settings.RecentProjects[i].AssignBytes(paths[i]);
+            DropRepeatedRecentProjects(g_.Settings);
             SaveSettings();
         }
         return ReadResult::Read;
@@ -218,7 +220,11 @@ ReadResult ProjectFiles::ReadSettings() {
         const std::string reason = readWhole
                                        ? DecodeAppSettings(bytes, g_.Settings)
                                        : LengthReason("settings file", size, kAppSettingsBytes);
-        if (reason.empty()) return ReadResult::Read;
+        if (reason.empty()) {
+            // Earlier programs listed a project again at every start.
+            DropRepeatedRecentProjects(g_.Settings);
+            return ReadResult::Read;
+        }
         ReportRefused(file, reason);
         return ReadResult::Refused;
     }
@@ -257,9 +263,32 @@ ReadResult ProjectFiles::ConvertLayoutSettings(const std::vector<uint8_t>& bytes
 
 void ProjectFiles::PushRecentProject() {
     auto& recent = g_.Settings.RecentProjects;
-    for (int i = kRecentProjects - 1; i > 0; --i) recent[i] = recent[i - 1];
+    // The project moves to the front: an earlier entry of it goes, so each project is listed once.
+    int from = kRecentProjects - 1;
+    for (int i = 0; i < kRecentProjects; ++i) {
+        if (recent[i].Trimmed() == g_.ProjectPath) {
+            from = i;
+            break;
+        }
+    }
+    for (int i = from; i > 0; --i) recent[i] = recent[i - 1];
     recent[0].Assign(g_.ProjectPath);
-    SaveSettings();
+    // A program that only reads its project leaves the settings to the one that holds it.
+    if (!ReadOnly()) SaveSettings();
+}
+
+void DropRepeatedRecentProjects(AppSettings& settings) {
+    auto& recent = settings.RecentProjects;
+    std::vector<std::string> seen;
+    int kept = 0;
+    for (int i = 0; i < kRecentProjects; ++i) {
+        const std::string path = recent[i].Trimmed();
+        if (!path.empty() && std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+        seen.push_back(path);
+        if (kept != i) recent[kept] = recent[i];
+        ++kept;
+    }
+    for (int i = kept; i < kRecentProjects; ++i) recent[i] = FixedText<255>();
 }
 
 }  // namespace veltrim

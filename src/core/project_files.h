@@ -32,6 +32,9 @@ class ProjectFiles {
     ReadResult ReadLayout();
     bool SaveSettings();
     ReadResult ReadSettings();
+    // Puts ProjectPath first in the recent list, once (an earlier entry of it goes), and saves
+    // the settings, unless the project was opened read-only: the program that holds it keeps
+    // the settings then.
     void PushRecentProject();
 
     // The rotor data file beside the project (rotor_data_file.h): the rotor data and the spreads
@@ -84,5 +87,9 @@ class ProjectFiles {
     bool rotorDataRefused_ = false;
     bool saveIncomplete_ = false;
 };
+
+// Keeps the first entry of each project in the recent list, moving the later ones up and leaving
+// blanks at the end.
+void DropRepeatedRecentProjects(AppSettings& settings);
 
 }  // namespace veltrim

@@ -11,4 +11,27 @@ StoredRect UsableParts(const WindowRect& stored) {
     return usable;
 }
 
+bool Overlap(const WindowRect& a, const WindowRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+WindowRect PlaceClearOf(const WindowRect& window, const WindowRect& obstacle,
+                        const WindowRect& area) {
+    if (!Overlap(window, obstacle)) return window;
+    const auto fits = [&](const WindowRect& r) {
+        return r.left >= area.left && r.top >= area.top &&
+               r.left + r.width <= area.left + area.width &&
+               r.top + r.height <= area.top + area.height;
+    };
+    WindowRect right = window, left = window, below = window;
+    right.left = obstacle.left + obstacle.width;
+    left.left = obstacle.left - window.width;
+    below.top = obstacle.top + obstacle.height;
+    for (const WindowRect& place : {right, left, below}) {
+        if (fits(place)) return place;
+    }
+    return window;
+}
+
 }  // namespace veltrim

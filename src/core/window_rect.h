@@ -19,4 +19,14 @@ struct StoredRect {
 
 StoredRect UsableParts(const WindowRect& stored);
 
+// Whether two rectangles share any area (touching edges do not).
+bool Overlap(const WindowRect& a, const WindowRect& b);
+
+// Where `window` opens so that `obstacle` (the control window, always at hand above the others)
+// hides none of it: where it is when they do not overlap; otherwise beside the obstacle, to its
+// right, else to its left, else below it, at the first place where the whole window fits in
+// `area`; where it is when it fits nowhere.
+WindowRect PlaceClearOf(const WindowRect& window, const WindowRect& obstacle,
+                        const WindowRect& area);
+
 }  // namespace veltrim

@@ -173,6 +173,14 @@ void frmDisplay::ScaleClicked() {
     });
 }
 
+void frmDisplay::FitScaleToRuns() {
+    if (scaleMode_ != kInstrumentScale || !RunsOutsideInstrumentScale(g_, selectedChannel_)) return;
+    scaleMode_ = kAutoScale;
+    ShowButtonGroups();
+    ringsMadeFor_.reset();
+    PlotTheData(0);
+}
+
 void frmDisplay::LinLogClicked() {
     if (plotType_ != kSpectrumPlot) return;
     Guarded(job_.Messages(), [this] {

@@ -49,6 +49,9 @@ class frmDisplay : public QWidget, public JobListener {
     void PlotTheData(int type);
     // Shows form `type` (1..3) and remembers it for the window's slot.
     void ChangePlotType(int type);
+    // A project opened: a window in instrument scale that would show none (or not all) of the
+    // job's stored runs of its channel goes to auto scale, which fits them.
+    void FitScaleToRuns();
     // A picture of the window on the clipboard.
     void CopyPlotWindow();
     // The channel buttons and the run grid afresh.

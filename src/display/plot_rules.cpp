@@ -123,6 +123,14 @@ AxisLimits PolarLimits(const GlobalValues& g, int channel, ScaleMode mode, const
     return ScaledLimits(mode, {-m, m, -m, m}, {-a, a, -a, a}, kPolarPlot, user, current);
 }
 
+bool RunsOutsideInstrumentScale(const GlobalValues& g, int channel) {
+    const double m = MaxValueOf(g, channel);
+    for (const PlotPoint& point : PolarPoints(g, channel)) {
+        if (std::abs(point.x) > m || std::abs(point.y) > m) return true;
+    }
+    return false;
+}
+
 std::optional<double> TidyStep(double span) {
     // Single precision, as the step has always been worked out, so a span such as 0.37 tidies
     // the same way on every machine.

@@ -79,6 +79,10 @@ double LargestAmplitude(const GlobalValues& g, int channel);
 AxisLimits PolarLimits(const GlobalValues& g, int channel, ScaleMode mode, const UserLimits& user,
                        const AxisLimits& current);
 
+// Whether a stored run of `channel` lies outside the instrument scale's square (+-MaxValue), so
+// that a window opening on the job shows it only in auto scale.
+bool RunsOutsideInstrumentScale(const GlobalValues& g, int channel);
+
 // The ring spacing for rings reaching out to the corner of the upper limits; none when that
 // distance is 0 or not finite (a channel with `MaxValue` 0, or all user limits 0).
 std::optional<double> RingStep(const AxisLimits& limits);

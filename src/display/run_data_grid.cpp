@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/scoped_flag.h"
@@ -171,6 +172,13 @@ void RunDataGrid::focusInEvent(QFocusEvent* event) {
     if (Editing()) return;
     switch (event->reason()) {
         case Qt::MouseFocusReason:
+            // The click that brought the focus may choose another column: its run is the one
+            // the operator means, so the step follows once the click has been handled, and a
+            // written run is asked about once, not the column left behind as well.
+            QTimer::singleShot(0, this, [this] {
+                if (!Editing()) SelectStepOfCurrentColumn();
+            });
+            break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:

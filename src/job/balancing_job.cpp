@@ -50,6 +50,7 @@ void BalancingJob::ViewRelay::TrialWeightsReplaced() {
 
 void BalancingJob::ViewRelay::SolutionSetAside(bool trialWeightsReady) {
     assurance_.reset();
+    solutionShown_ = false;
     events_.Tell([trialWeightsReady](JobListener& listener) {
         listener.SolutionChanged({false, trialWeightsReady});
     });
@@ -57,6 +58,7 @@ void BalancingJob::ViewRelay::SolutionSetAside(bool trialWeightsReady) {
 
 void BalancingJob::ViewRelay::SolutionComputed() {
     assurance_.reset();
+    solutionShown_ = true;
     events_.Tell([](JobListener& listener) { listener.SolutionChanged({true, false}); });
 }
 

@@ -154,6 +154,13 @@ class BalancingJob {
     // step; the column of the current run changes nothing.
     void ChooseRun(int column);
     void SelectStep(int row);
+    // A balance weights window showing `plane` was activated or turned to it: before a solution
+    // is shown, the plane's "Add Trial Wts" step is selected; while one is shown, the window shows
+    // the plane's part of it and the step stays where it is, so that reading a correction never
+    // takes the job back to the trial weights.
+    void ChoosePlaneStep(int plane);
+    // A solution is shown in the balance weights windows.
+    bool SolutionShown() const { return relay_.SolutionShown(); }
 
     // The comments, newest first (comment_list.h); a comment is dated now.
     void AddComment(std::string_view initials, std::string_view text);
@@ -242,9 +249,11 @@ class BalancingJob {
         void SolutionSetAside(bool trialWeightsReady) override;
         void SolutionComputed() override;
         void RunWritten(int slot) override;
+        bool SolutionShown() const { return solutionShown_; }
 
       private:
         JobView& view_;
+        bool solutionShown_ = false;
         const JobEvents& events_;
         std::optional<SolutionAssurance>& assurance_;  // the job's, forgotten with its solution
     };

@@ -91,6 +91,10 @@ void BalancingJob::ChooseRun(int column) {
 
 void BalancingJob::SelectStep(int row) { steps_.SelectStep(row); }
 
+void BalancingJob::ChoosePlaneStep(int plane) {
+    if (!SolutionShown()) steps_.SelectStep(2 * plane);
+}
+
 // ---- comments and the machine picture
 
 void BalancingJob::AddComment(std::string_view initials, std::string_view text) {

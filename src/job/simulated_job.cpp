@@ -1,12 +1,19 @@
 #include "job/simulated_job.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <limits>
 
 #include "balance/one_shot_solution.h"
+#include "balance/trial_adequacy.h"
 #include "job/balancing_job.h"
 
 namespace veltrim {
 namespace {
+
+constexpr double kTrialWeightMargin = 1.5;  // the default trial weight against the least one
+constexpr double kRiskyShare = 0.8;         // the most it may be of the least risky weight
 
 struct KeptMessages : MessageSink {
     void Show(const std::string& text, const std::string&, MessageIcon) override {
@@ -20,7 +27,7 @@ class HeadlessJob {
   public:
     HeadlessJob(const SimulatedJobOptions& options, FileSystem& fs, const Clock& clock)
         : options_(options),
-          job_(fs, messages_, clock, view_, {AnalyzerKind::Simulated, options.rotor},
+          job_(fs, messages_, clock, view_, {AnalyzerKind::Simulated, options.rotor, {}},
                simulationClock_),
           g_(job_.Globals()),
           cycle_(job_.Cycle()),
@@ -112,9 +119,6 @@ void HeadlessJob::StopAcquisition(SimulatedJobResult& result, std::vector<int> s
 SimulatedJobResult HeadlessJob::Run() {
     MakeProject();
     if (options_.oneShot) return RunOneShot(*options_.oneShot);
-    const double weight = options_.trialWeight > 0
-                              ? options_.trialWeight
-                              : SuggestedTrialWeight(options_.rotor, options_.planes);
     StartAcquisition();
 
     // Every move forward waits for a complete average, as the "Begin Next Balance Step" button
@@ -122,6 +126,8 @@ SimulatedJobResult HeadlessJob::Run() {
     SimulatedJobResult result;
     NextStep();  // writes the initial run
     for (int p = 1; p <= options_.planes; ++p) {
+        const double weight =
+            options_.trialWeight > 0 ? options_.trialWeight : DefaultTrialWeight(options_, p);
         g_.Log.Planes[p - 1].WeightMag[0] = float(weight);
         g_.Log.Planes[p - 1].WeightAngle[0] = 0;
         NextStep();  // to the trial run of plane p
@@ -188,6 +194,35 @@ double HeadlessJob::RmsAmplitude(int slot) const {
 }
 
 }  // namespace
+
+double DefaultTrialWeight(const SimulatedJobOptions& options, int plane) {
+    if (plane < 1 || plane > std::min(options.planes, kMaxPlanes)) return 0;
+    // What is mounted for the run the trial run is judged against: the earlier planes' weights
+    // when they stay on (each run then adds one plane's weight), nothing when they come off.
+    PlaneWeights before;
+    if (options.keep) {
+        for (int p = 1; p < plane; ++p) {
+            before[std::size_t(p - 1)].push_back({float(DefaultTrialWeight(options, p)), 0});
+        }
+    }
+    PlaneWeights with = before;  // and a unit weight at 0 degrees on the plane
+    with[std::size_t(plane - 1)].push_back({1, 0});
+    double least = std::numeric_limits<double>::infinity();  // the least weight the rule passes
+    double risky = std::numeric_limits<double>::infinity();  // the least one that is risky
+    for (int c = kFirstResponseChannel; c < kFirstResponseChannel + options.responses; ++c) {
+        const ComplexValue v0 = OneTimesVector(options.rotor, c, before);
+        const ComplexValue v1 = OneTimesVector(options.rotor, c, with);
+        const std::complex<double> reading(v0.re, v0.im);
+        const std::complex<double> effect = std::complex<double>(v1.re, v1.im) - reading;
+        if (std::abs(reading) == 0 || std::abs(effect) == 0) continue;
+        least = std::min(least, AdequateTrialScale(reading, effect));
+        risky = std::min(risky, kRiskyChangeTimes * std::abs(reading) / std::abs(effect));
+    }
+    if (!std::isfinite(least)) return SuggestedTrialWeight(options.rotor, options.planes);
+    // Half as much again, so that the noise of a measured run cannot take it below the rule, but
+    // well short of a risky weight.
+    return std::max(least, std::min(kTrialWeightMargin * least, kRiskyShare * risky));
+}
 
 SimulatedJobResult RunSimulatedJob(const SimulatedJobOptions& options, FileSystem& fs,
                                    const Clock& clock) {

@@ -18,7 +18,7 @@ struct SimulatedJobOptions {
     int planes = 1;
     int responses = 1;
     bool keep = true;
-    double trialWeight = 0;  // 0: the rotor's suggested trial weight
+    double trialWeight = 0;  // 0: each plane's DefaultTrialWeight
     RotorModel rotor;
     std::string projectPath;  // without extension; the folder must exist
     // The plane (1-based) whose weights go on fixed positions, evenly spread from 0 degrees; 0:
@@ -50,6 +50,13 @@ struct SimulatedJobResult {
     std::vector<std::string> messages;
     bool saved = true;  // every save of the project went through whole
 };
+
+// The trial weight, at 0 degrees, that the job mounts on `plane` (1-based) when none is given:
+// half as much again as the least weight the trial-weight rule (30 % in amplitude or 30 degrees
+// in phase on some response channel, trial_adequacy.h) passes on the rotor's model against the
+// run it is judged by, and never as much as a weight the rule calls risky. 0 for a plane outside
+// the job.
+double DefaultTrialWeight(const SimulatedJobOptions& options, int plane);
 
 // Works a whole balancing job on the simulated analyzer with the program's own engine (step
 // sequence, acquisition cycle, block processing, balance solution) on a virtual clock: a new

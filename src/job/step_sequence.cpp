@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/scoped_flag.h"
 #include "display/run_grid_rules.h"
 
 namespace veltrim {
@@ -19,6 +20,7 @@ const char* const kTrimNotReady =
 const char* const kClearAllQuestion =
     "Clear ALL Balance Runs and Weights?\n"
     "Every run and trial weight of this job is lost.";
+const char* const kClearRunQuestion = "Clear Current Balance Step?\nThe written readings of run ";
 
 }  // namespace
 
@@ -183,8 +185,13 @@ void StepSequence::AimAcquisition() {
     bool writes = TakesRun(g_.CurrentStep);
     if (writes && HoldsWrittenReadings(slot)) {
         writes = false;
+        // The question box lets blocks be processed while it is open: until the operator agrees,
+        // they must not land in the written run.
+        g_.Acq.WritesRun = false;
         // A job nobody watches has no one to ask, and keeps what was written.
-        if (g_.Acq.AcqOn && declinedSlot_ != slot) {
+        // While the question is open, the windows may select the step again: it is asked once.
+        if (g_.Acq.AcqOn && declinedSlot_ != slot && !asking_) {
+            ScopedFlag asking(asking_);
             const std::string question = "Run " + RunGridFixedText(0, slot + 1, Planes()) +
                                          " holds written readings. Acquire into it again?";
             if (confirmation_ && confirmation_->Confirm(question)) {
@@ -329,6 +336,17 @@ void StepSequence::StepBack(int mode) {
     MarkCompletedSteps();
 }
 
+void StepSequence::ClearStepConfirmed() {
+    const int row = g_.CurrentStep;
+    const int slot = g_.CurrentRun();
+    if (row % 2 == 1 && HoldsWrittenReadings(slot) && confirmation_) {
+        const std::string question =
+            kClearRunQuestion + RunGridFixedText(0, slot + 1, Planes()) + " are lost.";
+        if (!confirmation_->Confirm(question)) return;
+    }
+    StepBack(-1);
+}
+
 void StepSequence::ClearAllConfirmed() {
     if (confirmation_ && !confirmation_->Confirm(kClearAllQuestion)) return;
     StepBack(0);
@@ -346,7 +364,7 @@ void StepSequence::Act(StepAction action) {
             ClearAllConfirmed();
             break;
         case StepAction::ClearStep:
-            StepBack(-1);
+            ClearStepConfirmed();
             break;
         case StepAction::WriteRun:
             WriteTrialRun();
@@ -375,7 +393,7 @@ void StepSequence::mnuControl_Click(ControlMenuItem item) {
             if (Enabled(StepCommand::ClearAllMenu)) ClearAllConfirmed();
             break;
         case ControlMenuItem::ClearStep:
-            if (Enabled(StepCommand::ClearStepMenu)) StepBack(-1);
+            if (Enabled(StepCommand::ClearStepMenu)) ClearStepConfirmed();
             break;
         case ControlMenuItem::SaveRun:
             if (Enabled(StepCommand::SaveRunMenu)) WriteTrialRun();

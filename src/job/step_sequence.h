@@ -163,8 +163,9 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     std::string RpmText() const;
     // Where the windows report a fault that escapes one of their events.
     MessageSink& Messages() { return messages_; }
-    // Who is asked before "clear all" wipes the job. A job nobody watches (the command-line tool,
-    // the simulated job) has no one to ask and clears at once.
+    // Who is asked before "clear all" wipes the job, or "clear current step" a written run. A job
+    // nobody watches (the command-line tool, the simulated job) has no one to ask and clears at
+    // once.
     void SetConfirmation(Confirmation& confirmation) { confirmation_ = &confirmation; }
 
   private:
@@ -178,6 +179,9 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     // StepBack(0) once the operator agreed: it sits next to "clear current step" and cannot be
     // undone.
     void ClearAllConfirmed();
+    // StepBack(-1), asking first when the step's run holds written readings: they cannot be
+    // undone either.
+    void ClearStepConfirmed();
     // The operator agreed to acquire into the written run of `slot` again.
     void ReacquireRun(int slot);
 
@@ -193,6 +197,7 @@ class StepSequence : public SolutionHost, public AcquisitionSteps {
     std::array<bool, kMaxPlanes> weightsMarked_{};
     bool ready_ = false;
     int declinedSlot_ = -1;  // the written run the operator chose not to acquire into again
+    bool asking_ = false;    // the question about acquiring into a written run is open
 };
 
 }  // namespace veltrim

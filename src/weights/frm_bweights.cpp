@@ -198,7 +198,7 @@ void frmBWeights::PlaneClicked(int index) {
         ShowKeepChoice();
     }
     if (!Frame3_->isHidden()) RecomputeShownSolution();
-    job_.SelectStep(2 * plane_);
+    job_.ChoosePlaneStep(plane_);
 }
 
 void frmBWeights::LocationModeClicked(int mode) {
@@ -284,7 +284,9 @@ void frmBWeights::ShowResults() {
     ShowJobWarnings();
     // The window grows to hold the solution rather than squeezing the dial.
     QWidget* frame = Frame();
-    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    const QSize before = frame->size();
+    frame->resize(before.expandedTo(frame->sizeHint()));
+    if (frame->size() != before) emit grown();
 }
 
 void frmBWeights::ShowAssurance() {
@@ -351,7 +353,7 @@ void frmBWeights::RestoreLocation() {
 }
 
 void frmBWeights::Activated() {
-    Guarded(job_.Messages(), [this] { job_.SelectStep(2 * plane_); });
+    Guarded(job_.Messages(), [this] { job_.ChoosePlaneStep(plane_); });
 }
 
 void frmBWeights::Unload() {

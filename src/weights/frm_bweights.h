@@ -62,6 +62,10 @@ class frmBWeights : public QWidget, public JobListener {
     // counts as open.
     void Unload();
 
+  signals:
+    // The window grew to hold the solution: the main window keeps it clear of the control window.
+    void grown();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 

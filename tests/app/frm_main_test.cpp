@@ -135,6 +135,29 @@ class FrmMainTest : public QObject {
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }
 
+    // The control window stays above the other windows: a balance weights window that would
+    // open under it, its dial hidden, opens beside it instead.
+    void aBalanceWeightsWindowOpensClearOfTheControlWindow() {
+        MainWindowRig rig;
+        rig.window->show();
+        rig.window->StartUp();
+        rig.window->resize(1500, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        auto* control = rig.window->findChild<QMdiSubWindow*>("controlWindow");
+        auto* first = rig.window->findChild<QMdiSubWindow*>("balanceWindow_1");
+        QVERIFY(control && first);
+        // The second window opens where the first one did; the control window is put over the
+        // right half of that place, where the dial is.
+        control->move(first->geometry().center().x(), first->y() + 30);
+        QVERIFY(control->geometry().intersects(first->geometry()));
+        rig.window->findChild<QAction*>("mnuWindowAddBalance")->trigger();
+        auto* second = rig.window->findChild<QMdiSubWindow*>("balanceWindow_2");
+        QVERIFY(second);
+        QVERIFY(!second->geometry().intersects(control->geometry()));
+        QCOMPARE(second->y(), first->y());
+        QCOMPARE(second->size(), first->size());
+    }
+
     // The control window opens again where the operator left it, as every child window does.
     void theControlWindowReopensWhereItWasLeft() {
         MainWindowRig rig;
@@ -206,6 +229,48 @@ class FrmMainTest : public QObject {
         auto* recent = rig.window->findChild<QAction*>("mnuFileRecent_2");
         QCOMPARE(recent->text(), QString::fromStdString(rig.folder / "VELTRIM"));
         QVERIFY(recent->isVisible());
+    }
+
+    // Five starts on the same project, then another project and back: the File menu and the
+    // settings file list each project once, the latest first.
+    void theRecentFilesListEachProjectOnce() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        rig.window->close();
+        for (int start = 2; start <= 5; ++start) {
+            frmMain again(rig.folder.Path(), rig.fs, rig.messages, rig.clock, AnalyzerSetup{},
+                          rig.simulationClock);
+            again.StartUp();
+            again.close();
+        }
+        frmMain last(rig.folder.Path(), rig.fs, rig.messages, rig.clock, AnalyzerSetup{},
+                     rig.simulationClock);
+        last.StartUp();
+        const std::string project = rig.folder / "VELTRIM", pump = rig.folder / "pump";
+        last.projectDialog = [&](bool, const QString&) {
+            return QString::fromStdString(pump + ".vtm");
+        };
+        last.findChild<QAction*>("mnuFileNew")->trigger();
+        QCOMPARE(last.findChild<QAction*>("mnuFileRecent_2")->text(),
+                 QString::fromStdString(project));
+        last.findChild<QAction*>("mnuFileRecent_2")->trigger();
+        QCOMPARE(last.Job().Globals().ProjectPath, project);
+
+        QStringList shown;
+        for (int i = 1; i <= kRecentProjects; ++i) {
+            auto* item = last.findChild<QAction*>(QString("mnuFileRecent_%1").arg(i));
+            if (item->isVisible()) shown << item->text();
+        }
+        QCOMPARE(shown,
+                 QStringList({QString::fromStdString(project), QString::fromStdString(pump)}));
+        AppSettings stored;
+        QCOMPARE(DecodeAppSettings(test::ReadBytes(rig.folder / "VELTRIM.ini"), stored),
+                 std::string());
+        const std::vector<std::string> expected = {project, pump, "", "", ""};
+        for (int i = 0; i < kRecentProjects; ++i) {
+            QCOMPARE(stored.RecentProjects[i].Trimmed(), expected[std::size_t(i)]);
+        }
+        last.close();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "app/main_window_rig.h"
 #include "cli/cli_call.h"
 #include "core/holder_process.h"
+#include "core/record_codec.h"
 
 using namespace veltrim;
 using test::MainWindowRig;
@@ -93,6 +94,32 @@ class HeldProjectWindowTest : public QObject {
         rig.window->close();
         QVERIFY(test::ReadBytes(project + ".vtm") == before);
         QVERIFY(!rig.fs.Exists(project + ".vtmp"));
+    }
+
+    // The program that holds the project keeps its recent list: a second program that opens the
+    // project read-only, and closes again, leaves the settings file as it found it.
+    void aReadOnlySecondProgramSavesNoSettings() {
+        MainWindowRig rig;
+        const std::string project = rig.folder / "VELTRIM";
+        QCOMPARE(test::Call([&](cli::Commands& c) { return c.New(project); }).status, 0);
+        AppSettings first;
+        first.Stamp = {4, 0, 0, 45000.25};
+        first.RecentProjects[0].Assign(project);
+        first.RecentProjects[1].Assign(rig.folder / "pump");
+        test::WriteBytes(rig.folder / "VELTRIM.ini", EncodeAppSettings(first));
+        const std::vector<uint8_t> before = test::ReadBytes(rig.folder / "VELTRIM.ini");
+        test::HolderProcess holder(project + ".vtm", kProgramHolder);
+        QVERIFY(holder.Holding());
+
+        test::RecordingConfirmation readOnly(true);
+        rig.window->Job().SetConfirmation(readOnly);
+        rig.window->StartUp();
+        QVERIFY(rig.window->Job().ReadOnly());
+        QCOMPARE(rig.window->findChild<QAction*>("mnuFileRecent_1")->text(),
+                 QString::fromStdString(project));
+        QVERIFY(test::ReadBytes(rig.folder / "VELTRIM.ini") == before);
+        rig.window->close();
+        QVERIFY(test::ReadBytes(rig.folder / "VELTRIM.ini") == before);
     }
 
     void notOpeningAHeldProjectKeepsTheOneOpen() {

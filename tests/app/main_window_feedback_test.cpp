@@ -134,7 +134,8 @@ class MainWindowFeedbackTest : public QObject {
     }
 
     // "Clear ALL" from the Control menu and from the control window's button: a no keeps the
-    // run, a yes clears it, and "clear current step" beside it asks nothing.
+    // run, a yes clears it, and "clear current step" beside it asks too when its run holds
+    // written readings.
     void clearAllAsksBeforeItClears() {
         for (const bool answer : {false, true}) {
             for (const bool fromButton : {false, true}) {
@@ -162,8 +163,8 @@ class MainWindowFeedbackTest : public QObject {
         rig.window->Steps().SetConfirmation(confirmation);
         StoreInitialRun(rig);
         rig.window->findChild<QAction*>("mnuControlClearStep")->trigger();
-        QVERIFY(confirmation.questions.empty());
-        QCOMPARE(rig.g.Log.Runs[0].Speed, 0.f);
+        QCOMPARE(confirmation.questions.size(), std::size_t(1));
+        QCOMPARE(rig.g.Log.Runs[0].Speed, 1800.f);
     }
 
     // The box defaults to "No": Enter or Escape after a misclick keeps the job.
@@ -235,6 +236,36 @@ class MainWindowFeedbackTest : public QObject {
         QCOMPARE(launched.size(), std::size_t(1));
         QVERIFY(rig.messages.texts.back().find("Unable to write the balance report") == 0);
         QCOMPARE(FileBytes(written), bytes);
+    }
+
+    // "The balance report is in ..." is a notice, not a warning; the status bar's "Balance
+    // report written to ..." (and "Report written to ...") belong to the project they were
+    // written for and go when another project opens.
+    void aWrittenReportIsANoticeThatGoesWithItsProject() {
+        MainWindowRig rig;
+        rig.window->StartUp();
+        const QString chosen = QString::fromStdString(rig.folder / "customer.pdf");
+        rig.window->pdfReportDialog = [&](const QString&) { return chosen; };
+        rig.window->launchViewer = [](const std::string&) { return false; };
+        rig.window->findChild<QAction*>("mnuReportPdf")->trigger();
+        QCOMPARE(rig.messages.texts,
+                 std::vector<std::string>{"The balance report is in " + chosen.toStdString()});
+        QVERIFY(rig.messages.icons == std::vector<MessageIcon>{MessageIcon::Information});
+        QStatusBar* status = rig.window->statusBar();
+        QCOMPARE(status->currentMessage(), "Balance report written to " + chosen);
+
+        rig.window->projectDialog = [&](bool, const QString&) {
+            return QString::fromStdString(rig.folder / "pump.vtm");
+        };
+        rig.window->findChild<QAction*>("mnuFileNew")->trigger();
+        QCOMPARE(rig.g.ProjectPath, rig.folder / "pump");
+        QCOMPARE(status->currentMessage(), QString());
+
+        rig.window->findChild<QAction*>("mnuReportConfiguration")->trigger();
+        QVERIFY(status->currentMessage().startsWith("Report written to "));
+        rig.window->findChild<QAction*>("mnuFileRecent_2")->trigger();
+        QCOMPARE(rig.g.ProjectPath, rig.folder / "VELTRIM");
+        QCOMPARE(status->currentMessage(), QString());
     }
 
     // Report > Print Balance Report...: the dialog offers to print to a file beside the project,

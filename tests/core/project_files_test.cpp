@@ -102,15 +102,17 @@ TEST_F(ProjectFilesTest, UnitLabelsTooLongForTheFileAreNotSaved) {
     EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before);
 }
 
-TEST_F(ProjectFilesTest, PushRecentProjectShiftsTheListAndKeepsDuplicates) {
-    const char* paths[] = {"/p/a", "/p/b", "/p/c", "/p/d", "/p/e", "/p/b"};
+// A project opened again moves to the front instead of being listed twice; the entries that
+// stood before it move down one, those after it stay.
+TEST_F(ProjectFilesTest, PushRecentProjectShiftsTheListAndListsEachProjectOnce) {
+    const char* paths[] = {"/p/a", "/p/b", "/p/c", "/p/d", "/p/e", "/p/c", "/p/c"};
     for (const char* path : paths) {
         g.ProjectPath = path;
         files.PushRecentProject();
     }
     AppSettings stored;
     ASSERT_EQ(DecodeAppSettings(test::ReadBytes(folder / "VELTRIM.ini"), stored), "");
-    const std::vector<std::string> expected = {"/p/b", "/p/e", "/p/d", "/p/c", "/p/b"};
+    const std::vector<std::string> expected = {"/p/c", "/p/e", "/p/d", "/p/b", "/p/a"};
     for (int i = 0; i < kRecentProjects; ++i) {
         EXPECT_EQ(stored.RecentProjects[i].Trimmed(), expected[i]);
     }

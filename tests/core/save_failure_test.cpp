@@ -61,8 +61,11 @@ TEST(SaveFailure, EveryFailingStepKeepsThePreviousFile) {
                 messages.texts.clear();
                 EXPECT_FALSE(c.save(failingFiles));
                 const bool renamed = k == steps;
-                if (!renamed) EXPECT_EQ(test::ReadBytes(c.file), previous);
-                if (renamed) EXPECT_NE(test::ReadBytes(c.file), previous);
+                if (renamed) {
+                    EXPECT_NE(test::ReadBytes(c.file), previous);
+                } else {
+                    EXPECT_EQ(test::ReadBytes(c.file), previous);
+                }
                 ASSERT_EQ(messages.texts.size(), 1u);
                 EXPECT_NE(messages.texts[0].find(c.file), std::string::npos);
                 EXPECT_NE(messages.texts[0].find("No space left on device"), std::string::npos);

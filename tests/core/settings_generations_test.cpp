@@ -121,6 +121,47 @@ TEST_F(SettingsTest, TheOldestGenerationIsConvertedToTheCurrentOne) {
     EXPECT_EQ(rewritten.RecentProjects[1].Trimmed(), "/a/two");
 }
 
+// A file written by programs that listed a project at every start: each project once, in the
+// order of its first entry, blanks kept where they stood and the freed entries blank at the end.
+TEST_F(SettingsTest, RepeatedRecentProjectsAreDroppedWhenRead) {
+    struct Case {
+        std::vector<std::string> stored, read;
+    };
+    const std::vector<Case> cases = {
+        {{"/a/x", "/a/x", "/a/x", "/a/x", "/a/x"}, {"/a/x", "", "", "", ""}},
+        {{"/a/x", "/a/y", "/a/x", "/a/z", "/a/y"}, {"/a/x", "/a/y", "/a/z", "", ""}},
+        {{"/a/x", "", "/a/y", "", "/a/x"}, {"/a/x", "", "/a/y", "", ""}},
+    };
+    for (const Case& c : cases) {
+        AppSettings settings;
+        settings.Stamp = {4, 0, 0, 45000.0};
+        for (int i = 0; i < kRecentProjects; ++i) settings.RecentProjects[i].Assign(c.stored[i]);
+        test::WriteBytes(SettingsFile(), EncodeAppSettings(settings));
+        ASSERT_EQ(files.ReadSettings(), ReadResult::Read);
+        for (int i = 0; i < kRecentProjects; ++i) {
+            EXPECT_EQ(g.Settings.RecentProjects[i].Trimmed(), c.read[i]) << c.stored[1] << i;
+        }
+    }
+    test::WriteBytes(SettingsFile(), OldestGenerationFile({"/a/one", "/a/one", "/a/two", "", ""}));
+    ASSERT_EQ(files.ReadSettings(), ReadResult::Read);
+    EXPECT_EQ(g.Settings.RecentProjects[1].Trimmed(), "/a/two");
+    EXPECT_EQ(g.Settings.RecentProjects[2].Trimmed(), "");
+}
+
+// A program that opened its project read-only lists it in its own menu but leaves the settings
+// file to the program that holds the project.
+TEST_F(SettingsTest, AReadOnlyProgramSavesNoSettings) {
+    g.ProjectPath = "/jobs/first";
+    files.PushRecentProject();
+    const std::vector<uint8_t> before = test::ReadBytes(SettingsFile());
+    files.SetReadOnly("Veltrim (process 4242) has it open.");
+    g.ProjectPath = "/jobs/second";
+    files.PushRecentProject();
+    EXPECT_EQ(g.Settings.RecentProjects[0].Trimmed(), "/jobs/second");
+    EXPECT_EQ(g.Settings.RecentProjects[1].Trimmed(), "/jobs/first");
+    EXPECT_EQ(test::ReadBytes(SettingsFile()), before);
+}
+
 TEST_F(SettingsTest, TheOldestGenerationWithAnEmptyFirstEntryChangesNothing) {
     const std::vector<uint8_t> bytes = OldestGenerationFile({"", "/a/two", "", "", ""});
     test::WriteBytes(SettingsFile(), bytes);

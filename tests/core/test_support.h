@@ -18,10 +18,12 @@ namespace veltrim::test {
 
 class RecordingMessages : public MessageSink {
   public:
-    void Show(const std::string& text, const std::string&, MessageIcon) override {
+    void Show(const std::string& text, const std::string&, MessageIcon icon) override {
         texts.push_back(text);
+        icons.push_back(icon);
     }
     std::vector<std::string> texts;
+    std::vector<MessageIcon> icons;  // one per text
 };
 
 // Answers every question with `answer` and keeps the questions asked.

@@ -340,6 +340,32 @@ class FrmDisplayTest : public QObject {
         QCOMPARE(rig.Plot()->parentWidget()->geometry(), QRect(40, 30, 460, 620));
     }
 
+    // A job whose stored runs lie beyond the channel's range (5 g against a MaxValue of 2 g) opens
+    // with its plot in auto scale, fitted to them (1.1 x 5 = 5.5); a job within the range opens
+    // in instrument scale.
+    void AnOpenedJobsRunsAreFittedOnThePlot() {
+        PlotRig rig;
+        QCOMPARE(rig.MaxValue(kAccelerometerChannel), 2.0);
+        struct Case {
+            float amplitude;
+            ScaleMode scale;
+            double upper;
+        };
+        for (const Case& c : {Case{5, kAutoScale, 5.5}, Case{1.5f, kInstrumentScale, 2.0}}) {
+            BalanceRun& run = rig.g.Log.Runs[0];
+            run.Speed = 1800;
+            run.Overall[kAccelerometerChannel - 1] = c.amplitude;
+            run.Amp1x[kAccelerometerChannel - 1] = c.amplitude;
+            run.Phase1x[kAccelerometerChannel - 1] = 30;
+            rig.window->findChild<QAction*>("mnuFileSave")->trigger();
+            rig.window->findChild<QAction*>("mnuFileRecent_1")->trigger();  // the same project
+            QCOMPARE(rig.g.Log.Runs[0].Amp1x[kAccelerometerChannel - 1], c.amplitude);
+            QCOMPARE(rig.Plot()->Scale(), c.scale);
+            QCOMPARE(rig.VisibleOf("cmdScale", 1, 3), QString("cmdScale_%1").arg(c.scale));
+            QCOMPARE(rig.Plot()->Graph(kPolarPlot)->xAxis->range().upper, c.upper);
+        }
+    }
+
     void LivePlotsFollowTheSimulatedMachine() {
         PlotRig rig;
         frmDisplay* polarWindow = rig.Plot();

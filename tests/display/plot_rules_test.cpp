@@ -372,5 +372,31 @@ TEST(SpectrumPlotTest, LinLogSwitchKeepsTheAxisUsable) {
     }
 }
 
+// The instrument scale shows the square +-MaxValue (5 ips). With the tach at 0 degrees turning
+// CW, phase 0 points straight up and 45 degrees to the upper left: 6.5 @ 45 is (-4.60, 4.60),
+// inside the square's corner; 7.5 @ 45 is (-5.30, 5.30), outside. Slot 3 is no run of a
+// one-plane job and is not drawn.
+TEST(PlotRules, RunsOutsideTheInstrumentScaleCallForAFit) {
+    struct Case {
+        const char* name;
+        int slot;
+        float amplitude, phase;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"no runs", 0, 0, 0, false},
+        {"within", 1, 4.9f, 0, false},
+        {"above the top", 0, 5.5f, 0, true},
+        {"in the corner", 2, 6.5f, 45, false},
+        {"past the corner", 2, 7.5f, 45, true},
+        {"not drawn", 3, 9, 0, false},
+    };
+    for (const Case& c : cases) {
+        GlobalValues g = TwoChannels();
+        SetRun(g, c.slot, c.amplitude, c.phase);
+        EXPECT_EQ(RunsOutsideInstrumentScale(g, kProbe), c.outside) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace veltrim

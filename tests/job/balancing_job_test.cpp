@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "core/test_support.h"
@@ -251,6 +252,31 @@ TEST_F(BalancingJobTest, AWrittenRunIsAcquiredIntoAgainOnlyWhenTheOperatorAgrees
     EXPECT_GT(g.Log.RunHeaders[1].LastBlockNumber, trialBlock);
     job.Steps().Act(StepAction::WriteRun);
     EXPECT_EQ(view.labels[3], " 3*");
+    job.StopAcquisition();
+}
+
+// The question box is modal: while it is open the windows may select the same step again (a
+// click's focus, a window's activation). The operator is asked once, and a no keeps the run.
+TEST_F(BalancingJobTest, TheWrittenRunQuestionIsAskedOnceWhileItIsOpen) {
+    struct Reentering : Confirmation {
+        bool Confirm(const std::string& question, const std::string&) override {
+            questions.push_back(question);
+            if (whileOpen) whileOpen();
+            return false;
+        }
+        std::function<void()> whileOpen;
+        std::vector<std::string> questions;
+    } answers;
+    job.Steps().SetConfirmation(answers);
+    WriteInitialAndTrialRun();
+    const BalanceRun initial = g.Log.Runs[0];
+    job.Cycle().PauseContinue();
+    answers.whileOpen = [&] { job.Steps().SelectStep(1); };
+    job.ChooseRun(1);
+    EXPECT_EQ(answers.questions.size(), 1u);
+    EXPECT_EQ(g.CurrentStep, 1);
+    ASSERT_TRUE(FreshAverage());
+    EXPECT_EQ(g.Log.Runs[0].Amp1x, initial.Amp1x);
     job.StopAcquisition();
 }
 

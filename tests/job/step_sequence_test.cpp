@@ -226,17 +226,47 @@ TEST_F(StepTest, ClearAllAsksFirstFromTheButtonAndTheMenu) {
     }
 }
 
-// "Clear current step" asks nothing: it loses one step, which the operator takes again.
-TEST_F(StepTest, ClearCurrentStepAsksNothing) {
-    WholeJob();
-    GoTo(5);
-    steps.UpdateStepControls();
-    test::RecordingConfirmation confirmation(false);
-    steps.SetConfirmation(confirmation);
-    steps.Act(StepAction::ClearStep);
-    EXPECT_TRUE(confirmation.questions.empty());
-    EXPECT_EQ(g.CurrentStep, 4);
-    EXPECT_EQ(g.Log.Runs[2].Speed, 0);
+// "Clear current step" on a run that holds written readings cannot be undone either: it asks
+// first, and only a yes clears the run. A plane's trial weights, and a run with no readings, are
+// cleared without a question.
+TEST_F(StepTest, ClearCurrentStepAsksFirstOnAWrittenRun) {
+    struct Case {
+        int row;
+        bool written;
+        bool answer;
+        bool asked;
+        int stepAfter;
+        float speedAfter;   // slot 2, the run of row 5
+        float weightAfter;  // plane 2's first entry, the weights of row 4
+    };
+    const Case cases[] = {
+        {5, true, false, true, 5, 1800, 10},
+        {5, true, true, true, 4, 0, 10},
+        {5, false, false, false, 4, 0, 10},
+        {4, true, false, false, 3, 1800, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << " answer " << c.answer);
+        WholeJob();
+        g.Log.Planes[1].WeightMag[0] = 10;
+        if (!c.written) g.Log.Runs[2].Amp1x.fill(0);
+        g.CurrentStep = 1;
+        GoTo(c.row);
+        steps.UpdateStepControls();
+        test::RecordingConfirmation confirmation(c.answer);
+        steps.SetConfirmation(confirmation);
+        steps.Act(StepAction::ClearStep);
+        if (c.asked) {
+            EXPECT_EQ(confirmation.questions,
+                      std::vector<std::string>{"Clear Current Balance Step?\n"
+                                               "The written readings of run TRun 2 are lost."});
+        } else {
+            EXPECT_TRUE(confirmation.questions.empty());
+        }
+        EXPECT_EQ(g.CurrentStep, c.stepAfter);
+        EXPECT_EQ(g.Log.Runs[2].Speed, c.speedAfter);
+        EXPECT_EQ(g.Log.Planes[1].WeightMag[0], c.weightAfter);
+    }
 }
 
 TEST_F(StepTest, CompletionMarksAndReadiness) {

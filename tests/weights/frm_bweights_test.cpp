@@ -5,6 +5,7 @@
 #include "weights/frm_bweights.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -310,6 +311,74 @@ class FrmBWeightsTest : public QObject {
         rig.TakeRunAndStepOn();  // trim run, then the trim solution
         QVERIFY2(rig.RmsAmplitude(3) <= 0.1 * rig.RmsAmplitude(0),
                  qPrintable(QString("%1 of %2").arg(rig.RmsAmplitude(3)).arg(rig.RmsAmplitude(0))));
+    }
+
+    // At the trial solution a plane button is how the operator reads another plane's correction:
+    // the window shows that plane's part of the solution (as a window on that plane does), and the
+    // step stays at the solution, so "Begin Next Balance Step" goes on to the trim run. Before a
+    // solution, choosing a plane still selects its "Add Trial Wts" step.
+    void aPlaneButtonAtTheSolutionShowsItsCorrectionAndKeepsTheStep() {
+        WeightsRig rig;
+        rig.g.SetChannelType(3, kAccelerometer);
+        rig.g.Log.PlaneCount = 2;
+        rig.g.Log.ResponseCount = 2;
+        rig.g.RecomputeDerived();
+        rig.g.ResizeBuffers(rig.messages);
+        rig.window->RebuildStepGrid();
+        rig.window->Steps().MarkCompletedSteps();
+        const QString weight = WeightsRig::RotorTrialWeight();
+
+        rig.StartAndTakeInitialRun();
+        frmBWeights* first = rig.FirstWindow();
+        WeightsRig::TypeInCell(first, 0, 1, weight);
+        WeightsRig::TypeInCell(first, 0, 2, "0");
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trial run 1, then plane 2's weights
+        frmBWeights* second = rig.AddWindow();
+        WeightsRig::WeighPlaneTwo(second, weight);
+        QCOMPARE(rig.g.CurrentStep, int16_t(4));
+        // Before the solution the buttons choose the plane's step.
+        WeightsRig::Control<QToolButton>(first, "cmdPlane_1")->click();
+        QCOMPARE(rig.g.CurrentStep, int16_t(4));
+        WeightsRig::Control<QToolButton>(first, "cmdPlane_0")->click();
+        QCOMPARE(rig.g.CurrentStep, int16_t(2));
+        rig.window->Steps().GridClick(4);
+        // The control window stands just right of the first window, as it opens beside it; the
+        // window grows with the solution and must not slide under it.
+        rig.window->resize(1500, 950);
+        QApplication::processEvents();
+        auto* control = rig.window->findChild<QMdiSubWindow*>("controlWindow");
+        QWidget* firstFrame = first->parentWidget();
+        control->move(firstFrame->geometry().right() + 1, firstFrame->y());
+        rig.StepOn();
+        rig.TakeRunAndStepOn();  // trial run 2, then the trial solution
+        QCOMPARE(rig.g.CurrentStep, int16_t(6));
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+        QVERIFY(!firstFrame->geometry().intersects(control->geometry()));
+
+        auto* results = WeightsRig::Control<QLabel>(first, "lblResults");
+        const QString plane1 = results->text();
+        const QString plane2 = WeightsRig::Control<QLabel>(second, "lblResults")->text();
+        QVERIFY(plane1 != plane2);
+        WeightsRig::Control<QToolButton>(first, "cmdPlane_1")->click();
+        QCOMPARE(first->Plane(), 2);
+        QVERIFY(!WeightsRig::Control<QGroupBox>(first, "Frame3")->isHidden());
+        QCOMPARE(results->text(), plane2);
+        QCOMPARE(rig.g.CurrentStep, int16_t(6));
+        first->Activated();  // coming back to the window keeps the step too
+        QCOMPARE(rig.g.CurrentStep, int16_t(6));
+        WeightsRig::Control<QToolButton>(first, "cmdPlane_0")->click();
+        QCOMPARE(results->text(), plane1);
+        QCOMPARE(rig.g.CurrentStep, int16_t(6));
+        QCOMPARE(rig.g.SolutionValid, kTrue);
+
+        rig.StepOn();  // the trim run, with the corrections mounted
+        QCOMPARE(rig.g.CurrentStep, int16_t(7));
+        QCOMPARE(rig.g.CurrentRun(), int16_t(3));
+        QCOMPARE(rig.window->Steps().StepLabel(3), std::string(" 3*"));
+        QCOMPARE(rig.window->Steps().StepLabel(5), std::string(" 5*"));
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }
 
     // Two windows on one plane show the same weights: what is typed in one shows in the other at
