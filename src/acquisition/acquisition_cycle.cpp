@@ -279,11 +279,19 @@ void AcquisitionCycle::ReadBlock() {
     const int averages = g_.Setup.Analyzer.Averages;
     lastBlockNo_ = driverStatus_;
     g_.Acq.AdvanceAverage(g_.Setup.Analyzer.Averages);
-    view_.SetStatus("Average " + Str(g_.Acq.AvgCount) + " / " + Str(averages));
+    const std::string average = "Average " + Str(g_.Acq.AvgCount) + " / " + Str(averages);
+    view_.SetStatus(average);
     if (steps_ && g_.Acq.AvgCount == averages && !steps_->NextStepButtonEnabled()) {
         steps_->UpdateStepControls();
     }
     StampRun();
+    // A tach that gave no speed, or a speed no shaft has, is said where the operator watches
+    // the average count: a silent tach in its place, an unsteady one after it.
+    if (const std::string silent = processing_.SilentTach(); !silent.empty()) {
+        view_.SetStatus(silent);
+    } else if (const std::string unsteady = processing_.UnsteadyTach(); !unsteady.empty()) {
+        view_.SetStatus(average + "; " + unsteady);
+    }
 }
 
 // Paused or not, a block read is a block acquired.

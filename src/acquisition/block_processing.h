@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace veltrim {
 
@@ -10,6 +11,10 @@ class BlockProcessing {
     virtual ~BlockProcessing() = default;
     virtual void Start() = 0;  // sizes the work arrays for the block size
     virtual void ProcessBlock(std::span<const float> block) = 0;
+    // What the last block's tach says of itself, for the status line: that no pulse crossed the
+    // trigger level, or that the speed jumped between turns; empty when neither.
+    virtual std::string SilentTach() const { return {}; }
+    virtual std::string UnsteadyTach() const { return {}; }
 };
 
 }  // namespace veltrim

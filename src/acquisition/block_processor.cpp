@@ -32,6 +32,10 @@ void BlockProcessor::Start() {
     shaft_.Resize(n);
 
     speedRing_.fill(0);
+    tachRing_.fill(TachVerdict{});
+    // At most one crossing per two samples: the trigger must be released between crossings.
+    crossings_.clear();
+    crossings_.reserve(n / 2 + 1);
     for (auto* rings : {&overallRing_, &dcRing_, &ampRing_, &phaseRing_}) {
         for (Ring& ring : *rings) ring.fill(0);
     }
@@ -215,8 +219,9 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     const int i = std::clamp<int>(g_.TachChannel, 1, kChannels) - 1;
     const ChannelConfig& cfg = g_.Setup.Channels;
     const TachTrigger trigger{cfg.EuPerVolt[i], cfg.TriggerVolts[i], cfg.TriggerSlope[i]};
-    const PulseRates rates =
-        ScanPulseRates(tachVolts, trigger, sampleRate_, cfg.MinValue[i], cfg.MaxValue[i]);
+    const PulseRates rates = ScanPulseRates(tachVolts, trigger, sampleRate_, cfg.MinValue[i],
+                                            cfg.MaxValue[i], &crossings_);
+    JudgeTach(tachVolts, rates);
 
     RunHeader& header = Header();
     const float pulsesPerRev = cfg.PulsesPerRev[i];
@@ -240,6 +245,53 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     run.BlockOverall[i] = averaged;
     g_.Acq.LiveSpeed = averaged;
     return speed;
+}
+
+// Kept per ring slot, so that the run can say which of the blocks it averages had a tach to
+// trust.
+void BlockProcessor::JudgeTach(std::span<const float> tachVolts, const PulseRates& rates) {
+    const int i = std::clamp<int>(g_.TachChannel, 1, kChannels) - 1;
+    const ChannelConfig& cfg = g_.Setup.Channels;
+    TachVerdict verdict;
+    verdict.channel = i + 1;
+    verdict.level = cfg.TriggerVolts[i];
+    verdict.crossed = rates.firstCrossing > 0;
+    if (!verdict.crossed) {
+        const SignalSpan span = SpanAboutMean(tachVolts, cfg.EuPerVolt[i]);
+        verdict.low = span.low;
+        verdict.high = span.high;
+    }
+    // Turns are whole numbers of pulses only for a whole number of pulses per turn.
+    const double pulses = cfg.PulsesPerRev[i];
+    const double whole = std::round(pulses);
+    if (whole >= 1 && std::abs(pulses - whole) < 1e-6) {
+        verdict.turnJump = LargestTurnJump(crossings_, int(whole));
+    }
+    tachRing_[std::size_t(slot_)] = verdict;
+}
+
+std::optional<TachVerdict> BlockProcessor::SilentTachInRun() const {
+    for (int k = 0; k < count_; ++k) {
+        if (tachRing_[std::size_t(k)].Silent()) return tachRing_[std::size_t(k)];
+    }
+    return std::nullopt;
+}
+
+std::optional<TachVerdict> BlockProcessor::UnsteadyTachInRun() const {
+    std::optional<TachVerdict> worst;
+    for (int k = 0; k < count_; ++k) {
+        const TachVerdict& v = tachRing_[std::size_t(k)];
+        if (v.Unsteady() && (!worst || v.turnJump > worst->turnJump)) worst = v;
+    }
+    return worst;
+}
+
+std::string BlockProcessor::SilentTach() const {
+    return BlockTach().Silent() ? SilentTachText(BlockTach()) : std::string();
+}
+
+std::string BlockProcessor::UnsteadyTach() const {
+    return BlockTach().Unsteady() ? UnsteadyTachText(BlockTach()) : std::string();
 }
 
 void BlockProcessor::Compute1x(int channel, std::complex<double> component) {

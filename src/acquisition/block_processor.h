@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "acquisition/fft_plan.h"
 #include "acquisition/fft_windows.h"
 #include "acquisition/shaft_component.h"
+#include "acquisition/tach_trigger.h"
+#include "acquisition/tach_verdict.h"
 #include "core/global_values.h"
 
 namespace veltrim {
@@ -67,6 +70,15 @@ class BlockProcessor : public BlockProcessing {
     // The run's 1x vector of a channel less the channel's runout vector.
     void SubtractRunout(int channel);
 
+    // The tach of the last block, and of the blocks averaged into the run: the first whose
+    // pulses crossed no level, and the one whose turns jumped most when it jumped more than
+    // kUnsteadyTurnJump; nothing when none did.
+    const TachVerdict& BlockTach() const { return tachRing_[std::size_t(slot_)]; }
+    std::optional<TachVerdict> SilentTachInRun() const;
+    std::optional<TachVerdict> UnsteadyTachInRun() const;
+    std::string SilentTach() const override;
+    std::string UnsteadyTach() const override;
+
     int SpeedLine() const { return speedLine_; }
     // The shaft frequency the block's 1x readings are taken at, in Hz: the number of tach pulse
     // intervals over the time from the first crossing to the last, per pulse per turn. 0 without
@@ -86,6 +98,7 @@ class BlockProcessor : public BlockProcessing {
     float RingMean(const Ring& ring) const;
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
+    void JudgeTach(std::span<const float> tachVolts, const PulseRates& rates);
 
     GlobalValues& g_;
     BalanceRun scratchRun_;
@@ -111,6 +124,8 @@ class BlockProcessor : public BlockProcessing {
     PerChannel<int> cutLine_{};
 
     Ring speedRing_{};
+    std::array<TachVerdict, kRingSlots> tachRing_{};
+    std::vector<double> crossings_;  // of the block in hand
     PerChannel<Ring> overallRing_{}, dcRing_{}, ampRing_{}, phaseRing_{};
 
     // The block in progress.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace veltrim {
 
@@ -26,8 +27,10 @@ struct PulseRates {
     double lastCrossing = 0;
 };
 
-// Scans a record in volts (mean removed) sampled at sampleRate per second.
+// Scans a record in volts (mean removed) sampled at sampleRate per second. `crossings`, when
+// given, receives every crossing's position in samples counted from 1 (its capacity kept).
 PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigger,
-                          double sampleRate, double fastestFloor, double slowestCeiling);
+                          double sampleRate, double fastestFloor, double slowestCeiling,
+                          std::vector<double>* crossings = nullptr);
 
 }  // namespace veltrim

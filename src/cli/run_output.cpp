@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "acquisition/tach_verdict.h"
 #include "cli/project_json.h"
 #include "core/number_format.h"
 
@@ -58,6 +59,14 @@ std::size_t BlockBytes(const GlobalValues& g) {
 bool LoadForAcquisition(Session& s) { return s.Load() && s.globals.TachCount == 1; }
 
 int FinishRun(Session& s, int blocks, bool write, bool json, std::ostream& out) {
+    // A block without a tach pulse gives the run no speed and no 1x to trust: no run is written.
+    const BlockProcessor& processor = s.job.Processor();
+    if (const std::optional<TachVerdict> silent = processor.SilentTachInRun()) {
+        s.err << SilentTachText(*silent) << '\n';
+        return 1;
+    }
+    const std::optional<TachVerdict> unsteady = processor.UnsteadyTachInRun();
+    if (unsteady) s.err << UnsteadyTachText(*unsteady) << '\n';
     // Writing goes through the project files exactly as writing a run does, and the readings
     // just made become the run's record.
     if (write) {
@@ -65,7 +74,9 @@ int FinishRun(Session& s, int blocks, bool write, bool json, std::ostream& out) 
         if (!s.files.SaveProject(kRunLogPart)) return 1;
     }
     if (json) {
-        out << ReadingsJson(s.globals, blocks).dump(2) << '\n';
+        Json readings = ReadingsJson(s.globals, blocks);
+        readings["unsteady_tach"] = unsteady.has_value();
+        out << readings.dump(2) << '\n';
     } else {
         PrintReadings(out, s.globals, blocks);
     }

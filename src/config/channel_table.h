@@ -105,6 +105,10 @@ class ChannelTable {
     bool CommitList(int ch, int column, int position);
     bool CommitText(int ch, int column, std::string_view typed);
 
+    // Channel `ch` of the working copy was changed from outside the table (Set from signal):
+    // its row shows it again.
+    void ChannelChanged(int ch) { Refill(ch); }
+
     // The Edit menu, on the current cell.
     void SetDefaults();
     void CopyChannel() { copySource_ = currentRow_; }

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -131,6 +133,42 @@ ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages,
     gridCHNL_->setCurrentCell(0, kColType);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridCHNL_);
+
+    cmdSetFromSignal_ = new QPushButton("Set from signal", this);
+    cmdSetFromSignal_->setObjectName("cmdSetFromSignal");
+    cmdSetFromSignal_->setAccessibleName("Set from signal");
+    cmdSetFromSignal_->setToolTip(
+        "Set the tach's trigger level and slope from the signal the analyzer gives");
+    cmdSetFromSignal_->setAutoDefault(false);
+    cmdSetFromSignal_->hide();
+    connect(cmdSetFromSignal_, &QPushButton::clicked, this, &ChannelTableTab::SetFromSignalClicked);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSetFromSignal_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+}
+
+void ChannelTableTab::OfferSetFromSignal(std::function<int()> set) {
+    setFromSignal_ = std::move(set);
+    cmdSetFromSignal_->setVisible(bool(setFromSignal_));
+    EnableSetFromSignal();
+}
+
+// The button belongs to the tach's row: it acts only while the operator is on that row.
+void ChannelTableTab::EnableSetFromSignal() {
+    if (!cmdSetFromSignal_) return;
+    const int row = gridCHNL_->currentRow();
+    cmdSetFromSignal_->setEnabled(row >= 0 &&
+                                  table_.Channels().ChannelType[std::size_t(row)] == kTach);
+}
+
+void ChannelTableTab::SetFromSignalClicked() {
+    CommitCell();
+    if (!setFromSignal_) return;
+    const int tach = setFromSignal_();
+    if (tach < 1) return;
+    table_.ChannelChanged(tach);
+    ShowTable();
 }
 
 void ChannelTableTab::BuildGrid() {
@@ -173,6 +211,7 @@ void ChannelTableTab::BuildGrid() {
     connect(gridCHNL_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         CommitCell();
         table_.SetCurrentCell(Channel(row), column);
+        EnableSetFromSignal();
     });
     // A list left open would stay over a cell that scrolled away.
     connect(gridCHNL_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
@@ -280,6 +319,7 @@ void ChannelTableTab::AfterTextEdit(int row, int column, const QString& typed) {
 void ChannelTableTab::CommitCell() {
     cellEditor_->Commit();
     CommitList();
+    EnableSetFromSignal();  // a type changed in the list may have made or unmade the tach
 }
 
 void ChannelTableTab::SetDefaults() {

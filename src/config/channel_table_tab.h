@@ -2,12 +2,14 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "config/channel_table.h"
 #include "config/config_working_copy.h"
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace veltrim {
@@ -36,6 +38,11 @@ class ChannelTableTab : public QWidget {
     // Makes "Paste Channel" unavailable until the next copy, as when the tab is shown again.
     void WithdrawPaste();
 
+    // Shows "Set from signal", usable while the current cell is on the tach's row: `set` sets
+    // the working copy's tach trigger from the analyzer's signal and returns the tach's channel,
+    // or 0 when it set nothing (the job's SetTriggerFromSignal).
+    void OfferSetFromSignal(std::function<int()> set);
+
   signals:
     void pasteAvailableChanged(bool available);
     // A channel's type changed, so the response channels (and the plane list) may have too.
@@ -58,6 +65,8 @@ class ChannelTableTab : public QWidget {
     void HideListEditor();
     void ListKey(int key, Qt::KeyboardModifiers modifiers);
     void AfterTextEdit(int row, int column, const QString& typed);
+    void SetFromSignalClicked();
+    void EnableSetFromSignal();
 
     ChannelTable table_;
     QTableWidget* gridCHNL_ = nullptr;
@@ -68,6 +77,8 @@ class ChannelTableTab : public QWidget {
     int listRow_ = 0;
     int listColumn_ = 0;
     bool pasteAvailable_ = false;
+    QPushButton* cmdSetFromSignal_ = nullptr;
+    std::function<int()> setFromSignal_;
 };
 
 }  // namespace veltrim

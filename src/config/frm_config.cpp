@@ -40,6 +40,7 @@ frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     channels_ = new ChannelTableTab(copy_, messages_, SSTab1_);
     SSTab1_->addTab(acquisition_, "Acquisition");
     SSTab1_->addTab(channels_, "Input Channels");
+    channels_->OfferSetFromSignal([this] { return job_.SetTriggerFromSignal(copy_); });
     rotor_ = new RotorTab(copy_, g_, !job.Files().RotorDataRefused(), SSTab1_);
     SSTab1_->addTab(rotor_, "Rotor");
 

@@ -175,6 +175,13 @@ class BalancingJob {
     // The configuration dialog opens on its first tab with nothing changed yet; Save hands its
     // working copy over (SaveConfiguration), Cancel leaves everything as it was.
     void BeginConfiguration();
+    // One block (8 x block size volts) from the analyzer in use, started with the dialog's
+    // working copy, for a setting taken from the signal itself (the tach's trigger); nothing,
+    // after a message saying why, when the analyzer gives none or acquisition is on.
+    std::optional<std::vector<float>> SampleBlock(const ConfigWorkingCopy& copy);
+    // "Set from signal" on the tach's row: the copy's tach trigger set from such a block
+    // (SetTriggerFromSignal). The tach's channel, or 0 after a message saying why not.
+    int SetTriggerFromSignal(ConfigWorkingCopy& copy);
     ConfigSaveResult SaveConfiguration(ConfigWorkingCopy& copy);
     void CancelConfiguration();
     // The rotor data and the report's parties, kept beside the project at once; a min-max
