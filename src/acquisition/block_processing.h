@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "acquisition/tach_edges.h"
+
 namespace veltrim {
 
 // What the acquisition cycle hands each new block to.
@@ -10,6 +12,12 @@ class BlockProcessing {
     virtual ~BlockProcessing() = default;
     virtual void Start() = 0;  // sizes the work arrays for the block size
     virtual void ProcessBlock(std::span<const float> block) = 0;
+    // A block whose tach crossings the analyzer found itself (nullptr: none given); processing
+    // that cannot take them finds its own in the block.
+    virtual void ProcessBlock(std::span<const float> block, const TachEdges* edges) {
+        (void)edges;
+        ProcessBlock(block);
+    }
 };
 
 }  // namespace veltrim
