@@ -1,7 +1,7 @@
 // The stream analyzer on scripted streams: channels mapped and scaled to volts, a block never
 // spanning lost frames, the tach's edges placed on each block, the end of a recording, a rate too
-// low for the analysis frequency; and
-// the capture thread's overrun and lost device, through a scripted device.
+// low for the analysis frequency; and the capture thread's overrun and lost device, through a
+// scripted device.
 
 #include "acquisition/stream_analyzer.h"
 
