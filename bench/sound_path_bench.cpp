@@ -85,7 +85,7 @@ void Measure(double analysisHz, double seconds) {
         if (number == last) continue;
         last = number;
         g.Acq.AdvanceAverage(g.Setup.Analyzer.Averages);
-        processor.ProcessBlock(block);
+        processor.ProcessBlock(block, analyzer.TachEdgesOfLastBlock());
         ++done;
     }
     analyzer.CallDo32(-1);

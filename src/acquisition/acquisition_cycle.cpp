@@ -309,7 +309,7 @@ void AcquisitionCycle::RecordBlock() {
 void AcquisitionCycle::StampRun() {
     StampRunHeader(g_, clock_, lastBlockNo_,
                    describeAnalyzer_ ? describeAnalyzer_() : std::optional<RunAnalyzer>());
-    processing_.ProcessBlock(block_);
+    processing_.ProcessBlock(block_, driver_->TachEdgesOfLastBlock());
     g_.Acq.NewData = true;
 }
 

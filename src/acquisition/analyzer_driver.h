@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/tach_edges.h"
+
 namespace veltrim {
 
 // A driver that cannot be loaded or called: the cycle treats it as a failed initialisation.
@@ -64,6 +66,11 @@ class AnalyzerDriver {
     virtual int32_t ThistData(int32_t& minusOne, std::span<float> block) = 0;
     virtual void CallDo32(int32_t command) = 0;  // -1 stops
     virtual void ThistFree() = 0;
+
+    // The tach's crossings of the block ThistData filled last, where the analyzer finds them in
+    // its own samples before they become the block; nullptr where block processing finds them
+    // in the block.
+    virtual const TachEdges* TachEdgesOfLastBlock() const { return nullptr; }
 
     // Where the blocks come from, as a message names it ("the recording \"take.wav\"").
     virtual std::string BlockSource() const { return "the analyzer"; }

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "acquisition/tach_edges.h"
+
 namespace veltrim {
 
 // What the acquisition cycle hands each new block to.
@@ -15,6 +17,12 @@ class BlockProcessing {
     // trigger level, or that the speed jumped between turns; empty when neither.
     virtual std::string SilentTach() const { return {}; }
     virtual std::string UnsteadyTach() const { return {}; }
+    // A block whose tach crossings the analyzer found itself (nullptr: none given); processing
+    // that cannot take them finds its own in the block.
+    virtual void ProcessBlock(std::span<const float> block, const TachEdges* edges) {
+        (void)edges;
+        ProcessBlock(block);
+    }
 };
 
 }  // namespace veltrim

@@ -106,7 +106,9 @@ float BlockProcessor::RingMean(const Ring& ring) const {
     return float(Mean(std::span<const float>(ring.data(), std::size_t(count_))));
 }
 
-void BlockProcessor::ProcessBlock(std::span<const float> block) {
+void BlockProcessor::ProcessBlock(std::span<const float> block) { ProcessBlock(block, nullptr); }
+
+void BlockProcessor::ProcessBlock(std::span<const float> block, const TachEdges* edges) {
     const std::size_t n = std::size_t(n_);
     const int tach = g_.TachChannel;
     if (n == 0 || block.size() < n * kChannels || tach < 1 || tach > kChannels) return;
@@ -122,7 +124,7 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     SubtractMean(tachRaw.data(), float(tachMean), tachVolts_.data(), n);
     dcRing_[tach - 1][slot_] = float(tachMean);
     run.MeanVolts[tach - 1] = RingMean(dcRing_[tach - 1]);
-    const float blockSpeed = MeasureSpeed(tachVolts_);
+    const float blockSpeed = edges ? MeasureSpeed(*edges) : MeasureSpeed(tachVolts_);
 
     // The line nearest this block's own speed: the plot marks it, and the low cut is judged on
     // it. The 1x itself is read at the block's shaft frequency, wherever it lies between lines.
@@ -214,14 +216,33 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw, dou
     if (g_.Acq.RunoutOn) SubtractRunout(channel);
 }
 
+TachTrigger BlockProcessor::Trigger() const {
+    const int i = std::clamp<int>(g_.TachChannel, 1, kChannels) - 1;
+    const ChannelConfig& cfg = g_.Setup.Channels;
+    return {cfg.EuPerVolt[i], cfg.TriggerVolts[i], cfg.TriggerSlope[i],
+            cfg.FullScaleVolts[i] * cfg.EuPerVolt[i]};
+}
+
 float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
+    FindCrossings(tachVolts, Trigger(), 0.0, crossings_);
+    const float speed = SpeedOfCrossings(crossings_);
+    JudgeTach(tachVolts);
+    return speed;
+}
+
+float BlockProcessor::MeasureSpeed(const TachEdges& edges) {
+    crossings_.assign(edges.positions.begin(), edges.positions.end());
+    const float speed = SpeedOfCrossings(crossings_);
+    JudgeTach(tachVolts_);
+    return speed;
+}
+
+float BlockProcessor::SpeedOfCrossings(std::span<const double> crossings) {
     ReadRingPosition();
     const int i = std::clamp<int>(g_.TachChannel, 1, kChannels) - 1;
     const ChannelConfig& cfg = g_.Setup.Channels;
-    const TachTrigger trigger{cfg.EuPerVolt[i], cfg.TriggerVolts[i], cfg.TriggerSlope[i]};
-    const PulseRates rates = ScanPulseRates(tachVolts, trigger, sampleRate_, cfg.MinValue[i],
-                                            cfg.MaxValue[i], &crossings_);
-    JudgeTach(tachVolts, rates);
+    const PulseRates rates =
+        RatesOfCrossings(crossings, sampleRate_, cfg.MinValue[i], cfg.MaxValue[i]);
 
     RunHeader& header = Header();
     const float pulsesPerRev = cfg.PulsesPerRev[i];
@@ -249,13 +270,13 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
 
 // Kept per ring slot, so that the run can say which of the blocks it averages had a tach to
 // trust.
-void BlockProcessor::JudgeTach(std::span<const float> tachVolts, const PulseRates& rates) {
+void BlockProcessor::JudgeTach(std::span<const float> tachVolts) {
     const int i = std::clamp<int>(g_.TachChannel, 1, kChannels) - 1;
     const ChannelConfig& cfg = g_.Setup.Channels;
     TachVerdict verdict;
     verdict.channel = i + 1;
     verdict.level = cfg.TriggerVolts[i];
-    verdict.crossed = rates.firstCrossing > 0;
+    verdict.crossed = !crossings_.empty();
     if (!verdict.crossed) {
         const SignalSpan span = SpanAboutMean(tachVolts, cfg.EuPerVolt[i]);
         verdict.low = span.low;

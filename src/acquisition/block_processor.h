@@ -50,6 +50,9 @@ class BlockProcessor : public BlockProcessing {
     // One block: 8 x BlockSize volts, channel after channel. Writes slot g.Acq.AvgSlot of the rings
     // and averages slots 1..g.Acq.AvgCount (both clamped to 1..kRingSlots).
     void ProcessBlock(std::span<const float> block) override;
+    // The same, with the tach's crossings as the analyzer found them (see TachEdges) in place of
+    // those of the block's tach record, where `edges` is given.
+    void ProcessBlock(std::span<const float> block, const TachEdges* edges) override;
 
     // BlockSize x 8 engineering units, channel after channel, mean removed.
     const std::vector<float>& TimeRecords() const { return timeRecords_; }
@@ -63,6 +66,8 @@ class BlockProcessor : public BlockProcessing {
     // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
     // shaft frequency for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
+    // The same from crossings already found, in samples of the block.
+    float MeasureSpeed(const TachEdges& edges);
     // The ring of 1x vectors of a channel averaged as vectors into the run, with their spread
     // about the average into g.Spreads.
     void Average1x(int channel);
@@ -80,6 +85,9 @@ class BlockProcessor : public BlockProcessing {
     std::string UnsteadyTach() const override;
 
     int SpeedLine() const { return speedLine_; }
+    // The tach's crossings of the last block, in samples of the block (0 its first sample),
+    // whether the analyzer gave them or the block's tach record did.
+    std::span<const double> TachCrossings() const { return crossings_; }
     // The shaft frequency the block's 1x readings are taken at, in Hz: the number of tach pulse
     // intervals over the time from the first crossing to the last, per pulse per turn. 0 without
     // two crossings.
@@ -96,9 +104,12 @@ class BlockProcessor : public BlockProcessing {
     // The 1x spread of a channel of the current run slot, or a scratch one as Run() gives.
     OneXSpread& Spread(int channel);
     float RingMean(const Ring& ring) const;
+    TachTrigger Trigger() const;
+    float SpeedOfCrossings(std::span<const double> crossings);
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
-    void JudgeTach(std::span<const float> tachVolts, const PulseRates& rates);
+    // The block's tach (mean removed) and its crossings in crossings_, judged for the status line.
+    void JudgeTach(std::span<const float> tachVolts);
 
     GlobalValues& g_;
     BalanceRun scratchRun_;
@@ -115,6 +126,7 @@ class BlockProcessor : public BlockProcessing {
 
     std::vector<float> timeRecords_;
     std::vector<float> tachVolts_;    // the tach record about its mean
+    std::vector<double> crossings_;   // the tach's, in samples of the block
     std::vector<float> window_;       // the window over a record; empty for none
     std::vector<float> lineWeights_;  // per channel and line: see ComputeSpectralScales
     WindowTerms windowTerms_{};
@@ -125,7 +137,6 @@ class BlockProcessor : public BlockProcessing {
 
     Ring speedRing_{};
     std::array<TachVerdict, kRingSlots> tachRing_{};
-    std::vector<double> crossings_;  // of the block in hand
     PerChannel<Ring> overallRing_{}, dcRing_{}, ampRing_{}, phaseRing_{};
 
     // The block in progress.

@@ -43,6 +43,7 @@ void BlockResampler::Feed(std::span<const float> frames) {
         const float* frame = frames.data() + i * std::size_t(sourceChannels_);
         for (std::size_t j = 0; j < m; ++j) gathered_[i * m + j] = frame[from_[j]];
     }
+    if (edges_) edges_->Feed(gathered_.data() + edgeChannel_, count, m);
     Resample(gathered_.data(), count);
     CutBlocks();
 }
@@ -84,30 +85,53 @@ void BlockResampler::CutBlocks() {
     const std::size_t m = used_.size();
     std::size_t start = 0;
     while ((out_.size() / m) - start >= blockSize_) {
-        std::vector<float> block(blockSize_ * kChannels, 0.0f);
+        Block block{std::vector<float>(blockSize_ * kChannels, 0.0f), {}};
         for (std::size_t j = 0; j < m; ++j) {
             const int k = used_[j];
             const auto scale = float(volts_[k]);
-            float* channel = block.data() + std::size_t(k) * blockSize_;
+            float* channel = block.volts.data() + std::size_t(k) * blockSize_;
             const float* source = out_.data() + start * m + j;
             for (std::size_t i = 0; i < blockSize_; ++i) channel[i] = source[i * m] * scale;
         }
+        if (edges_) {
+            // The block's own tach mean, as block processing takes it off before the trigger.
+            const int k = used_[std::size_t(edgeChannel_)];
+            const float* tach = block.volts.data() + std::size_t(k) * blockSize_;
+            double sum = 0;
+            for (std::size_t i = 0; i < blockSize_; ++i) sum += tach[i];
+            edges_->EdgesOf(cut_, blockSize_, sum / double(blockSize_), block.edges);
+        }
         blocks_.push_back(std::move(block));
         start += blockSize_;
+        cut_ += blockSize_;
     }
     out_.erase(out_.begin(), out_.begin() + std::ptrdiff_t(start * m));
 }
 
 void BlockResampler::TakeBlock(std::span<float> block) {
-    const std::vector<float>& oldest = blocks_.front();
-    std::copy_n(oldest.begin(), std::min(block.size(), oldest.size()), block.begin());
+    Block& oldest = blocks_.front();
+    std::copy_n(oldest.volts.begin(), std::min(block.size(), oldest.volts.size()), block.begin());
+    std::swap(lastEdges_, oldest.edges);
     blocks_.pop_front();
+}
+
+void BlockResampler::FindTachEdges(int channel, const TachTrigger& trigger) {
+    if (!edges_) {
+        if (fed_) return;  // the source's sample numbers would not match the output's
+        const auto at = std::find(used_.begin(), used_.end(), channel);
+        if (at == used_.end()) return;
+        edgeChannel_ = int(at - used_.begin());
+        edges_ = std::make_unique<SourceRateEdges>(ratio_, volts_[channel]);
+    }
+    edges_->SetTrigger(trigger);
 }
 
 bool BlockResampler::Gap() {
     const bool begun = fed_;
     fed_ = false;
     out_.clear();
+    cut_ = 0;
+    if (edges_) edges_->Restart();
     if (resampler_) soxr_clear(resampler_);
     return begun;
 }

@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "acquisition/source_rate_edges.h"
 #include "core/records.h"
 
 struct soxr;
@@ -36,6 +38,12 @@ class BlockResampler {
     bool HasBlock() const { return !blocks_.empty(); }
     // The oldest complete block, 8 x block size volts, channel after channel.
     void TakeBlock(std::span<float> block);
+    // From now on the blocks carry the crossings of analyzer channel `channel` (0-based, one that
+    // is read) found in the source's samples with `trigger`. The first call comes before any frame
+    // is fed; later calls change the trigger only.
+    void FindTachEdges(int channel, const TachTrigger& trigger);
+    // The crossings of the block TakeBlock gave last; nullptr while none are found.
+    const TachEdges* EdgesOfLastBlock() const { return edges_ ? &lastEdges_ : nullptr; }
     // Frames were lost: the block in hand is dropped and the resampler starts afresh, so no block
     // spans the gap. True when frames had gone in since the start or the last gap.
     bool Gap();
@@ -53,8 +61,16 @@ class BlockResampler {
     double ratio_;
     std::vector<float> gathered_;  // the used channels of the frames fed, interleaved
     std::vector<float> out_;       // resampled frames not yet in a block, interleaved
-    std::deque<std::vector<float>> blocks_;
-    bool fed_ = false;  // frames went in since the start or the last gap
+    struct Block {
+        std::vector<float> volts;
+        TachEdges edges;
+    };
+    std::deque<Block> blocks_;
+    bool fed_ = false;     // frames went in since the start or the last gap
+    std::size_t cut_ = 0;  // output samples cut into blocks since the start or the last gap
+    std::unique_ptr<SourceRateEdges> edges_;
+    int edgeChannel_ = -1;  // where the tach's samples sit in a gathered frame
+    TachEdges lastEdges_;
 };
 
 }  // namespace veltrim

@@ -91,6 +91,10 @@ void StreamAnalyzer::StartThist(int32_t&, uint8_t&, int32_t&, std::vector<uint8_
     resampler_ =
         std::make_unique<BlockResampler>(stream_->Rate(), 2.56 * analysisFrequency_,
                                          stream_->Channels(), Sources(), volts, blockSize_);
+    const int tach = g_.TachChannel;
+    const bool tachRead = tach >= 1 && tach <= kChannels && Sources()[tach - 1] >= 0;
+    tachChannel_ = tachRead ? tach : 0;
+    FollowTrigger();
     chunk_.resize(kChunkFrames * std::size_t(stream_->Channels()));
     number_ = 0;
     lost_ = 0;
@@ -104,8 +108,24 @@ int32_t StreamAnalyzer::ThistStatus(int32_t&, int32_t& runWord, std::array<int16
     return resampler_->HasBlock() ? 1 : 0;
 }
 
+void StreamAnalyzer::FollowTrigger() {
+    if (tachChannel_ == 0) return;
+    const int i = tachChannel_ - 1;
+    const ChannelConfig& c = g_.Setup.Channels;
+    const double volts = fullScale_[i] > 0 ? fullScale_[i] : c.FullScaleVolts[i];
+    resampler_->FindTachEdges(
+        i, {c.EuPerVolt[i], c.TriggerVolts[i], c.TriggerSlope[i], volts * c.EuPerVolt[i]});
+}
+
+const TachEdges* StreamAnalyzer::TachEdgesOfLastBlock() const {
+    // A tach moved to another channel meanwhile has no edges here: block processing finds them.
+    if (!resampler_ || tachChannel_ == 0 || g_.TachChannel != tachChannel_) return nullptr;
+    return resampler_->EdgesOfLastBlock();
+}
+
 // Reads what has arrived until a block is complete, so that a backlog stays in the stream.
 void StreamAnalyzer::Pump() {
+    FollowTrigger();
     while (!resampler_->HasBlock() && !ended_) {
         const StreamRead read = stream_->Read(chunk_);
         if (read.gapBefore && resampler_->Gap()) {

@@ -46,6 +46,9 @@ class StreamAnalyzer : public AnalyzerDriver {
     void CallDo32(int32_t command) override;
     void ThistFree() override;
     std::string BlockSource() const override;
+    // Found at the source's own rate in the tach's samples, so that a pulse too short for the
+    // block rate keeps its edges; nullptr without a tach channel.
+    const TachEdges* TachEdgesOfLastBlock() const override;
 
     // The recording has no more whole blocks.
     bool Ended() const { return ended_ && !(resampler_ && resampler_->HasBlock()); }
@@ -59,6 +62,8 @@ class StreamAnalyzer : public AnalyzerDriver {
     void Close();
     SourceChannels Sources() const;
     void Pump();
+    // The trigger as the configuration has it now, for the edges of the blocks still to be cut.
+    void FollowTrigger();
 
     const GlobalValues& g_;
     std::unique_ptr<StreamOpener> opener_;
@@ -69,6 +74,7 @@ class StreamAnalyzer : public AnalyzerDriver {
     double analysisFrequency_ = 0;
     int32_t blockSize_ = 0;
     PerChannel<double> fullScale_{};  // 0 until SetChannel gives one
+    int tachChannel_ = 0;             // whose edges the blocks carry, 1..8; 0 for none
     int32_t number_ = 0;
     int64_t lost_ = 0;
     bool ended_ = false;

@@ -50,35 +50,39 @@ std::size_t FindFirst(const float* v, std::size_t from, std::size_t n, Screen sc
 
 }  // namespace
 
-PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigger,
-                          double sampleRate, double fastestFloor, double slowestCeiling,
-                          std::vector<double>* crossings) {
-    PulseRates rates{0, 0, fastestFloor, slowestCeiling};
-    if (crossings) crossings->clear();
+double ReleaseMargin(const TachTrigger& trigger) {
+    return std::max(0.1 * std::abs(trigger.level), 0.005 * std::abs(trigger.fullScale));
+}
+
+void FindCrossings(std::span<const float> volts, const TachTrigger& trigger, double offsetVolts,
+                   std::vector<double>& crossings) {
+    crossings.clear();
     const std::size_t n = volts.size();
-    if (n == 0 || (trigger.slope != 0 && trigger.slope != 1)) return rates;
-    // Negative-going pulses are positive-going ones turned over: y = -x against -level.
+    if (n == 0 || (trigger.slope != 0 && trigger.slope != 1)) return;
+    // Negative-going pulses are positive-going ones turned over: y = -x against -level. The
+    // release lies on the far side of the level from the pulse, whatever the level's sign.
     const double scale = trigger.slope == 1 ? trigger.euPerVolt : -trigger.euPerVolt;
     const double level = trigger.slope == 1 ? trigger.level : -trigger.level;
-    const double release = 0.9 * level;
+    const double release = level - ReleaseMargin(trigger);
     const float* v = volts.data();
-    const auto y = [&](std::size_t k) { return double(v[k]) * scale; };  // k from 0
+    const auto y = [&](std::size_t k) { return (double(v[k]) - offsetVolts) * scale; };
     const auto crosses = [&](std::size_t k) { return y(k) > level; };
     const auto releases = [&](std::size_t k) { return y(k) < release; };
-    // The tests in volts: y > level is v > level / scale, or v < level / scale for a negative
-    // scale. Without a finite bound (no scale) every chunk is tested sample by sample.
+    // The tests in volts: y > level is v > level / scale + offset, or v < level / scale + offset
+    // for a negative scale. Without a finite bound (no scale) every chunk is tested sample by
+    // sample.
     const bool positive = scale > 0;
-    const bool screened = scale != 0 && std::isfinite(level / scale);
+    const bool screened = scale != 0 && std::isfinite(level / scale + offsetVolts) &&
+                          std::isfinite(release / scale + offsetVolts);
     const Screen crossScreen =
-        screened ? ScreenFor(level / scale, positive) : Screen{-INFINITY, true};
+        screened ? ScreenFor(level / scale + offsetVolts, positive) : Screen{-INFINITY, true};
     const Screen releaseScreen =
-        screened ? ScreenFor(release / scale, !positive) : Screen{-INFINITY, true};
+        screened ? ScreenFor(release / scale + offsetVolts, !positive) : Screen{-INFINITY, true};
 
-    // After a crossing the trigger holds until the signal returns past 90 % of the level, so
-    // noise on an edge is not counted as a second pulse. It starts held: a block that opens on
-    // a pulse must not count that pulse's edge. So the scan alternates between two searches:
-    // for the release, then for the next crossing. The first sample only serves as the one
-    // before the second.
+    // After a crossing the trigger holds until the signal has gone back past the release point,
+    // so noise on an edge is not counted as a second pulse. It starts held: a block that opens
+    // on a pulse must not count that pulse's edge. So the scan alternates between two searches:
+    // for the release, then for the next crossing.
     std::size_t k = 1;
     while (true) {
         k = FindFirst(v, k, n, releaseScreen, releases);
@@ -91,20 +95,32 @@ PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigg
         const double previous = y(k - 1);
         double f = x != previous ? std::abs((level - x) / (previous - x)) : 0.0;
         if (f > 1) f = 0;
-        const double q = double(k + 1) - f;  // samples counted from 1
-        if (rates.lastCrossing > 0) {
-            const double rate = 60.0 * sampleRate / (q - rates.lastCrossing);
-            rates.sum += rate;
-            rates.fastest = std::max(rates.fastest, rate);
-            rates.slowest = std::min(rates.slowest, rate);
-            ++rates.count;
-        }
-        if (rates.firstCrossing == 0) rates.firstCrossing = q;
-        if (crossings) crossings->push_back(q);
-        rates.lastCrossing = q;
+        crossings.push_back(double(k) - f);
         ++k;
     }
+}
+
+PulseRates RatesOfCrossings(std::span<const double> crossings, double sampleRate,
+                            double fastestFloor, double slowestCeiling) {
+    PulseRates rates{0, 0, fastestFloor, slowestCeiling};
+    if (crossings.empty()) return rates;
+    for (std::size_t j = 1; j < crossings.size(); ++j) {
+        const double rate = 60.0 * sampleRate / (crossings[j] - crossings[j - 1]);
+        rates.sum += rate;
+        rates.fastest = std::max(rates.fastest, rate);
+        rates.slowest = std::min(rates.slowest, rate);
+        ++rates.count;
+    }
+    rates.firstCrossing = crossings.front() + 1;
+    rates.lastCrossing = crossings.back() + 1;
     return rates;
+}
+
+PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigger,
+                          double sampleRate, double fastestFloor, double slowestCeiling) {
+    std::vector<double> crossings;
+    FindCrossings(volts, trigger, 0.0, crossings);
+    return RatesOfCrossings(crossings, sampleRate, fastestFloor, slowestCeiling);
 }
 
 }  // namespace veltrim

@@ -50,7 +50,8 @@ void StartDriver(AnalyzerDriver& analyzer, const GlobalValues& g) {
 // One block into the run, as acquisition processes it; false (the reason on `err`) when the
 // block is refused or cannot be processed.
 bool ProcessOneBlock(Session& s, std::span<const float> block, int number,
-                     const std::string& source, bool keepTime, std::ostream& err) {
+                     const std::string& source, bool keepTime, std::ostream& err,
+                     const TachEdges* edges = nullptr) {
     GlobalValues& g = s.globals;
     if (const int channel = ChannelNotFinite(g, block)) {
         err << NotFiniteBlockText(number, source, channel) << '\n';
@@ -61,7 +62,7 @@ bool ProcessOneBlock(Session& s, std::span<const float> block, int number,
     // The blocks come from a file: the run records it as a recording of that file.
     StampRunHeader(g, s.clock, number, RunAnalyzer{RunAnalyzerKind::Recording, source, 0});
     try {
-        s.job.Processor().ProcessBlock(block);
+        s.job.Processor().ProcessBlock(block, edges);
     } catch (const std::exception& fault) {
         err << "Unable to process block " << number << " of " << source << ".\n"
             << FaultText(fault) << '\n';
@@ -92,7 +93,10 @@ int ProcessRecording(Session& s, const std::string& path, bool write, bool json,
         for (;;) {
             int32_t minusOne = -1;
             const int32_t number = analyzer.ThistData(minusOne, block);
-            if (!ProcessOneBlock(s, block, number, analyzer.BlockSource(), true, err)) return 1;
+            if (!ProcessOneBlock(s, block, number, analyzer.BlockSource(), true, err,
+                                 analyzer.TachEdgesOfLastBlock())) {
+                return 1;
+            }
             ++count;
         }
     } catch (const AnalyzerFault& fault) {

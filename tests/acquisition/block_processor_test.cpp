@@ -179,6 +179,50 @@ TEST_F(BlockProcessorTest, SpeedRangeFollowsTheFastestAndSlowestPulse) {
     EXPECT_NEAR(Header().SpeedMin, 60 * kRate / 90, 0.01);
 }
 
+// Where the analyzer gives the tach's crossings (found in its own samples before resampling),
+// they are the block's: a tach record with pulses at another speed, or with none, is not scanned.
+TEST_F(BlockProcessorTest, CrossingsTheAnalyzerGivesTakeThePlaceOfTheTachRecords) {
+    struct Case {
+        const char* name;
+        double recordRpm;  // of the pulses on the tach record; 0 for none
+        std::vector<double> given;
+    };
+    // At 2560 samples a second, crossings 80 and 90 samples apart are 1920 and 1706.7 RPM; the
+    // block's speed is the mean of the rates. One crossing alone times nothing.
+    const std::vector<Case> cases = {
+        {"pulses at 1787 RPM on the record", 1787, {30.25, 110.25, 200.25, 280.25}},
+        {"no pulse on the record", 0, {30.25, 110.25, 200.25, 280.25}},
+        {"one crossing given", 1787, {500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        g.Setup.Channels.PulsesPerRev[0] = 1;
+        g.Setup.Channels.TriggerSlope[0] = 1;
+        g.Setup.Channels.TriggerVolts[0] = 1.0;
+        if (c.recordRpm > 0) {
+            const double period = kRate * 60.0 / c.recordRpm;
+            AddPulses(Channel(1), SteadyCentres(period), period / 4 - 2.5, 1);
+        }
+        processor.Start();
+        processor.ProcessBlock(block, nullptr);  // none given: the record's own crossings
+        EXPECT_NEAR(Run().Speed, c.recordRpm, c.recordRpm * 0.001);
+        const TachEdges edges{c.given};
+        processor.ProcessBlock(block, &edges);
+        const bool timed = c.given.size() >= 2;
+        const double fast = 60 * kRate / 80, slow = 60 * kRate / 90;
+        EXPECT_NEAR(Run().Speed, timed ? (2 * fast + slow) / 3 : 0, 1e-2);
+        EXPECT_NEAR(Header().SpeedMax, timed ? fast : 0, 1e-2);
+        EXPECT_NEAR(Header().SpeedMin, timed ? slow : 0, 1e-2);
+        // Three intervals over the 250 samples from the first crossing to the last.
+        EXPECT_NEAR(processor.ShaftHz(), timed ? 3 * kRate / 250 : 0, 1e-9);
+        ASSERT_EQ(processor.TachCrossings().size(), c.given.size());
+        for (std::size_t k = 0; k < c.given.size(); ++k) {
+            EXPECT_EQ(processor.TachCrossings()[k], c.given[k]);
+        }
+    }
+}
+
 TEST_F(BlockProcessorTest, WithoutTwoTriggerCrossingsSpeedAnd1xAreZero) {
     struct Case {
         const char* name;

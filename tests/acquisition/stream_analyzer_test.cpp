@@ -1,6 +1,7 @@
 // The stream analyzer on scripted streams: channels mapped and scaled to volts, a block never
-// spanning lost frames, the end of a recording, a rate too low for the analysis frequency; and
-// the capture thread's overrun and lost device, through a scripted device.
+// spanning lost frames, the tach's edges placed on each block, the end of a recording, a rate too
+// low for the analysis frequency; and the capture thread's overrun and lost device, through a
+// scripted device.
 
 #include "acquisition/stream_analyzer.h"
 
@@ -76,6 +77,10 @@ struct Rig {
         g.Setup.Channels.ChannelType.fill(kUnused);
         g.Setup.Channels.ChannelType[0] = kTach;
         g.Setup.Channels.ChannelType[1] = kAccelerometer;
+        g.TachChannel = 1;
+        g.Setup.Channels.EuPerVolt[0] = 1.0;
+        g.Setup.Channels.TriggerVolts[0] = 2.0;
+        g.Setup.Channels.TriggerSlope[0] = 1;
         auto scripted = std::make_unique<ScriptedOpener>(
             std::make_unique<ScriptedStream>(std::move(frames), 2, rate, gapAt));
         opener = scripted.get();
@@ -144,6 +149,63 @@ TEST(StreamAnalyzer, ABlockNeverSpansLostFramesAndTheEndIsSaid) {
     // (2560 x 3 - 1300) frames after the gap make 12 whole blocks.
     EXPECT_EQ(numbers.back(), 4 + 12 - 1);
     EXPECT_TRUE(rig.analyzer->Ended());
+}
+
+// Source channel 1 a sine as above; source channel 2 (the tach) pulses of 0.8 full scale every
+// `period` frames from frame 10, rising over 4 frames, 10 frames on top, falling over 4.
+double PulseShare(double frame, double period) {
+    const double t = std::fmod(frame - 10 + 10 * period, period);
+    if (t < 4) return 0.8 * t / 4;
+    if (t < 14) return 0.8;
+    if (t < 18) return 0.8 * (18 - t) / 4;
+    return 0;
+}
+
+TEST(StreamAnalyzer, TachEdgesAreFoundAtTheSourcesRateAndPlacedOnEachBlockAfterAGap) {
+    // 4800 frames a second to blocks of 512 at 2560 a second; pulses every 96 frames (50 a
+    // second, 0.02 s: 51.2 block samples); frames lost before frame 1300.
+    constexpr double kPeriod = 96, kRatio = 2560.0 / 4800.0;
+    constexpr std::size_t kFrames = 4800 * 3, kGap = 1300;
+    std::vector<float> frames = TwoChannels(kFrames, 100.0 / 4800);
+    for (std::size_t n = 0; n < kFrames; ++n) {
+        frames[2 * n + 1] = float(PulseShare(double(n), kPeriod));
+    }
+    Rig rig(frames, 4800, 1000, kGap);
+    int blocksChecked = 0;
+    try {
+        for (int i = 0; i < 40; ++i) {
+            const int32_t number = rig.Read();
+            const TachEdges* edges = rig.analyzer->TachEdgesOfLastBlock();
+            ASSERT_NE(edges, nullptr);
+            // The first block is not out of the resampler when the gap comes (its filter holds
+            // back a little of the 1300 frames before it), so it is lost, number 1 with it; from
+            // block 2 on, the resampler started afresh at the gap, at frame 1300.
+            const double first = double(kGap);
+            const int index = number - 2;
+            const double start = first + index * 512 / kRatio;  // in frames
+            const double end = start + 512 / kRatio;
+            // The level is 2 V (0.4 of the tach's 5 V) above the block's mean.
+            double sum = 0;
+            int count = 0;
+            for (auto n = std::size_t(std::ceil(start)); double(n) < end; ++n, ++count) {
+                sum += PulseShare(double(n), kPeriod);
+            }
+            const double share = 0.4 + sum / count;
+            std::vector<double> expected;
+            for (double rise = 10; rise < end; rise += kPeriod) {
+                const double t = rise + 4 * share / 0.8;  // on the rising edge
+                if (t >= start && t < end) expected.push_back((t - start) * kRatio);
+            }
+            ASSERT_EQ(edges->positions.size(), expected.size()) << "block " << number;
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                EXPECT_NEAR(edges->positions[k], expected[k], 0.01) << "block " << number;
+            }
+            ++blocksChecked;
+        }
+    } catch (const AnalyzerFault&) {
+    }
+    EXPECT_EQ(blocksChecked, 13);  // whole blocks of 960 frames in the 13100 after the gap
+    EXPECT_EQ(rig.analyzer->LostBlocks(), 1);
 }
 
 TEST(StreamAnalyzer, AnAnalysisFrequencyAboveTheRateIsRefusedNamingTheHighest) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "acquisition/narrow_pulses.h"
 #include "acquisition/sound_test_rig.h"
 #include "cli/cli_call.h"
 #include "core/project_files.h"
@@ -75,6 +76,36 @@ TEST(AcquireCommand, ARecordingAt96kHzReadsTheGeneratedSpeedAnd1x) {
                     return c.Process(folder / "job", folder / "session.flac", {}, false, true);
                 }),
                 scene, "process of a FLAC recording");
+}
+
+// A 1.2 ms tach pulse at 1480 RPM and an analysis frequency of 100 Hz (256 samples a second, a
+// sample every 10 % of a turn): acquire, through the acquisition cycle, and process both read the
+// generated speed and 1x, the pulse's edges being found in the recording's own samples.
+TEST(AcquireCommand, ANarrowTachPulseReadsItsSpeedAtALowAnalysisFrequency) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(1, 2);
+    g.Setup.Channels.FullScaleVolts[0] = 10.0;
+    g.Setup.Channels.TriggerVolts[0] = 2.5;
+    g.Setup.Analyzer.AnalysisFrequency = 100;
+    g.Setup.Analyzer.BlockSize = 512;
+    g.RecomputeDerived();
+    test::SaveProject(g, folder / "job");
+    const test::NarrowPulses pulses;
+    pulses.Write(folder / "pulses.wav", 4.5);
+    const Outcome acquired = Acquire(folder / "job", "recording:" + folder / "pulses.wav");
+    const Outcome processed = Call([&](Commands& c) {
+        return c.Process(folder / "job", folder / "pulses.wav", {}, false, true);
+    });
+    for (const Outcome* outcome : {&acquired, &processed}) {
+        ASSERT_EQ(outcome->status, 0) << outcome->err;
+        const json j = json::parse(outcome->out);
+        EXPECT_NEAR(j["speed"].get<double>(), 1480, 1480 * 5e-4);
+        const json& channel = j["channels"][1];
+        const double amplitude = pulses.amplitude / std::sqrt(2.0);  // RMS, 1 g per volt
+        EXPECT_NEAR(channel["amp1x"].get<double>(), amplitude, amplitude * 5e-3);
+        EXPECT_LT(AngleError(channel["phase1x"].get<double>(), pulses.lagDegrees), 0.1)
+            << channel["phase1x"];
+    }
 }
 
 // ALSA's file plugin hands the analyzer the raw file's samples as a device would; the 16-bit,
