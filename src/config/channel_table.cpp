@@ -239,6 +239,12 @@ int ValidateNumber(ChannelConfig& c, int ch, int column, double v, MessageSink& 
         case kColMax:
             c.MaxValue[i] = v;
             break;
+        case kColFsv:
+            // Typed only where any full scale is accepted; a sample at full scale is these
+            // volts, so nothing but a positive number scales a reading.
+            if (v <= 0) return refuse(kFullScaleLimit);
+            c.FullScaleVolts[i] = v;
+            break;
         case kColSensitivity:
             // Save turns mV/EU into 1000 / value: zero would scale every reading to infinity.
             // A negative sensitivity is an inverted sensor and stays allowed.
@@ -288,8 +294,13 @@ void ChannelTable::SetCurrentCell(int ch, int column) {
     if (column >= 0 && column < kChannelColumns) currentColumn_ = column;
 }
 
+CellEditorKind ChannelTable::EditorKind(int column) const {
+    if (column == kColFsv && anyFullScale_) return CellEditorKind::Text;
+    return EditorKindOf(column);
+}
+
 bool ChannelTable::CommitList(int ch, int column, int position) {
-    if (EditorKindOf(column) != CellEditorKind::List || !CellEditable(channels_, ch, column)) {
+    if (EditorKind(column) != CellEditorKind::List || !CellEditable(channels_, ch, column)) {
         return false;
     }
     const std::vector<std::string> entries = ListEntries(channels_, ch, column);
@@ -330,7 +341,7 @@ bool ChannelTable::CommitList(int ch, int column, int position) {
 }
 
 bool ChannelTable::CommitText(int ch, int column, std::string_view typed) {
-    if (EditorKindOf(column) != CellEditorKind::Text || !CellEditable(channels_, ch, column)) {
+    if (EditorKind(column) != CellEditorKind::Text || !CellEditable(channels_, ch, column)) {
         return false;
     }
     const std::size_t i = std::size_t(ch - 1);

@@ -87,6 +87,8 @@ void SetChannelDefaults(ChannelConfig& channels, int ch);
 int ValidateNumber(ChannelConfig& channels, int ch, int column, double value,
                    MessageSink& messages);
 
+inline constexpr std::string_view kFullScaleLimit = "Full Scale Volts > 0";
+
 // The channel table as the operator edits it: the working copy's channels, the texts its cells
 // show, the current cell and the channel held by Copy Channel.
 class ChannelTable {
@@ -104,6 +106,14 @@ class ChannelTable {
     // in which case the cell keeps its text. A changed type resets the row to its defaults.
     bool CommitList(int ch, int column, int position);
     bool CommitText(int ch, int column, std::string_view typed);
+
+    // The sound and recording analyzers scale a sample at full scale to whatever volts the
+    // interface has, so their full scale is typed as any positive number; the vendor analyzer's
+    // inputs have fixed ranges, chosen from FsvChoices.
+    void AcceptAnyFullScale(bool any) { anyFullScale_ = any; }
+    bool AcceptsAnyFullScale() const { return anyFullScale_; }
+    // The editor a cell of `column` takes while the table accepts what it accepts now.
+    CellEditorKind EditorKind(int column) const;
 
     // The Edit menu, on the current cell.
     void SetDefaults();
@@ -125,6 +135,7 @@ class ChannelTable {
     int currentRow_ = 1;
     int currentColumn_ = kColType;
     int copySource_ = 0;
+    bool anyFullScale_ = false;
 };
 
 }  // namespace veltrim

@@ -206,7 +206,7 @@ bool ChannelTableTab::OpenEditor(int /*code*/, bool byClick) {
     const int column = gridCHNL_->currentColumn();
     if (row < 0 || column < 0) return true;
     table_.SetCurrentCell(Channel(row), column);
-    const CellEditorKind kind = EditorKindOf(column);
+    const CellEditorKind kind = table_.EditorKind(column);
     // A single click opens only the lists; typing or a double click opens any editor.
     if (byClick && kind != CellEditorKind::List) return true;
     if (!CellEditable(table_.Channels(), Channel(row), column)) return true;
@@ -280,6 +280,11 @@ void ChannelTableTab::AfterTextEdit(int row, int column, const QString& typed) {
 void ChannelTableTab::CommitCell() {
     cellEditor_->Commit();
     CommitList();
+}
+
+void ChannelTableTab::AcceptAnyFullScale(bool any) {
+    CommitCell();
+    table_.AcceptAnyFullScale(any);
 }
 
 void ChannelTableTab::SetDefaults() {

@@ -26,6 +26,11 @@ class ChannelTableTab : public QWidget {
     // Stores the open editor's value, if any, and hides it.
     void CommitCell();
 
+    // Full scale typed as any positive number (sound and recording analyzers) or chosen from the
+    // vendor analyzer's ranges.
+    void AcceptAnyFullScale(bool any);
+    bool AcceptsAnyFullScale() const { return table_.AcceptsAnyFullScale(); }
+
     // The Edit menu, on the current cell.
     void SetDefaults();
     void CopyChannel();

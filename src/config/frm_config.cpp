@@ -38,6 +38,8 @@ frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     SSTab1_->setObjectName("SSTab1");
     acquisition_ = new AcquisitionTab(copy_, g_, messages_, SSTab1_);
     channels_ = new ChannelTableTab(copy_, messages_, SSTab1_);
+    const AnalyzerKind kind = job.AnalyzerInUse();
+    channels_->AcceptAnyFullScale(kind == AnalyzerKind::Sound || kind == AnalyzerKind::Recording);
     SSTab1_->addTab(acquisition_, "Acquisition");
     SSTab1_->addTab(channels_, "Input Channels");
     rotor_ = new RotorTab(copy_, g_, !job.Files().RotorDataRefused(), SSTab1_);
@@ -129,6 +131,9 @@ void frmConfig::TabChanged(int index) {
 void frmConfig::OfferAnalyzers(const AnalyzerChoice& current) {
     analyzers_ = new AnalyzerChoiceBox(current, acquisition_);
     acquisition_->AddAnalyzerChoice(analyzers_);
+    connect(analyzers_, &AnalyzerChoiceBox::kindChanged, this,
+            [this] { channels_->AcceptAnyFullScale(analyzers_->StreamChecked()); });
+    channels_->AcceptAnyFullScale(analyzers_->StreamChecked());
 }
 
 void frmConfig::SaveClicked() {

@@ -22,6 +22,7 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
       processor_(g_),
       cycle_(g_, *analyzer_.driver, processor_, relay_, messages, clock),
       steps_(g_, files_, calcs_, messages, relay_, cycle_) {
+    processor_.CorrectCoupling(CouplingOf(choice_));
     cycle_.JoinSteps(steps_);
     cycle_.DescribeAnalyzerWith([this] {
         return std::optional<RunAnalyzer>(
@@ -77,6 +78,7 @@ bool BalancingJob::ChangeAnalyzer(const AnalyzerChoice& choice) {
     cycle_.UseDriver(*next.driver);
     analyzer_ = std::move(next);
     choice_ = choice;
+    processor_.CorrectCoupling(CouplingOf(choice_));
     return true;
 }
 
