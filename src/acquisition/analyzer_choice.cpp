@@ -112,7 +112,8 @@ std::string ChannelMapText(const ChannelMap& map) {
 }
 
 AcCoupling CouplingOf(const AnalyzerChoice& choice) {
-    const bool stream = choice.kind == AnalyzerKind::Sound || choice.kind == AnalyzerKind::Recording;
+    const bool stream =
+        choice.kind == AnalyzerKind::Sound || choice.kind == AnalyzerKind::Recording;
     return stream ? choice.stream.coupling : AcCoupling{};
 }
 

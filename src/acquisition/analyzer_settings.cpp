@@ -55,7 +55,8 @@ std::optional<AnalyzerChoice> ReadAnalyzerSettings(const FileSystem& fs,
         json_fields::CheckStructure<Json>(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const Json j = Json::parse(bytes.begin(), bytes.end());
-        json_fields::CheckObject(j, "", {"analyzer", "channel_map", "coupling_hz", "coupling_order"},
+        json_fields::CheckObject(j, "",
+                                 {"analyzer", "channel_map", "coupling_hz", "coupling_order"},
                                  "the file", "settings");
         if (!j.contains("analyzer")) throw Refusal("analyzer", "is missing");
         std::string why;

@@ -303,6 +303,48 @@ TEST(ChannelTableEdits, ListsOpenOnTheStoredValue) {
     EXPECT_FALSE(table.CommitList(1, kColIntegration, 2));
 }
 
+// The sound and recording analyzers take whatever full scale the interface has, typed; the vendor
+// analyzer keeps its list of ranges.
+TEST(ChannelTableEdits, AnyPositiveFullScaleIsTypedForTheStreamAnalyzers) {
+    ChannelConfig c = Channels({kTach, kAccelerometer});
+    RecordingMessages messages;
+    ChannelTable table(c, messages);
+    EXPECT_EQ(table.EditorKind(kColFsv), CellEditorKind::List);
+    EXPECT_FALSE(table.CommitText(2, kColFsv, "1.228"));  // the vendor analyzer's list only
+    EXPECT_EQ(c.FullScaleVolts[1], 20);
+
+    table.AcceptAnyFullScale(true);
+    EXPECT_EQ(table.EditorKind(kColFsv), CellEditorKind::Text);
+    EXPECT_FALSE(table.CommitList(2, kColFsv, 0));
+    struct Case {
+        const char* typed;
+        bool stored;
+        double volts;  // what the channel holds afterwards
+    };
+    const Case cases[] = {
+        {"1.228", true, 1.228}, {"3.1", true, 3.1},  {"7.75 V", true, 7.75},
+        {"0", false, 7.75},     {"-2", false, 7.75}, {"volts", false, 7.75},
+        {"1e999", false, 7.75}, {"25", true, 25},    {"0.0005", true, 0.0005},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        messages.texts.clear();
+        EXPECT_EQ(table.CommitText(2, kColFsv, k.typed), k.stored);
+        EXPECT_EQ(c.FullScaleVolts[1], k.volts);
+        EXPECT_EQ(messages.texts.size(), k.stored ? 0u : 1u);
+    }
+    table.CommitText(2, kColFsv, "1.228");
+    EXPECT_EQ(table.CellText(2, kColFsv), "1.228");
+    messages.texts.clear();
+    table.CommitText(2, kColFsv, "0");
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Invalid Value Entered. \nFull Scale Volts > 0"});
+    // The trigger level's limits follow the typed full scale.
+    EXPECT_TRUE(table.CommitText(1, kColFsv, "1.228"));
+    EXPECT_FALSE(table.CommitText(1, kColTrigVolts, "1.3"));
+    EXPECT_TRUE(table.CommitText(1, kColTrigVolts, "1.2"));
+}
+
 TEST(ChannelListKeys, MoveAlongTheRowAndWrap) {
     EXPECT_EQ(ColumnAfterListKey(kColType, false), kColName);
     EXPECT_EQ(ColumnAfterListKey(kColTrigDir, false), kColTrigVolts);
