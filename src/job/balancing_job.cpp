@@ -82,6 +82,11 @@ bool BalancingJob::ChangeAnalyzer(const AnalyzerChoice& choice) {
     return true;
 }
 
+std::unique_ptr<CalibrationCapture> BalancingJob::CaptureForCalibration() {
+    if (cycle_.Busy() || g_.Acq.AcqOn) return nullptr;
+    return std::make_unique<CalibrationCapture>(*analyzer_.driver, g_);
+}
+
 bool BalancingJob::StartRecording(const std::string& path) {
     StopRecording();
     try {
