@@ -84,20 +84,29 @@ CalibrationResult Calibrate(CalibrationTarget target, const CalibrationSignal& s
             "This analyzer's full scale is a range of its own and is chosen from its list.";
         return result;
     }
-    const double share = channel.fullScaleWhileMeasured > 0
-                             ? channel.measuredRmsVolts / channel.fullScaleWhileMeasured
-                             : 0;
+    const double volts =
+        channel.couplingGain > 0 ? channel.measuredRmsVolts / channel.couplingGain : 0;
+    const double share =
+        channel.fullScaleWhileMeasured > 0 ? volts / channel.fullScaleWhileMeasured : 0;
     if (!(share > kLeastShare) || !std::isfinite(share)) {
         result.message = "No signal at " + FormatValue(signal.hz) + " Hz was found on the input.";
         return result;
     }
-    result.measuredVolts =
-        channel.samplesScaleWithFullScale ? share * channel.fullScale : channel.measuredRmsVolts;
+    result.measuredVolts = channel.samplesScaleWithFullScale ? share * channel.fullScale : volts;
     // A sample's share of full scale is what the input saw: the full scale that makes it the
     // known volts is known / share; the sensitivity is the volts the known level gives.
     result.after = fullScale ? signal.rms / share : 1000 * result.measuredVolts / signal.rms;
     result.ok = true;
     return result;
+}
+
+std::string CalibrationText(CalibrationTarget target, const CalibrationResult& result) {
+    if (!result.ok) return result.message;
+    const bool fullScale = target == CalibrationTarget::FullScale;
+    const std::string unit = fullScale ? " V" : " mV/EU";
+    return std::string(fullScale ? "Full scale: " : "Sensitivity: ") + FormatValue(result.before) +
+           unit + " before, " + FormatValue(result.after) + unit + " after (" +
+           FormatValue(result.measuredVolts) + " V RMS measured)";
 }
 
 }  // namespace veltrim

@@ -40,9 +40,16 @@ struct CalibratedChannel {
     // Whether the analyzer scales its samples by the full scale (sound and recording): then the
     // volts measured follow a full scale edited since; the vendor analyzer's do not.
     bool samplesScaleWithFullScale = true;
+    // The inputs' AC coupling's gain at the signal's frequency: the sensor and the interface
+    // are calibrated as they are before it, as the 1x readings are corrected to.
+    double couplingGain = 1;
 };
 
 CalibrationResult Calibrate(CalibrationTarget target, const CalibrationSignal& signal,
                             const CalibratedChannel& channel);
+
+// Before and after as the operator reads them, "Sensitivity: 100.0 mV/EU before, 98.50 mV/EU
+// after (0.0985 V RMS measured)"; the reason when nothing is set.
+std::string CalibrationText(CalibrationTarget target, const CalibrationResult& result);
 
 }  // namespace veltrim

@@ -358,6 +358,13 @@ bool ChannelTable::CommitText(int ch, int column, std::string_view typed) {
     return true;
 }
 
+bool ChannelTable::StoreMeasured(int ch, int column, double value) {
+    if (!CellEditable(channels_, ch, column)) return false;
+    if (ValidateNumber(channels_, ch, column, value, messages_) != 0) return false;
+    texts_[std::size_t(ch - 1)][column] = ValueText(channels_, ch, column);
+    return true;
+}
+
 void ChannelTable::SetDefaults() {
     SetChannelDefaults(channels_, currentRow_);
     Refill(currentRow_);

@@ -114,6 +114,9 @@ class ChannelTable {
     bool AcceptsAnyFullScale() const { return anyFullScale_; }
     // The editor a cell of `column` takes while the table accepts what it accepts now.
     CellEditorKind EditorKind(int column) const;
+    // Stores a measured value (a calibration's sensitivity or full scale) in a numeric column
+    // under the limits a typed one meets; false, after saying why, when refused.
+    bool StoreMeasured(int ch, int column, double value);
 
     // The Edit menu, on the current cell.
     void SetDefaults();

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -129,8 +131,38 @@ ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages,
     ShowTable();
     FitColumns();
     gridCHNL_->setCurrentCell(0, kColType);
+    cmdCalibrate_ = new QPushButton("Calibrate...", this);
+    cmdCalibrate_->setObjectName("cmdCalibrate");
+    cmdCalibrate_->setAccessibleName("Calibrate...");
+    cmdCalibrate_->setToolTip(
+        "Measure a known signal on the current channel's input and set its sensitivity or full "
+        "scale");
+    cmdCalibrate_->setAutoDefault(false);
+    connect(cmdCalibrate_, &QPushButton::clicked, this, [this] {
+        CommitCell();
+        emit calibrationAsked(table_.CurrentRow());
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridCHNL_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdCalibrate_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    ShowCalibrateState();
+}
+
+// Only a response channel measures a known signal; the tach and unused rows have none.
+void ChannelTableTab::ShowCalibrateState() {
+    if (!cmdCalibrate_) return;
+    const int16_t type = table_.Channels().ChannelType[std::size_t(table_.CurrentRow() - 1)];
+    cmdCalibrate_->setEnabled(type != kTach && type != kUnused);
+}
+
+bool ChannelTableTab::StoreMeasured(int ch, int column, double value) {
+    CommitCell();
+    const bool stored = table_.StoreMeasured(ch, column, value);
+    ShowTable();
+    return stored;
 }
 
 void ChannelTableTab::BuildGrid() {
@@ -173,6 +205,7 @@ void ChannelTableTab::BuildGrid() {
     connect(gridCHNL_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         CommitCell();
         table_.SetCurrentCell(Channel(row), column);
+        ShowCalibrateState();
     });
     // A list left open would stay over a cell that scrolled away.
     connect(gridCHNL_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
@@ -246,6 +279,7 @@ void ChannelTableTab::CommitList() {
     table_.CommitList(listRow_, listColumn_, list->currentIndex());
     ShowTable();
     if (table_.Channels().ChannelType[std::size_t(listRow_ - 1)] != typeBefore) {
+        ShowCalibrateState();
         emit channelTypesChanged();
     }
 }

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace veltrim {
@@ -41,7 +42,13 @@ class ChannelTableTab : public QWidget {
     // Makes "Paste Channel" unavailable until the next copy, as when the tab is shown again.
     void WithdrawPaste();
 
+    // A measured sensitivity (mV/EU) or full scale stored on channel `ch` as a typed one would
+    // be; false when refused.
+    bool StoreMeasured(int ch, int column, double value);
+
   signals:
+    // "Calibrate..." on the current row, a response channel.
+    void calibrationAsked(int ch);
     void pasteAvailableChanged(bool available);
     // A channel's type changed, so the response channels (and the plane list) may have too.
     void channelTypesChanged();
@@ -63,6 +70,7 @@ class ChannelTableTab : public QWidget {
     void HideListEditor();
     void ListKey(int key, Qt::KeyboardModifiers modifiers);
     void AfterTextEdit(int row, int column, const QString& typed);
+    void ShowCalibrateState();
 
     ChannelTable table_;
     QTableWidget* gridCHNL_ = nullptr;
@@ -70,6 +78,7 @@ class ChannelTableTab : public QWidget {
     GridCellEditor* cellEditor_ = nullptr;
     std::array<QComboBox*, kChannelColumns> lists_{};  // by column; null for text columns
     QComboBox* openList_ = nullptr;
+    QPushButton* cmdCalibrate_ = nullptr;
     int listRow_ = 0;
     int listColumn_ = 0;
     bool pasteAvailable_ = false;

@@ -10,6 +10,7 @@
 
 #include "config/acquisition_tab.h"
 #include "config/analyzer_choice_box.h"
+#include "config/channel_calibration_dialog.h"
 #include "config/channel_table_tab.h"
 #include "config/rotor_tab.h"
 #include "widgets/guarded.h"
@@ -68,6 +69,7 @@ frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     // The plane list offers one plane per response channel.
     connect(channels_, &ChannelTableTab::channelTypesChanged, acquisition_,
             &AcquisitionTab::ShowFromCopy);
+    connect(channels_, &ChannelTableTab::calibrationAsked, this, &frmConfig::CalibrateChannel);
     SSTab1_->setCurrentIndex(g_.ConfigStartTab == kChannelsTab ? kChannelsTab : kAcquisitionTab);
     TabChanged(SSTab1_->currentIndex());
 }
@@ -134,6 +136,19 @@ void frmConfig::OfferAnalyzers(const AnalyzerChoice& current) {
     connect(analyzers_, &AnalyzerChoiceBox::kindChanged, this,
             [this] { channels_->AcceptAnyFullScale(analyzers_->StreamChecked()); });
     channels_->AcceptAnyFullScale(analyzers_->StreamChecked());
+}
+
+// Measured through the analyzer in use, whatever the Analyzer frame now says: the blocks come
+// from it.
+void frmConfig::CalibrateChannel(int ch) {
+    const AnalyzerKind kind = job_.AnalyzerInUse();
+    const bool stream = kind == AnalyzerKind::Sound || kind == AnalyzerKind::Recording;
+    ChannelCalibrationDialog dialog(job_, copy_, ch, stream, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Chosen()) return;
+    const ChannelCalibrationDialog::Outcome outcome = *dialog.Chosen();
+    channels_->StoreMeasured(
+        ch, outcome.target == CalibrationTarget::FullScale ? kColFsv : kColSensitivity,
+        outcome.value);
 }
 
 void frmConfig::SaveClicked() {

@@ -61,21 +61,28 @@ TEST_F(CalibrationCaptureTest, ACalibratorOnTheInputSetsTheSensitivityAndTheFull
     EXPECT_NEAR(measured / volts, 1, 0.001);
     EXPECT_NEAR(capture->FullScale(2), 1.228, 1e-12);
 
-    // Taken as 1 g RMS, the accelerometer gives 347.2 mV/g from its 1000 mV/g.
-    CalibratedChannel channel{measured, 1.228, 1.228, 1000, true};
+    // Taken as 1 g RMS, the accelerometer gives 347.3 mV/g (0.4 / sqrt 2 x 1.228 V) from its
+    // 1000 mV/g, the coupling's 0.05 % put back; without it, 0.05 % less.
+    CalibratedChannel channel{measured, 1.228, 1.228, 1000, true, gain};
     CalibrationResult sensitivity =
         Calibrate(CalibrationTarget::Sensitivity, {159.2, 1.0}, channel);
     ASSERT_TRUE(sensitivity.ok) << sensitivity.message;
     EXPECT_EQ(sensitivity.before, 1000);
-    EXPECT_NEAR(sensitivity.after / (1000 * volts), 1, 0.001);
+    const double before = 0.4 / std::numbers::sqrt2 * 1.228;
+    EXPECT_NEAR(sensitivity.after / (1000 * before), 1, 0.001);
+    channel.couplingGain = 1;
+    EXPECT_NEAR(
+        Calibrate(CalibrationTarget::Sensitivity, {159.2, 1.0}, channel).after / (1000 * volts), 1,
+        0.001);
 
-    // Taken as a sine of known volts (the 0.3472 V it is), with the channel at 1 V full scale
-    // in the working copy: the full scale comes back to the interface's 1.228 V.
+    // Taken as a sine of known volts (the 0.3473 V it is before the coupling), with the channel
+    // at 1 V full scale in the working copy: the full scale comes back to the interface's 1.228 V.
+    channel.couplingGain = gain;
     channel.fullScale = 1.0;
-    CalibrationResult fullScale = Calibrate(CalibrationTarget::FullScale, {159.2, volts}, channel);
+    CalibrationResult fullScale = Calibrate(CalibrationTarget::FullScale, {159.2, before}, channel);
     ASSERT_TRUE(fullScale.ok) << fullScale.message;
     EXPECT_EQ(fullScale.before, 1.0);
-    EXPECT_NEAR(fullScale.after, 1.228, 0.002);
+    EXPECT_NEAR(fullScale.after, 1.228, 0.001);
 
     // The runs and the cycle were not touched; once the capture is gone acquisition may start.
     EXPECT_FALSE(job.Cycle().Busy());
