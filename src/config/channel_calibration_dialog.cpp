@@ -72,6 +72,8 @@ ChannelCalibrationDialog::ChannelCalibrationDialog(BalancingJob& job, const Conf
     lblResult_->setObjectName("lblCalibrationResult");
     lblResult_->setWordWrap(true);
     lblResult_->setMinimumWidth(420);
+    // Room for the before-and-after line when it wraps, so the fields above do not shrink.
+    lblResult_->setMinimumHeight(2 * lblResult_->fontMetrics().lineSpacing());
     cmdMeasure_->setObjectName("cmdMeasure");
     cmdMeasure_->setAccessibleName("Measure");
     cmdSet_->setObjectName("cmdCalibrationSet");
