@@ -195,6 +195,19 @@ int ListPosition(const ChannelConfig& channels, int ch, int column) {
     return 0;
 }
 
+int FsvEntryTyped(std::string_view typed) {
+    if (typed.empty()) return -1;
+    if (const std::optional<double> value = ParseNumber(typed)) {
+        for (std::size_t k = 0; k < FsvChoices.size(); ++k) {
+            if (LeadingNumber(FsvChoices[k]) == *value) return int(k);
+        }
+    }
+    for (std::size_t k = 0; k < FsvChoices.size(); ++k) {
+        if (FsvChoices[k].starts_with(typed)) return int(k);
+    }
+    return -1;
+}
+
 int ColumnAfterListKey(int column, bool backwards) {
     if (backwards) return column > kColType ? column - 1 : kChannelColumns - 1;
     return column < kChannelColumns - 1 ? column + 1 : kColType;

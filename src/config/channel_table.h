@@ -76,6 +76,11 @@ bool CellEditable(const ChannelConfig& channels, int ch, int column);
 std::vector<std::string> ListEntries(const ChannelConfig& channels, int ch, int column);
 int ListPosition(const ChannelConfig& channels, int ch, int column);
 
+// The vendor analyzer's full-scale list as a number is typed into it ("2", "20", ".5"): the entry
+// of that value, else the first entry the text begins, else -1. Several entries begin with "2",
+// and the list's own letter search would step from "20.0" to "25.0" on a typed "2".
+int FsvEntryTyped(std::string_view typed);
+
 // Where Enter or Tab in a list editor moves along the row, wrapping at both ends.
 int ColumnAfterListKey(int column, bool backwards);
 

@@ -1,5 +1,6 @@
 #include "config/channel_table_tab.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -264,6 +265,7 @@ void ChannelTableTab::OpenListEditor(int column) {
     listRow_ = ch;
     listColumn_ = column;
     openList_ = list;
+    fullScaleTyped_.clear();
     list->show();
     list->setFocus();
 }
@@ -309,6 +311,20 @@ void ChannelTableTab::ListKey(int key, Qt::KeyboardModifiers modifiers) {
 void ChannelTableTab::AfterTextEdit(int row, int column, const QString& typed) {
     table_.CommitText(Channel(row), column, typed.toStdString());
     ShowTable();  // a refused value leaves the cell as it was
+}
+
+bool ChannelTableTab::FullScaleKey(const QString& text) {
+    if (text.size() != 1 || !(text[0].isDigit() || text[0] == '.')) return false;
+    // Keys typed in quick succession make one number, as the list's own search joins letters.
+    if (!fullScaleTyping_.isValid() ||
+        fullScaleTyping_.elapsed() > QApplication::keyboardInputInterval()) {
+        fullScaleTyped_.clear();
+    }
+    fullScaleTyping_.start();
+    fullScaleTyped_ += text;
+    const int entry = FsvEntryTyped(fullScaleTyped_.toStdString());
+    if (entry >= 0) openList_->setCurrentIndex(entry);
+    return true;
 }
 
 void ChannelTableTab::CommitCell() {
@@ -390,6 +406,7 @@ bool ChannelTableTab::eventFilter(QObject* watched, QEvent* event) {
                     ListKey(key->key(), key->modifiers());
                     return true;
                 default:
+                    if (openList_ == lists_[kColFsv] && FullScaleKey(key->text())) return true;
                     break;
             }
             break;

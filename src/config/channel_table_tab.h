@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -71,6 +73,8 @@ class ChannelTableTab : public QWidget {
     void ListKey(int key, Qt::KeyboardModifiers modifiers);
     void AfterTextEdit(int row, int column, const QString& typed);
     void ShowCalibrateState();
+    // A digit or point typed into the full-scale list: the entry of the number typed so far.
+    bool FullScaleKey(const QString& text);
 
     ChannelTable table_;
     QTableWidget* gridCHNL_ = nullptr;
@@ -79,6 +83,8 @@ class ChannelTableTab : public QWidget {
     std::array<QComboBox*, kChannelColumns> lists_{};  // by column; null for text columns
     QComboBox* openList_ = nullptr;
     QPushButton* cmdCalibrate_ = nullptr;
+    QString fullScaleTyped_;
+    QElapsedTimer fullScaleTyping_;
     int listRow_ = 0;
     int listColumn_ = 0;
     bool pasteAvailable_ = false;

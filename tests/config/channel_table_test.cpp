@@ -345,6 +345,23 @@ TEST(ChannelTableEdits, AnyPositiveFullScaleIsTypedForTheStreamAnalyzers) {
     EXPECT_TRUE(table.CommitText(1, kColTrigVolts, "1.2"));
 }
 
+// A number typed into the vendor analyzer's full-scale list picks the entry of that value; a
+// beginning no value fits yet picks the first entry it begins.
+TEST(ChannelListKeys, ANumberTypedIntoTheFullScaleListPicksItsValue) {
+    const struct {
+        const char* typed;
+        const char* entry;
+    } cases[] = {{"2", "2.00"}, {"20", "20.0"},  {"25", "25.0"},   {"2.", "2.00"}, {".5", "0.50"},
+                 {"0", "0.01"}, {"0.0", "0.01"}, {"0.05", "0.05"}, {"15", "15.0"}, {"1", "1.00"}};
+    for (const auto& c : cases) {
+        const int entry = FsvEntryTyped(c.typed);
+        ASSERT_GE(entry, 0) << c.typed;
+        EXPECT_EQ(FsvChoices[std::size_t(entry)], c.entry) << c.typed;
+    }
+    EXPECT_EQ(FsvEntryTyped("3"), -1);  // no range of 3 V: the list stays where it was
+    EXPECT_EQ(FsvEntryTyped(""), -1);
+}
+
 TEST(ChannelListKeys, MoveAlongTheRowAndWrap) {
     EXPECT_EQ(ColumnAfterListKey(kColType, false), kColName);
     EXPECT_EQ(ColumnAfterListKey(kColTrigDir, false), kColTrigVolts);
