@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/number_parse.h"
+
 namespace veltrim {
 
 std::complex<double> CouplingResponse(const AcCoupling& coupling, double hz) {
@@ -31,6 +33,19 @@ std::optional<AcCoupling> CheckedCoupling(double cornerHz, int order, std::strin
         return std::nullopt;
     }
     return AcCoupling{cornerHz, order};
+}
+
+std::optional<AcCoupling> ParseCouplingOption(std::string_view text, std::string& error) {
+    const std::size_t comma = text.find(',');
+    const std::optional<double> corner = ParseNumber(text.substr(0, comma));
+    std::optional<double> order = 1.0;
+    if (comma != text.npos) order = ParseNumber(text.substr(comma + 1));
+    if (!corner || !order || *order != std::floor(*order) || std::abs(*order) > 1e6) {
+        error = "The coupling \"" + std::string(text) +
+                "\" is not a corner in Hz with an order after a comma (3.2 or 3.2,2).";
+        return std::nullopt;
+    }
+    return CheckedCoupling(*corner, int(*order), error);
 }
 
 }  // namespace veltrim

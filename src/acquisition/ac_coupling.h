@@ -6,6 +6,7 @@
 #include <complex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace veltrim {
 
@@ -27,5 +28,7 @@ std::complex<double> CouplingResponse(const AcCoupling& coupling, double hz);
 
 // Nothing and the reason in `error` unless 0 <= corner <= 1000 Hz and the order is 1 to 4.
 std::optional<AcCoupling> CheckedCoupling(double cornerHz, int order, std::string& error);
+// "3.2" (first order) or "3.2,2": the corner in Hz and the order, as the command line gives it.
+std::optional<AcCoupling> ParseCouplingOption(std::string_view text, std::string& error);
 
 }  // namespace veltrim
