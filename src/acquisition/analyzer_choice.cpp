@@ -111,6 +111,12 @@ std::string ChannelMapText(const ChannelMap& map) {
     return text;
 }
 
+AcCoupling CouplingOf(const AnalyzerChoice& choice) {
+    const bool stream =
+        choice.kind == AnalyzerKind::Sound || choice.kind == AnalyzerKind::Recording;
+    return stream ? choice.stream.coupling : AcCoupling{};
+}
+
 RunAnalyzer RunAnalyzerOf(const AnalyzerChoice& choice, double sourceRate) {
     switch (choice.kind) {
         case AnalyzerKind::Hardware:

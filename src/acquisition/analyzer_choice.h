@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "acquisition/ac_coupling.h"
 #include "acquisition/simulated_analyzer.h"
 #include "acquisition/stream_analyzer.h"
 #include "core/run_record.h"
@@ -17,11 +18,13 @@ namespace veltrim {
 enum class AnalyzerKind { Simulated, Hardware, Sound, Recording };
 
 // The source of a sound or recording analyzer: the ALSA PCM or the file, the rate asked of the
-// device (0: 48 kHz where it offers it, else the nearest it offers) and the channel map.
+// device (0: 48 kHz where it offers it, else the nearest it offers), the channel map and the
+// interface's AC coupling, which each 1x is corrected by.
 struct StreamChoice {
     std::string source;
     int rate = 0;
     ChannelMap map{};
+    AcCoupling coupling = {};
 };
 
 struct AnalyzerChoice {
@@ -46,6 +49,10 @@ std::string ChannelMapText(const ChannelMap& map);  // empty for the identity
 // What a run taken with `choice` records of it: the device with the rate it captures at
 // (`sourceRate` once it is open, else the rate asked), the recording's file.
 RunAnalyzer RunAnalyzerOf(const AnalyzerChoice& choice, double sourceRate);
+
+// The coupling block processing corrects each 1x by: the stream's for the sound and recording
+// analyzers; none for the others, whose inputs are DC coupled or corrected by their own driver.
+AcCoupling CouplingOf(const AnalyzerChoice& choice);
 
 // For the status line and the window caption.
 std::string AnalyzerDisplayName(AnalyzerKind kind);

@@ -13,6 +13,22 @@ using json_fields::Text;
 
 constexpr uint64_t kLargestFile = 64 * 1024;
 
+// A corner without an order is a first-order coupling; an order alone says nothing.
+AcCoupling ReadCoupling(const Json& j) {
+    AcCoupling coupling;
+    if (j.contains("coupling_hz")) {
+        coupling.cornerHz = json_fields::Number(j["coupling_hz"], "coupling_hz");
+        if (coupling.cornerHz < 0 || coupling.cornerHz > kHighestCouplingHz) {
+            throw Refusal("coupling_hz", "must be from 0 to 1000");
+        }
+    }
+    if (j.contains("coupling_order")) {
+        coupling.order = json_fields::WholeNumber(j["coupling_order"], "coupling_order", 1,
+                                                  kLargestCouplingOrder);
+    }
+    return coupling;
+}
+
 }  // namespace
 
 std::string AnalyzerSettingsPath(const std::string& dataFolder) {
@@ -39,7 +55,9 @@ std::optional<AnalyzerChoice> ReadAnalyzerSettings(const FileSystem& fs,
         json_fields::CheckStructure<Json>(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const Json j = Json::parse(bytes.begin(), bytes.end());
-        json_fields::CheckObject(j, "", {"analyzer", "channel_map"}, "the file", "settings");
+        json_fields::CheckObject(j, "",
+                                 {"analyzer", "channel_map", "coupling_hz", "coupling_order"},
+                                 "the file", "settings");
         if (!j.contains("analyzer")) throw Refusal("analyzer", "is missing");
         std::string why;
         std::optional<AnalyzerChoice> choice =
@@ -53,6 +71,7 @@ std::optional<AnalyzerChoice> ReadAnalyzerSettings(const FileSystem& fs,
             if (!map) throw Refusal("channel_map", why);
             choice->stream.map = *map;
         }
+        choice->stream.coupling = ReadCoupling(j);
         return choice;
     } catch (const Json::exception&) {
         error = refused + "it is not JSON.";
@@ -67,6 +86,10 @@ FsStatus SaveAnalyzerSettings(FileSystem& fs, const std::string& dataFolder,
     Json j = {{"analyzer", AnalyzerOptionText(choice)}};
     if (const std::string map = ChannelMapText(choice.stream.map); !map.empty()) {
         j["channel_map"] = map;
+    }
+    if (choice.stream.coupling.Given()) {
+        j["coupling_hz"] = choice.stream.coupling.cornerHz;
+        j["coupling_order"] = choice.stream.coupling.order;
     }
     const std::string text = j.dump(2) + "\n";
     return SaveAtomically(fs, AnalyzerSettingsPath(dataFolder), [&](FileSystem::Handle handle) {

@@ -2,7 +2,9 @@
 
 // The analyzer the operator chose in the configuration, kept in the data folder beside the
 // settings file (whose binary layout has no room for it), in a small JSON file of its own:
-//     {"analyzer": "sound:hw:1@48000", "channel_map": "1,2,3"}
+//     {"analyzer": "sound:hw:1@48000", "channel_map": "1,2,3",
+//      "coupling_hz": 3.2, "coupling_order": 1}
+// The coupling fields are left out for a DC-coupled input.
 
 #include <optional>
 #include <string>

@@ -170,6 +170,7 @@ void BlockProcessor::ProcessChannel(int channel, std::span<const float> raw, dou
         } else {
             component = wholeTurns ? shaft_.OfWholeTurns(windowed) : shaft_.FromSums(sums.dots);
         }
+        if (coupling_.Given()) component /= CouplingResponse(coupling_, shaftHz_);
     }
 
     fft_->Execute();

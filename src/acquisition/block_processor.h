@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/ac_coupling.h"
 #include "acquisition/block_processing.h"
 #include "acquisition/fft_plan.h"
 #include "acquisition/fft_windows.h"
@@ -44,6 +45,11 @@ class BlockProcessor : public BlockProcessing {
         wisdomFolder_ = std::move(folder);
         wisdomFolderSet_ = true;
     }
+    // The inputs' AC coupling, which every 1x is divided by at its shaft frequency (the tach's
+    // as well, so a phase taken against it stays as it was); none by default.
+    void CorrectCoupling(const AcCoupling& coupling) { coupling_ = coupling; }
+    const AcCoupling& Coupling() const { return coupling_; }
+
     // Spectrum scales, low cut lines and the window, after a configuration edit.
     void ComputeSpectralScales();
 
@@ -145,6 +151,7 @@ class BlockProcessor : public BlockProcessing {
     int speedLine_ = 0;
     double shaftHz_ = 0;
     std::complex<double> tachComponent_;
+    AcCoupling coupling_;
 };
 
 }  // namespace veltrim

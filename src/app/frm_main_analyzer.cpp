@@ -15,7 +15,8 @@ namespace veltrim {
 void frmMain::ApplyAnalyzerChoice(const AnalyzerChoice& choice) {
     const AnalyzerChoice& current = job_.AnalyzerChosen();
     if (choice.kind == current.kind && choice.stream.source == current.stream.source &&
-        choice.stream.rate == current.stream.rate && choice.stream.map == current.stream.map) {
+        choice.stream.rate == current.stream.rate && choice.stream.map == current.stream.map &&
+        choice.stream.coupling == current.stream.coupling) {
         return;
     }
     // The simulator window shows the simulated analyzer that is about to go.

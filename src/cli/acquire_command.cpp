@@ -38,7 +38,11 @@ int Commands::Acquire(const AcquireRequest& request) {
     const std::optional<AnalyzerChoice> choice = ParseAnalyzerOption(request.analyzer, error);
     std::optional<ChannelMap> map = ChannelMap{};
     if (choice && !request.channelMap.empty()) map = ParseChannelMap(request.channelMap, error);
-    if (!choice || !map) {
+    std::optional<AcCoupling> coupling = AcCoupling{};
+    if (choice && map && !request.coupling.empty()) {
+        coupling = ParseCouplingOption(request.coupling, error);
+    }
+    if (!choice || !map || !coupling) {
         err_ << error << '\n';
         return 2;
     }
@@ -52,6 +56,7 @@ int Commands::Acquire(const AcquireRequest& request) {
     }
     AnalyzerSetup setup{choice->kind, BuiltInRotor(), choice->stream};
     setup.stream.map = *map;
+    setup.stream.coupling = *coupling;
     Session s(request.project, err_, fileSystem_, setup);
     // Held from the read to the save, as process --write holds it.
     if (request.write && !s.HoldForWriting()) return 1;

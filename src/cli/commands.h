@@ -34,6 +34,7 @@ struct AcquireRequest {
     std::string project;
     std::string analyzer;       // as the program's --analyzer option
     std::string channelMap;     // "3,1,2"; empty: channel k from source channel k
+    std::string coupling;       // "3.2" or "3.2,2": the inputs' AC coupling; empty: none
     std::optional<int> blocks;  // default: the project's averages
     std::optional<int> slot;
     bool write = false;

@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
         ->required();
     acquire->add_option("--channel-map", acquireRequest.channelMap,
                         "Source channel of analyzer channel 1, 2, ... (default 1,2,...,8)");
+    acquire->add_option("--coupling", acquireRequest.coupling,
+                        "The sound or recording inputs' AC coupling: corner in Hz and order, "
+                        "3.2 or 3.2,2 (default none)");
     acquire->add_option("--blocks", acquireRequest.blocks,
                         "Blocks to average (default: the project's averages)");
     acquire->add_option("--run", acquireRequest.slot,

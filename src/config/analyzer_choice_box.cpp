@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "acquisition/sound_device.h"
+#include "core/number_parse.h"
 
 namespace veltrim {
 namespace {
@@ -31,7 +33,9 @@ AnalyzerChoiceBox::AnalyzerChoiceBox(const AnalyzerChoice& current, QWidget* par
       cmbSoundRate_(new QComboBox(this)),
       txtRecording_(new QLineEdit(this)),
       cmdBrowseRecording_(new QPushButton("Browse...", this)),
-      txtChannelMap_(new QLineEdit(this)) {
+      txtChannelMap_(new QLineEdit(this)),
+      txtCouplingHz_(new QLineEdit(this)),
+      cmbCouplingOrder_(new QComboBox(this)) {
     setObjectName("fraAnalyzer");
     auto* grid = new QGridLayout(this);
     auto* kinds = new QButtonGroup(this);
@@ -84,7 +88,25 @@ AnalyzerChoiceBox::AnalyzerChoiceBox(const AnalyzerChoice& current, QWidget* par
     grid->addWidget(new QLabel("Channel map:", this), 3, 0);
     grid->addWidget(txtChannelMap_, 3, 1, 1, 2);
 
-    connect(kinds, &QButtonGroup::idClicked, this, [this] { ShowEnabledState(); });
+    txtCouplingHz_->setObjectName("txtCouplingHz");
+    txtCouplingHz_->setAccessibleName("AC Coupling Corner");
+    txtCouplingHz_->setToolTip(
+        "The inputs' high-pass corner in Hz, from the interface's manual; empty or 0: DC coupled");
+    txtCouplingHz_->setPlaceholderText("none");
+    cmbCouplingOrder_->setObjectName("cmbCouplingOrder");
+    cmbCouplingOrder_->setAccessibleName("AC Coupling Order");
+    cmbCouplingOrder_->setToolTip("The high pass's order: 1 for a coupling capacitor");
+    for (int order = 1; order <= kLargestCouplingOrder; ++order) {
+        cmbCouplingOrder_->addItem(QString("order %1").arg(order), order);
+    }
+    grid->addWidget(new QLabel("AC coupling (Hz):", this), 4, 0);
+    grid->addWidget(txtCouplingHz_, 4, 1);
+    grid->addWidget(cmbCouplingOrder_, 4, 2);
+
+    connect(kinds, &QButtonGroup::idClicked, this, [this] {
+        ShowEnabledState();
+        emit kindChanged();
+    });
     connect(cmdBrowseRecording_, &QPushButton::clicked, this, &AnalyzerChoiceBox::BrowseRecording);
     Show(current);
 }
@@ -103,6 +125,9 @@ void AnalyzerChoiceBox::Show(const AnalyzerChoice& choice) {
     }
     if (choice.kind == AnalyzerKind::Recording) txtRecording_->setText(Q(choice.stream.source));
     txtChannelMap_->setText(Q(ChannelMapText(choice.stream.map)));
+    const AcCoupling& coupling = choice.stream.coupling;
+    txtCouplingHz_->setText(coupling.Given() ? QString::number(coupling.cornerHz) : QString());
+    cmbCouplingOrder_->setCurrentIndex(std::clamp(coupling.order, 1, kLargestCouplingOrder) - 1);
     ShowEnabledState();
 }
 
@@ -113,6 +138,12 @@ void AnalyzerChoiceBox::ShowEnabledState() {
     txtRecording_->setEnabled(recording);
     cmdBrowseRecording_->setEnabled(recording);
     txtChannelMap_->setEnabled(sound || recording);
+    txtCouplingHz_->setEnabled(sound || recording);
+    cmbCouplingOrder_->setEnabled(sound || recording);
+}
+
+bool AnalyzerChoiceBox::StreamChecked() const {
+    return optAnalyzer_[2]->isChecked() || optAnalyzer_[3]->isChecked();
 }
 
 void AnalyzerChoiceBox::BrowseRecording() {
@@ -143,6 +174,16 @@ std::optional<AnalyzerChoice> AnalyzerChoiceBox::Choice(std::string& error) cons
             ParseChannelMap(txtChannelMap_->text().trimmed().toStdString(), error);
         if (!map) return std::nullopt;
         choice.stream.map = *map;
+        const std::string corner = txtCouplingHz_->text().trimmed().toStdString();
+        const std::optional<double> hz = corner.empty() ? 0.0 : ParseNumber(corner);
+        if (!hz) {
+            error = "The coupling's corner must lie from 0 (none) to 1000 Hz.";
+            return std::nullopt;
+        }
+        const std::optional<AcCoupling> coupling =
+            CheckedCoupling(*hz, cmbCouplingOrder_->currentData().toInt(), error);
+        if (!coupling) return std::nullopt;
+        choice.stream.coupling = *coupling;
     }
     return choice;
 }

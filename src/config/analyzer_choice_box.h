@@ -16,7 +16,7 @@ namespace veltrim {
 
 // The "Analyzer" frame of the configuration's Acquisition tab: the Tavrix, the simulated rotor,
 // a sound device (one of the capture devices ALSA lists, or a name typed in, at a rate) or a
-// recording (chosen with a file dialog), and the channel map of the last two.
+// recording (chosen with a file dialog), and the channel map and AC coupling of the last two.
 class AnalyzerChoiceBox : public QGroupBox {
     Q_OBJECT
 
@@ -26,6 +26,12 @@ class AnalyzerChoiceBox : public QGroupBox {
     // What the frame says, or nothing with the reason in `error` (no recording chosen, a channel
     // map that is not one).
     std::optional<AnalyzerChoice> Choice(std::string& error) const;
+    // Whether the option checked now is the sound device or the recording.
+    bool StreamChecked() const;
+
+  signals:
+    // Another analyzer option was checked.
+    void kindChanged();
 
   private:
     void Show(const AnalyzerChoice& choice);
@@ -38,6 +44,8 @@ class AnalyzerChoiceBox : public QGroupBox {
     QLineEdit* txtRecording_;
     QPushButton* cmdBrowseRecording_;
     QLineEdit* txtChannelMap_;
+    QLineEdit* txtCouplingHz_;
+    QComboBox* cmbCouplingOrder_;
 };
 
 }  // namespace veltrim

@@ -195,6 +195,19 @@ int ListPosition(const ChannelConfig& channels, int ch, int column) {
     return 0;
 }
 
+int FsvEntryTyped(std::string_view typed) {
+    if (typed.empty()) return -1;
+    if (const std::optional<double> value = ParseNumber(typed)) {
+        for (std::size_t k = 0; k < FsvChoices.size(); ++k) {
+            if (LeadingNumber(FsvChoices[k]) == *value) return int(k);
+        }
+    }
+    for (std::size_t k = 0; k < FsvChoices.size(); ++k) {
+        if (FsvChoices[k].starts_with(typed)) return int(k);
+    }
+    return -1;
+}
+
 int ColumnAfterListKey(int column, bool backwards) {
     if (backwards) return column > kColType ? column - 1 : kChannelColumns - 1;
     return column < kChannelColumns - 1 ? column + 1 : kColType;
@@ -238,6 +251,12 @@ int ValidateNumber(ChannelConfig& c, int ch, int column, double v, MessageSink& 
             break;
         case kColMax:
             c.MaxValue[i] = v;
+            break;
+        case kColFsv:
+            // Typed only where any full scale is accepted; a sample at full scale is these
+            // volts, so nothing but a positive number scales a reading.
+            if (v <= 0) return refuse(kFullScaleLimit);
+            c.FullScaleVolts[i] = v;
             break;
         case kColSensitivity:
             // Save turns mV/EU into 1000 / value: zero would scale every reading to infinity.
@@ -288,8 +307,13 @@ void ChannelTable::SetCurrentCell(int ch, int column) {
     if (column >= 0 && column < kChannelColumns) currentColumn_ = column;
 }
 
+CellEditorKind ChannelTable::EditorKind(int column) const {
+    if (column == kColFsv && anyFullScale_) return CellEditorKind::Text;
+    return EditorKindOf(column);
+}
+
 bool ChannelTable::CommitList(int ch, int column, int position) {
-    if (EditorKindOf(column) != CellEditorKind::List || !CellEditable(channels_, ch, column)) {
+    if (EditorKind(column) != CellEditorKind::List || !CellEditable(channels_, ch, column)) {
         return false;
     }
     const std::vector<std::string> entries = ListEntries(channels_, ch, column);
@@ -330,7 +354,7 @@ bool ChannelTable::CommitList(int ch, int column, int position) {
 }
 
 bool ChannelTable::CommitText(int ch, int column, std::string_view typed) {
-    if (EditorKindOf(column) != CellEditorKind::Text || !CellEditable(channels_, ch, column)) {
+    if (EditorKind(column) != CellEditorKind::Text || !CellEditable(channels_, ch, column)) {
         return false;
     }
     const std::size_t i = std::size_t(ch - 1);
@@ -344,6 +368,13 @@ bool ChannelTable::CommitText(int ch, int column, std::string_view typed) {
         return false;
     }
     texts_[i][column] = ValueText(channels_, ch, column);
+    return true;
+}
+
+bool ChannelTable::StoreMeasured(int ch, int column, double value) {
+    if (!CellEditable(channels_, ch, column)) return false;
+    if (ValidateNumber(channels_, ch, column, value, messages_) != 0) return false;
+    texts_[std::size_t(ch - 1)][column] = ValueText(channels_, ch, column);
     return true;
 }
 

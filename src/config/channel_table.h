@@ -76,6 +76,11 @@ bool CellEditable(const ChannelConfig& channels, int ch, int column);
 std::vector<std::string> ListEntries(const ChannelConfig& channels, int ch, int column);
 int ListPosition(const ChannelConfig& channels, int ch, int column);
 
+// The vendor analyzer's full-scale list as a number is typed into it ("2", "20", ".5"): the entry
+// of that value, else the first entry the text begins, else -1. Several entries begin with "2",
+// and the list's own letter search would step from "20.0" to "25.0" on a typed "2".
+int FsvEntryTyped(std::string_view typed);
+
 // Where Enter or Tab in a list editor moves along the row, wrapping at both ends.
 int ColumnAfterListKey(int column, bool backwards);
 
@@ -86,6 +91,8 @@ void SetChannelDefaults(ChannelConfig& channels, int ch);
 // limits. Returns 0 when stored, else `column` after telling the operator why.
 int ValidateNumber(ChannelConfig& channels, int ch, int column, double value,
                    MessageSink& messages);
+
+inline constexpr std::string_view kFullScaleLimit = "Full Scale Volts > 0";
 
 // The channel table as the operator edits it: the working copy's channels, the texts its cells
 // show, the current cell and the channel held by Copy Channel.
@@ -108,6 +115,16 @@ class ChannelTable {
     // Channel `ch` of the working copy was changed from outside the table (Set from signal):
     // its row shows it again.
     void ChannelChanged(int ch) { Refill(ch); }
+    // The sound and recording analyzers scale a sample at full scale to whatever volts the
+    // interface has, so their full scale is typed as any positive number; the vendor analyzer's
+    // inputs have fixed ranges, chosen from FsvChoices.
+    void AcceptAnyFullScale(bool any) { anyFullScale_ = any; }
+    bool AcceptsAnyFullScale() const { return anyFullScale_; }
+    // The editor a cell of `column` takes while the table accepts what it accepts now.
+    CellEditorKind EditorKind(int column) const;
+    // Stores a measured value (a calibration's sensitivity or full scale) in a numeric column
+    // under the limits a typed one meets; false, after saying why, when refused.
+    bool StoreMeasured(int ch, int column, double value);
 
     // The Edit menu, on the current cell.
     void SetDefaults();
@@ -129,6 +146,7 @@ class ChannelTable {
     int currentRow_ = 1;
     int currentColumn_ = kColType;
     int copySource_ = 0;
+    bool anyFullScale_ = false;
 };
 
 }  // namespace veltrim

@@ -1,5 +1,6 @@
 #include "config/channel_table_tab.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -131,6 +132,17 @@ ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages,
     ShowTable();
     FitColumns();
     gridCHNL_->setCurrentCell(0, kColType);
+    cmdCalibrate_ = new QPushButton("Calibrate...", this);
+    cmdCalibrate_->setObjectName("cmdCalibrate");
+    cmdCalibrate_->setAccessibleName("Calibrate...");
+    cmdCalibrate_->setToolTip(
+        "Measure a known signal on the current channel's input and set its sensitivity or full "
+        "scale");
+    cmdCalibrate_->setAutoDefault(false);
+    connect(cmdCalibrate_, &QPushButton::clicked, this, [this] {
+        CommitCell();
+        emit calibrationAsked(table_.CurrentRow());
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridCHNL_);
 
@@ -144,8 +156,10 @@ ChannelTableTab::ChannelTableTab(ConfigWorkingCopy& copy, MessageSink& messages,
     connect(cmdSetFromSignal_, &QPushButton::clicked, this, &ChannelTableTab::SetFromSignalClicked);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSetFromSignal_);
+    buttons->addWidget(cmdCalibrate_);
     buttons->addStretch();
     layout->addLayout(buttons);
+    ShowCalibrateState();
 }
 
 void ChannelTableTab::OfferSetFromSignal(std::function<int()> set) {
@@ -169,6 +183,20 @@ void ChannelTableTab::SetFromSignalClicked() {
     if (tach < 1) return;
     table_.ChannelChanged(tach);
     ShowTable();
+}
+
+// Only a response channel measures a known signal; the tach and unused rows have none.
+void ChannelTableTab::ShowCalibrateState() {
+    if (!cmdCalibrate_) return;
+    const int16_t type = table_.Channels().ChannelType[std::size_t(table_.CurrentRow() - 1)];
+    cmdCalibrate_->setEnabled(type != kTach && type != kUnused);
+}
+
+bool ChannelTableTab::StoreMeasured(int ch, int column, double value) {
+    CommitCell();
+    const bool stored = table_.StoreMeasured(ch, column, value);
+    ShowTable();
+    return stored;
 }
 
 void ChannelTableTab::BuildGrid() {
@@ -212,6 +240,7 @@ void ChannelTableTab::BuildGrid() {
         CommitCell();
         table_.SetCurrentCell(Channel(row), column);
         EnableSetFromSignal();
+        ShowCalibrateState();
     });
     // A list left open would stay over a cell that scrolled away.
     connect(gridCHNL_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
@@ -245,7 +274,7 @@ bool ChannelTableTab::OpenEditor(int /*code*/, bool byClick) {
     const int column = gridCHNL_->currentColumn();
     if (row < 0 || column < 0) return true;
     table_.SetCurrentCell(Channel(row), column);
-    const CellEditorKind kind = EditorKindOf(column);
+    const CellEditorKind kind = table_.EditorKind(column);
     // A single click opens only the lists; typing or a double click opens any editor.
     if (byClick && kind != CellEditorKind::List) return true;
     if (!CellEditable(table_.Channels(), Channel(row), column)) return true;
@@ -270,6 +299,7 @@ void ChannelTableTab::OpenListEditor(int column) {
     listRow_ = ch;
     listColumn_ = column;
     openList_ = list;
+    fullScaleTyped_.clear();
     list->show();
     list->setFocus();
 }
@@ -285,6 +315,7 @@ void ChannelTableTab::CommitList() {
     table_.CommitList(listRow_, listColumn_, list->currentIndex());
     ShowTable();
     if (table_.Channels().ChannelType[std::size_t(listRow_ - 1)] != typeBefore) {
+        ShowCalibrateState();
         emit channelTypesChanged();
     }
 }
@@ -316,10 +347,29 @@ void ChannelTableTab::AfterTextEdit(int row, int column, const QString& typed) {
     ShowTable();  // a refused value leaves the cell as it was
 }
 
+bool ChannelTableTab::FullScaleKey(const QString& text) {
+    if (text.size() != 1 || !(text[0].isDigit() || text[0] == '.')) return false;
+    // Keys typed in quick succession make one number, as the list's own search joins letters.
+    if (!fullScaleTyping_.isValid() ||
+        fullScaleTyping_.elapsed() > QApplication::keyboardInputInterval()) {
+        fullScaleTyped_.clear();
+    }
+    fullScaleTyping_.start();
+    fullScaleTyped_ += text;
+    const int entry = FsvEntryTyped(fullScaleTyped_.toStdString());
+    if (entry >= 0) openList_->setCurrentIndex(entry);
+    return true;
+}
+
 void ChannelTableTab::CommitCell() {
     cellEditor_->Commit();
     CommitList();
     EnableSetFromSignal();  // a type changed in the list may have made or unmade the tach
+}
+
+void ChannelTableTab::AcceptAnyFullScale(bool any) {
+    CommitCell();
+    table_.AcceptAnyFullScale(any);
 }
 
 void ChannelTableTab::SetDefaults() {
@@ -391,6 +441,7 @@ bool ChannelTableTab::eventFilter(QObject* watched, QEvent* event) {
                     ListKey(key->key(), key->modifiers());
                     return true;
                 default:
+                    if (openList_ == lists_[kColFsv] && FullScaleKey(key->text())) return true;
                     break;
             }
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -28,6 +30,11 @@ class ChannelTableTab : public QWidget {
     // Stores the open editor's value, if any, and hides it.
     void CommitCell();
 
+    // Full scale typed as any positive number (sound and recording analyzers) or chosen from the
+    // vendor analyzer's ranges.
+    void AcceptAnyFullScale(bool any);
+    bool AcceptsAnyFullScale() const { return table_.AcceptsAnyFullScale(); }
+
     // The Edit menu, on the current cell.
     void SetDefaults();
     void CopyChannel();
@@ -42,8 +49,13 @@ class ChannelTableTab : public QWidget {
     // the working copy's tach trigger from the analyzer's signal and returns the tach's channel,
     // or 0 when it set nothing (the job's SetTriggerFromSignal).
     void OfferSetFromSignal(std::function<int()> set);
+    // A measured sensitivity (mV/EU) or full scale stored on channel `ch` as a typed one would
+    // be; false when refused.
+    bool StoreMeasured(int ch, int column, double value);
 
   signals:
+    // "Calibrate..." on the current row, a response channel.
+    void calibrationAsked(int ch);
     void pasteAvailableChanged(bool available);
     // A channel's type changed, so the response channels (and the plane list) may have too.
     void channelTypesChanged();
@@ -67,6 +79,9 @@ class ChannelTableTab : public QWidget {
     void AfterTextEdit(int row, int column, const QString& typed);
     void SetFromSignalClicked();
     void EnableSetFromSignal();
+    void ShowCalibrateState();
+    // A digit or point typed into the full-scale list: the entry of the number typed so far.
+    bool FullScaleKey(const QString& text);
 
     ChannelTable table_;
     QTableWidget* gridCHNL_ = nullptr;
@@ -74,6 +89,9 @@ class ChannelTableTab : public QWidget {
     GridCellEditor* cellEditor_ = nullptr;
     std::array<QComboBox*, kChannelColumns> lists_{};  // by column; null for text columns
     QComboBox* openList_ = nullptr;
+    QPushButton* cmdCalibrate_ = nullptr;
+    QString fullScaleTyped_;
+    QElapsedTimer fullScaleTyping_;
     int listRow_ = 0;
     int listColumn_ = 0;
     bool pasteAvailable_ = false;

@@ -10,6 +10,7 @@
 
 #include "config/acquisition_tab.h"
 #include "config/analyzer_choice_box.h"
+#include "config/channel_calibration_dialog.h"
 #include "config/channel_table_tab.h"
 #include "config/rotor_tab.h"
 #include "widgets/guarded.h"
@@ -38,6 +39,8 @@ frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     SSTab1_->setObjectName("SSTab1");
     acquisition_ = new AcquisitionTab(copy_, g_, messages_, SSTab1_);
     channels_ = new ChannelTableTab(copy_, messages_, SSTab1_);
+    const AnalyzerKind kind = job.AnalyzerInUse();
+    channels_->AcceptAnyFullScale(kind == AnalyzerKind::Sound || kind == AnalyzerKind::Recording);
     SSTab1_->addTab(acquisition_, "Acquisition");
     SSTab1_->addTab(channels_, "Input Channels");
     channels_->OfferSetFromSignal([this] { return job_.SetTriggerFromSignal(copy_); });
@@ -67,6 +70,7 @@ frmConfig::frmConfig(BalancingJob& job, QWidget* parent)
     // The plane list offers one plane per response channel.
     connect(channels_, &ChannelTableTab::channelTypesChanged, acquisition_,
             &AcquisitionTab::ShowFromCopy);
+    connect(channels_, &ChannelTableTab::calibrationAsked, this, &frmConfig::CalibrateChannel);
     SSTab1_->setCurrentIndex(g_.ConfigStartTab == kChannelsTab ? kChannelsTab : kAcquisitionTab);
     TabChanged(SSTab1_->currentIndex());
 }
@@ -130,6 +134,22 @@ void frmConfig::TabChanged(int index) {
 void frmConfig::OfferAnalyzers(const AnalyzerChoice& current) {
     analyzers_ = new AnalyzerChoiceBox(current, acquisition_);
     acquisition_->AddAnalyzerChoice(analyzers_);
+    connect(analyzers_, &AnalyzerChoiceBox::kindChanged, this,
+            [this] { channels_->AcceptAnyFullScale(analyzers_->StreamChecked()); });
+    channels_->AcceptAnyFullScale(analyzers_->StreamChecked());
+}
+
+// Measured through the analyzer in use, whatever the Analyzer frame now says: the blocks come
+// from it.
+void frmConfig::CalibrateChannel(int ch) {
+    const AnalyzerKind kind = job_.AnalyzerInUse();
+    const bool stream = kind == AnalyzerKind::Sound || kind == AnalyzerKind::Recording;
+    ChannelCalibrationDialog dialog(job_, copy_, ch, stream, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Chosen()) return;
+    const ChannelCalibrationDialog::Outcome outcome = *dialog.Chosen();
+    channels_->StoreMeasured(
+        ch, outcome.target == CalibrationTarget::FullScale ? kColFsv : kColSensitivity,
+        outcome.value);
 }
 
 void frmConfig::SaveClicked() {

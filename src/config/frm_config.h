@@ -45,6 +45,7 @@ class frmConfig : public QDialog {
     void BuildEditMenu(QWidget* menuHolder);
     void TabChanged(int index);
     void SaveClicked();
+    void CalibrateChannel(int ch);
 
     BalancingJob& job_;
     const GlobalValues& g_;

@@ -22,6 +22,7 @@ BalancingJob::BalancingJob(FileSystem& fs, MessageSink& messages, const Clock& c
       processor_(g_),
       cycle_(g_, *analyzer_.driver, processor_, relay_, messages, clock),
       steps_(g_, files_, calcs_, messages, relay_, cycle_) {
+    processor_.CorrectCoupling(CouplingOf(choice_));
     cycle_.JoinSteps(steps_);
     cycle_.DescribeAnalyzerWith([this] {
         return std::optional<RunAnalyzer>(
@@ -77,7 +78,13 @@ bool BalancingJob::ChangeAnalyzer(const AnalyzerChoice& choice) {
     cycle_.UseDriver(*next.driver);
     analyzer_ = std::move(next);
     choice_ = choice;
+    processor_.CorrectCoupling(CouplingOf(choice_));
     return true;
+}
+
+std::unique_ptr<CalibrationCapture> BalancingJob::CaptureForCalibration() {
+    if (cycle_.Busy() || g_.Acq.AcqOn) return nullptr;
+    return std::make_unique<CalibrationCapture>(*analyzer_.driver, g_);
 }
 
 bool BalancingJob::StartRecording(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "acquisition/acquisition_cycle.h"
 #include "acquisition/analyzer_choice.h"
 #include "acquisition/block_processor.h"
+#include "acquisition/calibration_capture.h"
 #include "balance/balance_calcs.h"
 #include "balance/solution_assurance.h"
 #include "balance/stored_coefficients.h"
@@ -114,6 +115,10 @@ class BalancingJob {
     // Drives the analyzer `choice` from the next switch on, in place of the one in use; only
     // while acquisition is off (false else). The simulator, if it was in use, is gone after.
     bool ChangeAnalyzer(const AnalyzerChoice& choice);
+    // Blocks for calibrating a channel, taken through the analyzer in use with the project's
+    // saved configuration; null while acquisition is on or a cycle is still stopping. The
+    // capture must go before acquisition is switched on again.
+    std::unique_ptr<CalibrationCapture> CaptureForCalibration();
 
     // Record to File: from now on every block acquired goes to `path` (.flac or .w64); false
     // after a message saying why when the file cannot be made.

@@ -27,6 +27,16 @@ TEST(AnalyzerSettings, AChoiceIsKeptAndReadBack) {
     EXPECT_EQ(read->stream.rate, 96000);
     EXPECT_EQ(read->stream.map, (ChannelMap{2, 1}));
 
+    EXPECT_FALSE(read->stream.coupling.Given());  // none given: DC coupled
+
+    // The interface's coupling is kept with the choice.
+    AnalyzerChoice coupled{AnalyzerKind::Recording, {"/tmp/run.flac", 0, {}}};
+    coupled.stream.coupling = {3.2, 2};
+    ASSERT_TRUE(SaveAnalyzerSettings(fs, folder.Path(), coupled).Ok());
+    read = ReadAnalyzerSettings(fs, folder.Path(), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->stream.coupling, (AcCoupling{3.2, 2}));
+
     ASSERT_TRUE(SaveAnalyzerSettings(fs, folder.Path(), {AnalyzerKind::Simulated, {}}).Ok());
     read = ReadAnalyzerSettings(fs, folder.Path(), error);
     ASSERT_TRUE(read) << error;
@@ -49,6 +59,10 @@ TEST(AnalyzerSettings, DamageIsRefusedByName) {
         {"{\"analyzer\": \"tape\"}", "analyzer: unknown analyzer \"tape\""},
         {"{\"analyzer\": \"sound\", \"volume\": 3}", "volume: is not a settings field."},
         {"{\"analyzer\": \"sound\", \"channel_map\": \"1,x\"}", "channel_map: the channel map"},
+        {"{\"analyzer\": \"sound\", \"coupling_hz\": \"3\"}", "coupling_hz: must be a number."},
+        {"{\"analyzer\": \"sound\", \"coupling_hz\": -1}", "coupling_hz: must be from 0 to 1000."},
+        {"{\"analyzer\": \"sound\", \"coupling_hz\": 3, \"coupling_order\": 5}",
+         "coupling_order: must be from 1 to 4."},
         {"{\"analyzer\": \"sound\", \"pad\": \"" + std::string(70000, ' ') + "\"}",
          "the file is over 64 KiB."},
         // Repeated fields are refused, not settled by the last one.

@@ -108,6 +108,48 @@ TEST(AcquireCommand, ANarrowTachPulseReadsItsSpeedAtALowAnalysisFrequency) {
     }
 }
 
+// Inputs coupled at 6 Hz with the shaft at 30 Hz: five times the corner, where the 1x reads
+// 1.94 % low (5 / sqrt 26). Given the coupling, each 1x reads the signal before it, and the phase
+// to the tach (led as much) stays the lag. A coupling that is none is refused by name.
+TEST(AcquireCommand, TheInputsCouplingGivenIsCorrected) {
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2);
+    test::SaveProject(g, folder / "job");
+    test::SoundScene scene = Scene(48000);
+    scene.couplingHz = 6;
+    test::WriteRecording(folder / "coupled.wav", scene, 2.5);
+    for (const char* coupling : {"", "6", "6,1"}) {
+        AcquireRequest request;
+        request.project = folder / "job";
+        request.analyzer = "recording:" + folder / "coupled.wav";
+        request.coupling = coupling;
+        request.json = true;
+        const Outcome outcome = Call([&](Commands& c) { return c.Acquire(request); });
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const json j = json::parse(outcome.out);
+        const bool corrected = *coupling != 0;
+        for (std::size_t r = 0; r < scene.responses.size(); ++r) {
+            const double before = scene.responses[r].amplitude / std::sqrt(2.0);
+            const double expected = corrected ? before : before * 5 / std::sqrt(26.0);
+            const json& channel = j["channels"][r + 1];
+            EXPECT_NEAR(channel["amp1x"].get<double>() / expected, 1, 0.003)
+                << "coupling \"" << coupling << "\", channel " << r + 2;
+            EXPECT_LT(AngleError(channel["phase1x"].get<double>(), scene.responses[r].lagDegrees),
+                      0.5)
+                << "coupling \"" << coupling << "\", channel " << r + 2;
+        }
+    }
+    for (const char* coupling : {"six", "6,5", "6,1.5", "-1"}) {
+        AcquireRequest request;
+        request.project = folder / "job";
+        request.analyzer = "recording:" + folder / "coupled.wav";
+        request.coupling = coupling;
+        const Outcome refused = Call([&](Commands& c) { return c.Acquire(request); });
+        EXPECT_EQ(refused.status, 2) << coupling;
+        EXPECT_NE(refused.err.find("coupling"), std::string::npos) << refused.err;
+    }
+}
+
 // ALSA's file plugin hands the analyzer the raw file's samples as a device would; the 16-bit,
 // 24-bit and float samples other devices give are turned to full scale by DecodeSamples, tested
 // on its own.

@@ -5,10 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,7 +19,9 @@
 #include "acquisition/sound_file_stream.h"
 #include "acquisition/sound_test_rig.h"
 #include "app/main_window_rig.h"
+#include "config/channel_table.h"
 #include "config/frm_config.h"
+#include "core/number_format.h"
 
 using namespace veltrim;
 
@@ -133,6 +138,83 @@ class AnalyzerChoiceWindowTest : public QObject {
             ReadAnalyzerSettings(rig.fs, rig.folder.Path(), error);
         QVERIFY2(kept, error.c_str());
         QVERIFY(sameMap(kept->stream.map));
+    }
+
+    // A recording of a calibrator's 1 g RMS at 159.2 Hz on an accelerometer of 400 mV/g into
+    // an interface of 1.228 V full scale, its inputs coupled at 5 Hz. The coupling typed on the
+    // Analyzer frame is kept with the choice; the full scale is typed as the interface has it,
+    // and Calibrate... on the accelerometer's row measures the tone and sets 400 mV/g.
+    void ACalibratorOnTheInputSetsTheSensitivity() {
+        AnalyzerRig rig;
+        test::SoundScene scene;
+        scene.shaftHz = 159.2;
+        scene.noise = 0.0005;
+        const double share = 0.4 * std::sqrt(2.0) / 1.228;  // 1 g RMS is 0.4 V RMS
+        scene.responses = {{share, 0}};
+        test::WriteRecording(rig.folder / "calibrator.wav", scene, 8);
+        rig.WithDialog([&](frmConfig& dialog) {
+            dialog.findChild<QRadioButton*>("optAnalyzer_3")->click();
+            dialog.findChild<QLineEdit*>("txtRecording")
+                ->setText(QString::fromStdString(rig.folder / "calibrator.wav"));
+            dialog.findChild<QLineEdit*>("txtCouplingHz")->setText("5");
+            dialog.findChild<QPushButton*>("cmdOK")->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(rig.messages.texts.empty());
+        QCOMPARE(rig.window->Job().AnalyzerChosen().stream.coupling, (AcCoupling{5, 1}));
+        QCOMPARE(rig.window->Job().Processor().Coupling(), (AcCoupling{5, 1}));
+        std::string error;
+        QCOMPARE(ReadAnalyzerSettings(rig.fs, rig.folder.Path(), error)->stream.coupling,
+                 (AcCoupling{5, 1}));
+
+        rig.WithDialog([&](frmConfig& dialog) {
+            QCOMPARE(dialog.findChild<QLineEdit*>("txtCouplingHz")->text(), QString("5"));
+            dialog.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+            auto* grid = dialog.findChild<QTableWidget*>("gridCHNL");
+            auto* editor = dialog.findChild<QLineEdit*>("txtEdit");
+            grid->setFocus();
+            grid->setCurrentCell(1, kColFsv);
+            QTest::keyClicks(grid, "1");
+            QTest::keyClicks(editor, ".228");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(grid->item(1, kColFsv)->text(), QString("1.228"));
+            // Saved first, so the blocks are taken at the full scale typed.
+            dialog.findChild<QPushButton*>("cmdOK")->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(rig.messages.texts.empty());
+        QCOMPARE(rig.g.Setup.Channels.FullScaleVolts[1], 1.228);
+
+        QString result;
+        rig.WithDialog([&](frmConfig& dialog) {
+            dialog.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+            auto* grid = dialog.findChild<QTableWidget*>("gridCHNL");
+            grid->setCurrentCell(0, kColName);
+            auto* calibrate = dialog.findChild<QPushButton*>("cmdCalibrate");
+            QVERIFY(!calibrate->isEnabled());  // the tach has no known signal
+            grid->setCurrentCell(1, kColName);
+            QVERIFY(calibrate->isEnabled());
+            QTimer::singleShot(0, [&] {
+                auto* calibration = QApplication::activeModalWidget();
+                QVERIFY(calibration && calibration->objectName() == "frmCalibrate");
+                calibration->findChild<QPushButton*>("cmdMeasure")->click();
+                auto* label = calibration->findChild<QLabel*>("lblCalibrationResult");
+                QVERIFY(rig.RunUntil([&] { return label->text().contains("after"); }, 4000));
+                result = label->text();
+                calibration->findChild<QPushButton*>("cmdCalibrationSet")->click();
+            });
+            calibrate->click();
+            // The coupling's 0.05 % at 159.2 Hz is put back: the sensor's own 400 mV/g.
+            const double mV = grid->item(1, kColSensitivity)->text().toDouble();
+            QVERIFY2(std::abs(mV / 400 - 1) < 0.002,
+                     qPrintable(grid->item(1, kColSensitivity)->text()));
+            dialog.findChild<QPushButton*>("cmdOK")->click();
+        });
+        const QString before = QString::fromStdString(FormatValue(1000.0));
+        QVERIFY2(result.startsWith("Sensitivity: " + before + " mV/EU before, "),
+                 qPrintable(result));
+        QVERIFY(std::abs(1000 / rig.g.Setup.Channels.EuPerVolt[1] - 400) < 0.8);
+        QVERIFY(rig.messages.texts.empty());
     }
 
     void RecordToFileKeepsTheBlocksAcquired() {

@@ -230,6 +230,34 @@ class ChannelTableTabTest : public QObject {
         QCOMPARE(rig.Cell(1, kColFsv), QString("25.00"));
     }
 
+    // The vendor analyzer's list takes a typed "2" as 2 V, not as the next entry after 20.0
+    // that begins with a 2; the sound and recording analyzers' cell takes 1.228 typed.
+    void theFullScaleIsTypedAsANumber() {
+        TabRig rig;
+        rig.Click(2, kColFsv);
+        QComboBox* fsv = rig.List("cmbFSV");
+        QCOMPARE(fsv->currentText(), QString("20.0"));
+        QTest::keyClicks(fsv, "2");
+        QCOMPARE(fsv->currentText(), QString("2.00"));
+        QTest::keyClick(fsv, Qt::Key_Return);
+        QCOMPARE(rig.copy.Channels.FullScaleVolts[1], 2.0);
+        rig.Click(2, kColFsv);
+        QTest::keyClicks(fsv, "15");
+        QTest::keyClick(fsv, Qt::Key_Return);
+        QCOMPARE(rig.copy.Channels.FullScaleVolts[1], 15.0);
+
+        rig.tab.AcceptAnyFullScale(true);
+        rig.Click(2, kColFsv);
+        QVERIFY(!fsv->isVisible());  // a click opens no list now
+        rig.Type(2, kColFsv, "1.228");
+        QCOMPARE(rig.copy.Channels.FullScaleVolts[1], 1.228);
+        QCOMPARE(rig.Cell(2, kColFsv), QString("1.228"));
+        rig.Type(2, kColFsv, "-3");
+        QCOMPARE(rig.copy.Channels.FullScaleVolts[1], 1.228);
+        QCOMPARE(rig.messages.texts.back(),
+                 std::string("Invalid Value Entered. \nFull Scale Volts > 0"));
+    }
+
     void copyPasteAndFill() {
         TabRig rig;
         QSignalSpy pasteAvailable(&rig.tab, &ChannelTableTab::pasteAvailableChanged);

@@ -303,6 +303,65 @@ TEST(ChannelTableEdits, ListsOpenOnTheStoredValue) {
     EXPECT_FALSE(table.CommitList(1, kColIntegration, 2));
 }
 
+// The sound and recording analyzers take whatever full scale the interface has, typed; the vendor
+// analyzer keeps its list of ranges.
+TEST(ChannelTableEdits, AnyPositiveFullScaleIsTypedForTheStreamAnalyzers) {
+    ChannelConfig c = Channels({kTach, kAccelerometer});
+    RecordingMessages messages;
+    ChannelTable table(c, messages);
+    EXPECT_EQ(table.EditorKind(kColFsv), CellEditorKind::List);
+    EXPECT_FALSE(table.CommitText(2, kColFsv, "1.228"));  // the vendor analyzer's list only
+    EXPECT_EQ(c.FullScaleVolts[1], 20);
+
+    table.AcceptAnyFullScale(true);
+    EXPECT_EQ(table.EditorKind(kColFsv), CellEditorKind::Text);
+    EXPECT_FALSE(table.CommitList(2, kColFsv, 0));
+    struct Case {
+        const char* typed;
+        bool stored;
+        double volts;  // what the channel holds afterwards
+    };
+    const Case cases[] = {
+        {"1.228", true, 1.228}, {"3.1", true, 3.1},  {"7.75 V", true, 7.75},
+        {"0", false, 7.75},     {"-2", false, 7.75}, {"volts", false, 7.75},
+        {"1e999", false, 7.75}, {"25", true, 25},    {"0.0005", true, 0.0005},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        messages.texts.clear();
+        EXPECT_EQ(table.CommitText(2, kColFsv, k.typed), k.stored);
+        EXPECT_EQ(c.FullScaleVolts[1], k.volts);
+        EXPECT_EQ(messages.texts.size(), k.stored ? 0u : 1u);
+    }
+    table.CommitText(2, kColFsv, "1.228");
+    EXPECT_EQ(table.CellText(2, kColFsv), "1.228");
+    messages.texts.clear();
+    table.CommitText(2, kColFsv, "0");
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Invalid Value Entered. \nFull Scale Volts > 0"});
+    // The trigger level's limits follow the typed full scale.
+    EXPECT_TRUE(table.CommitText(1, kColFsv, "1.228"));
+    EXPECT_FALSE(table.CommitText(1, kColTrigVolts, "1.3"));
+    EXPECT_TRUE(table.CommitText(1, kColTrigVolts, "1.2"));
+}
+
+// A number typed into the vendor analyzer's full-scale list picks the entry of that value; a
+// beginning no value fits yet picks the first entry it begins.
+TEST(ChannelListKeys, ANumberTypedIntoTheFullScaleListPicksItsValue) {
+    const struct {
+        const char* typed;
+        const char* entry;
+    } cases[] = {{"2", "2.00"}, {"20", "20.0"},  {"25", "25.0"},   {"2.", "2.00"}, {".5", "0.50"},
+                 {"0", "0.01"}, {"0.0", "0.01"}, {"0.05", "0.05"}, {"15", "15.0"}, {"1", "1.00"}};
+    for (const auto& c : cases) {
+        const int entry = FsvEntryTyped(c.typed);
+        ASSERT_GE(entry, 0) << c.typed;
+        EXPECT_EQ(FsvChoices[std::size_t(entry)], c.entry) << c.typed;
+    }
+    EXPECT_EQ(FsvEntryTyped("3"), -1);  // no range of 3 V: the list stays where it was
+    EXPECT_EQ(FsvEntryTyped(""), -1);
+}
+
 TEST(ChannelListKeys, MoveAlongTheRowAndWrap) {
     EXPECT_EQ(ColumnAfterListKey(kColType, false), kColName);
     EXPECT_EQ(ColumnAfterListKey(kColTrigDir, false), kColTrigVolts);
