@@ -30,6 +30,9 @@ void BlockProcessor::Start() {
     tachVolts_.assign(n, 0.0f);
     lineWeights_.assign(std::size_t(lines_) * kChannels, 0.0f);
     shaft_.Resize(n);
+    angle_.Resize(n);
+    tachEdges_.clear();
+    tachEdges_.reserve(n / 2 + 1);
 
     speedRing_.fill(0);
     for (auto* rings : {&overallRing_, &dcRing_, &ampRing_, &phaseRing_}) {
@@ -126,7 +129,7 @@ void BlockProcessor::ProcessBlock(std::span<const float> block) {
     // tach scaled past what a double holds), which no integer can hold.
     const double line = std::nearbyint(blockSpeed / 60.0 / df_);
     speedLine_ = line >= 0 && line <= lines_ ? int(line) : 0;
-    if (speedLine_ >= 1) shaft_.Tune(shaftHz_ / sampleRate_, windowTerms_);
+    if (speedLine_ >= 1) TuneToShaft();
 
     // The tach goes first: every other channel's phase is taken against its component.
     ProcessChannel(tach, tachRaw, tachMean);
@@ -215,8 +218,8 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     const int i = std::clamp<int>(g_.TachChannel, 1, kChannels) - 1;
     const ChannelConfig& cfg = g_.Setup.Channels;
     const TachTrigger trigger{cfg.EuPerVolt[i], cfg.TriggerVolts[i], cfg.TriggerSlope[i]};
-    const PulseRates rates =
-        ScanPulseRates(tachVolts, trigger, sampleRate_, cfg.MinValue[i], cfg.MaxValue[i]);
+    const PulseRates rates = ScanPulseRates(tachVolts, trigger, sampleRate_, cfg.MinValue[i],
+                                            cfg.MaxValue[i], &tachEdges_);
 
     RunHeader& header = Header();
     const float pulsesPerRev = cfg.PulsesPerRev[i];
@@ -240,6 +243,20 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     run.BlockOverall[i] = averaged;
     g_.Acq.LiveSpeed = averaged;
     return speed;
+}
+
+void BlockProcessor::TuneToShaft() {
+    // The 1x is read against the shaft's angle as the tach's edges give it through the block, so
+    // that a speed changing within a long block does not turn the phase; a tach whose pulses
+    // cannot be counted whole turns (a fraction of a pulse per turn) gives its mean speed only.
+    const float pulsesPerRev = g_.Setup.Channels.PulsesPerRev[g_.TachChannel - 1];
+    const bool wholePulses = pulsesPerRev >= 1 && pulsesPerRev == std::floor(pulsesPerRev) &&
+                             pulsesPerRev <= float(tachEdges_.size());
+    if (!wholePulses || !angle_.Follow(tachEdges_, int(pulsesPerRev))) {
+        shaft_.Tune(shaftHz_ / sampleRate_, windowTerms_);
+        return;
+    }
+    shaft_.TuneToAngle(angle_, shaftHz_ / sampleRate_, windowTerms_, window_);
 }
 
 void BlockProcessor::Compute1x(int channel, std::complex<double> component) {

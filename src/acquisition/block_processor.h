@@ -15,6 +15,7 @@
 #include "acquisition/block_processing.h"
 #include "acquisition/fft_plan.h"
 #include "acquisition/fft_windows.h"
+#include "acquisition/shaft_angle.h"
 #include "acquisition/shaft_component.h"
 #include "core/global_values.h"
 
@@ -58,7 +59,7 @@ class BlockProcessor : public BlockProcessing {
     // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
     // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
     // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
-    // shaft frequency for its 1x readings.
+    // shaft frequency and its crossings, the shaft's angle, for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
     // The ring of 1x vectors of a channel averaged as vectors into the run, with their spread
     // about the average into g.Spreads.
@@ -84,6 +85,8 @@ class BlockProcessor : public BlockProcessing {
     // The 1x spread of a channel of the current run slot, or a scratch one as Run() gives.
     OneXSpread& Spread(int channel);
     float RingMean(const Ring& ring) const;
+    // Tunes the 1x readings of the block to its shaft (see ShaftComponent).
+    void TuneToShaft();
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
 
@@ -99,6 +102,8 @@ class BlockProcessor : public BlockProcessing {
     bool wisdomFolderSet_ = false;
     std::unique_ptr<RealFft> fft_;
     ShaftComponent shaft_;
+    ShaftAngle angle_;
+    std::vector<double> tachEdges_;  // the block's tach crossings, in samples from its first
 
     std::vector<float> timeRecords_;
     std::vector<float> tachVolts_;    // the tach record about its mean

@@ -94,14 +94,27 @@ void ShaftComponent::Tune(double cyclesPerSample, const WindowTerms& terms) {
 }
 
 void ShaftComponent::TuneWholeTurns(double step) {
+    if (!PlaceWholeTurns(step)) {
+        turnsFit_ = Fit{};
+        return;
+    }
+    double sum = double(last_ - first_ + 1);
+    std::complex<double> doubled =
+        std::polar(1.0, 2 * step * double(first_)) * GeometricSum(2 * step, last_ - first_ + 1);
+    for (const EndWeight& end : ends_) {
+        if (end.sample >= n_) continue;
+        sum += end.extra;
+        doubled += end.extra * std::polar(1.0, 2 * step * double(end.sample));
+    }
+    turnsFit_.Invert(sum, doubled);
+}
+
+bool ShaftComponent::PlaceWholeTurns(double step) {
     const std::size_t n = n_;
     // The span [t0, t1] of whole turns, centred on the record's middle, (n - 1) / 2.
     const double turnLength = kTwoPi / step;
     const double span = std::floor(double(n - 1) / turnLength) * turnLength;
-    if (span <= 0) {
-        turnsFit_ = Fit{};
-        return;
-    }
+    if (span <= 0) return false;
     const double t0 = (double(n - 1) - span) / 2;
     const double t1 = t0 + span;
     // Trapezoids between the samples, the ends by linear interpolation from the samples either
@@ -114,15 +127,48 @@ void ShaftComponent::TuneWholeTurns(double step) {
     ends_ = {EndWeight{first_ > 0 ? first_ - 1 : n, fa * fa / 2},
              EndWeight{first_, fa - fa * fa / 2 - 0.5}, EndWeight{last_, fb - fb * fb / 2 - 0.5},
              EndWeight{last_ + 1 < n ? last_ + 1 : n, fb * fb / 2}};
+    return true;
+}
+
+void ShaftComponent::TuneToAngle(const ShaftAngle& angle, double cyclesPerSample,
+                                 const WindowTerms& terms, std::span<const float> window) {
+    const std::size_t n = n_;
+    if (!angle.Following() || n < 2 || !(cyclesPerSample > 0 && cyclesPerSample < 0.5) ||
+        (!window.empty() && window.size() < n)) {
+        Tune(cyclesPerSample, terms);
+        return;
+    }
+    angle.FillPhasors(cos_.data(), sin_.data(), n);
+    // The normal matrices follow the angle too: no closed form, one pass over the tables each.
+    // A steadily changing speed still turns whole turns about the record's middle, so the mean
+    // frequency places them.
+    const double windowSum = window.empty() ? double(n) : double(n) * terms[0];
+    windowFit_.Invert(windowSum, DoubledSum(window.empty() ? nullptr : window.data(), 0, n));
+    if (!PlaceWholeTurns(kTwoPi * cyclesPerSample)) {
+        turnsFit_ = Fit{};
+        return;
+    }
     double sum = double(last_ - first_ + 1);
-    std::complex<double> doubled =
-        std::polar(1.0, 2 * step * double(first_)) * GeometricSum(2 * step, last_ - first_ + 1);
+    std::complex<double> doubled = DoubledSum(nullptr, first_, last_ + 1);
     for (const EndWeight& end : ends_) {
         if (end.sample >= n) continue;
         sum += end.extra;
-        doubled += end.extra * std::polar(1.0, 2 * step * double(end.sample));
+        doubled += end.extra * DoubledSum(nullptr, end.sample, end.sample + 1);
     }
     turnsFit_.Invert(sum, doubled);
+}
+
+std::complex<double> ShaftComponent::DoubledSum(const float* weights, std::size_t from,
+                                                std::size_t to) const {
+    // e^(j 2 a) = (cos a + j sin a)^2.
+    double re = 0, im = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const double c = cos_[k], s = sin_[k];
+        const double w = weights ? double(weights[k]) : 1.0;
+        re += w * (c * c - s * s);
+        im += w * 2 * c * s;
+    }
+    return {re, im};
 }
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {

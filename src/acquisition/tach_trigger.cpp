@@ -51,8 +51,10 @@ std::size_t FindFirst(const float* v, std::size_t from, std::size_t n, Screen sc
 }  // namespace
 
 PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigger,
-                          double sampleRate, double fastestFloor, double slowestCeiling) {
+                          double sampleRate, double fastestFloor, double slowestCeiling,
+                          std::vector<double>* crossings) {
     PulseRates rates{0, 0, fastestFloor, slowestCeiling};
+    if (crossings) crossings->clear();
     const std::size_t n = volts.size();
     if (n == 0 || (trigger.slope != 0 && trigger.slope != 1)) return rates;
     // Negative-going pulses are positive-going ones turned over: y = -x against -level.
@@ -97,6 +99,7 @@ PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigg
             rates.slowest = std::min(rates.slowest, rate);
             ++rates.count;
         }
+        if (crossings) crossings->push_back(q - 1);
         if (rates.firstCrossing == 0) rates.firstCrossing = q;
         rates.lastCrossing = q;
         ++k;

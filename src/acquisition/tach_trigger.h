@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace veltrim {
 
@@ -26,8 +27,11 @@ struct PulseRates {
     double lastCrossing = 0;
 };
 
-// Scans a record in volts (mean removed) sampled at sampleRate per second.
+// Scans a record in volts (mean removed) sampled at sampleRate per second. With `crossings`, every
+// crossing is also listed there, in samples counted from 0 at the record's first (the list is
+// emptied first, and keeps its capacity from block to block).
 PulseRates ScanPulseRates(std::span<const float> volts, const TachTrigger& trigger,
-                          double sampleRate, double fastestFloor, double slowestCeiling);
+                          double sampleRate, double fastestFloor, double slowestCeiling,
+                          std::vector<double>* crossings = nullptr);
 
 }  // namespace veltrim

@@ -1,0 +1,112 @@
+#include "acquisition/shaft_angle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace veltrim {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// e^(j x). A turn differs from the mean by little, so most of the angles here are small, where
+// a few terms of the series are exact to double precision and far cheaper than sin and cos.
+std::complex<double> Turn(double x) {
+    if (std::abs(x) > 0.1) return std::polar(1.0, x);
+    const double x2 = x * x;
+    const double c = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90))));
+    const double s = x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72))));
+    return {c, s};
+}
+
+// Writes z u^m for m = 0..count-1 and returns z u^count. Four phasors turn side by side, so no
+// product waits on the one before it.
+std::complex<double> WriteTurning(std::complex<double> z, std::complex<double> u, float* cosine,
+                                  float* sine, std::size_t count) {
+    constexpr std::size_t kLanes = 4;
+    double re[kLanes], im[kLanes];
+    for (std::size_t i = 0; i < kLanes; ++i) {
+        re[i] = z.real();
+        im[i] = z.imag();
+        z *= u;
+    }
+    const std::complex<double> u2 = u * u;
+    const std::complex<double> u4 = u2 * u2;
+    const double ur = u4.real(), ui = u4.imag();
+    std::size_t m = 0;
+    for (; m + kLanes <= count; m += kLanes) {
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            cosine[m + i] = float(re[i]);
+            sine[m + i] = float(im[i]);
+            const double r = re[i] * ur - im[i] * ui;
+            im[i] = re[i] * ui + im[i] * ur;
+            re[i] = r;
+        }
+    }
+    // Lane i now holds z u^(m + i).
+    const std::size_t left = count - m;
+    for (std::size_t i = 0; i < left; ++i) {
+        cosine[m + i] = float(re[i]);
+        sine[m + i] = float(im[i]);
+    }
+    return {re[left], im[left]};
+}
+
+}  // namespace
+
+void ShaftAngle::Resize(std::size_t n) {
+    edges_.clear();
+    // The trigger needs a sample to release and one to cross: at most one edge per two samples.
+    edges_.reserve(n / 2 + 1);
+}
+
+bool ShaftAngle::Follow(std::span<const double> crossings, int pulsesPerRev) {
+    edges_.clear();
+    if (pulsesPerRev < 1) return false;
+    for (std::size_t k = 0; k < crossings.size(); k += std::size_t(pulsesPerRev)) {
+        edges_.push_back(crossings[k]);
+    }
+    const double tolerance = 0.5 / pulsesPerRev;
+    for (std::size_t k = 2; k < edges_.size(); ++k) {
+        const double turn = edges_[k] - edges_[k - 1];
+        const double before = edges_[k - 1] - edges_[k - 2];
+        if (!(before > 0 && std::abs(turn - before) <= tolerance * before)) {
+            edges_.clear();
+            break;
+        }
+    }
+    if (edges_.size() < 3) edges_.clear();
+    return Following();
+}
+
+void ShaftAngle::FillPhasors(float* cosine, float* sine, std::size_t n) const {
+    if (!Following() || n == 0) return;
+    const std::size_t turns = edges_.size() - 1;
+    const double meanRate = double(turns) / (edges_.back() - edges_.front());  // turns per sample
+    const std::complex<double> meanStep = std::polar(1.0, kTwoPi * meanRate);
+    const auto rate = [&](std::size_t k) { return 1.0 / (edges_[k + 1] - edges_[k]); };
+    const auto sampleAtOrAfter = [&](double t) {
+        return std::size_t(std::clamp(std::ceil(t), 0.0, double(n)));
+    };
+
+    // Turn k runs from edge k to edge k + 1; the first also takes the samples before it, the
+    // last those after it. Each sample's phasor is the one before it turned by the rate of its
+    // turn, so only the steps that differ from the mean need computing.
+    std::complex<double> z = std::polar(1.0, -kTwoPi * rate(0) * edges_[0]);
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < turns; ++k) {
+        const double r = rate(k);
+        if (k > 0) {
+            // z was carried to `begin` at the previous turn's rate; the angle is k at edge k.
+            z *= Turn(kTwoPi * (r - rate(k - 1)) * (double(begin) - edges_[k]));
+        }
+        const std::size_t end =
+            k + 1 == turns ? n : std::max(begin, sampleAtOrAfter(edges_[k + 1]));
+        const std::complex<double> step = meanStep * Turn(kTwoPi * (r - meanRate));
+        z = WriteTurning(z, step, cosine + begin, sine + begin, end - begin);
+        begin = end;
+    }
+}
+
+}  // namespace veltrim
