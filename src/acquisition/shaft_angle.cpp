@@ -5,6 +5,8 @@
 #include <complex>
 #include <numbers>
 
+#include "acquisition/double_lanes.h"
+
 namespace veltrim {
 namespace {
 
@@ -25,25 +27,31 @@ std::complex<double> Turn(double x) {
 std::complex<double> WriteTurning(std::complex<double> z, std::complex<double> u, float* cosine,
                                   float* sine, std::size_t count) {
     constexpr std::size_t kLanes = 4;
-    double re[kLanes], im[kLanes];
+    double lanesRe[kLanes], lanesIm[kLanes];
     for (std::size_t i = 0; i < kLanes; ++i) {
-        re[i] = z.real();
-        im[i] = z.imag();
+        lanesRe[i] = z.real();
+        lanesIm[i] = z.imag();
         z *= u;
     }
     const std::complex<double> u2 = u * u;
     const std::complex<double> u4 = u2 * u2;
     const double ur = u4.real(), ui = u4.imag();
+    DoublePair re0 = {lanesRe[0], lanesRe[1]}, re1 = {lanesRe[2], lanesRe[3]};
+    DoublePair im0 = {lanesIm[0], lanesIm[1]}, im1 = {lanesIm[2], lanesIm[3]};
     std::size_t m = 0;
     for (; m + kLanes <= count; m += kLanes) {
-        for (std::size_t i = 0; i < kLanes; ++i) {
-            cosine[m + i] = float(re[i]);
-            sine[m + i] = float(im[i]);
-            const double r = re[i] * ur - im[i] * ui;
-            im[i] = re[i] * ui + im[i] * ur;
-            re[i] = r;
-        }
+        StorePair(cosine + m, re0);
+        StorePair(cosine + m + 2, re1);
+        StorePair(sine + m, im0);
+        StorePair(sine + m + 2, im1);
+        const DoublePair r0 = re0 * ur - im0 * ui, r1 = re1 * ur - im1 * ui;
+        im0 = re0 * ui + im0 * ur;
+        im1 = re1 * ui + im1 * ur;
+        re0 = r0;
+        re1 = r1;
     }
+    const double re[kLanes + 1] = {re0[0], re0[1], re1[0], re1[1]};
+    const double im[kLanes + 1] = {im0[0], im0[1], im1[0], im1[1]};
     // Lane i now holds z u^(m + i).
     const std::size_t left = count - m;
     for (std::size_t i = 0; i < left; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "acquisition/double_lanes.h"
 #include "acquisition/record_kernels.h"
 
 namespace veltrim {
@@ -139,36 +140,102 @@ void ShaftComponent::TuneToAngle(const ShaftAngle& angle, double cyclesPerSample
         return;
     }
     angle.FillPhasors(cos_.data(), sin_.data(), n);
-    // The normal matrices follow the angle too: no closed form, one pass over the tables each.
-    // A steadily changing speed still turns whole turns about the record's middle, so the mean
-    // frequency places them.
-    const double windowSum = window.empty() ? double(n) : double(n) * terms[0];
-    windowFit_.Invert(windowSum, DoubledSum(window.empty() ? nullptr : window.data(), 0, n));
-    if (!PlaceWholeTurns(kTwoPi * cyclesPerSample)) {
+    // The normal matrices follow the angle too, with no closed form: both come from one pass over
+    // the tables. A steadily changing speed still turns whole turns about the record's middle,
+    // so the mean frequency places them.
+    const bool wholeTurns = PlaceWholeTurns(kTwoPi * cyclesPerSample);
+    const DoubledSums sums = SumDoubled(window.empty() ? nullptr : window.data(), wholeTurns);
+    windowFit_.Invert(double(n) * terms[0], sums.weighted);
+    if (!wholeTurns) {
         turnsFit_ = Fit{};
         return;
     }
     double sum = double(last_ - first_ + 1);
-    std::complex<double> doubled = DoubledSum(nullptr, first_, last_ + 1);
+    std::complex<double> doubled = sums.turns;
     for (const EndWeight& end : ends_) {
         if (end.sample >= n) continue;
         sum += end.extra;
-        doubled += end.extra * DoubledSum(nullptr, end.sample, end.sample + 1);
+        const std::complex<double> z(cos_[end.sample], sin_[end.sample]);
+        doubled += end.extra * z * z;
     }
     turnsFit_.Invert(sum, doubled);
 }
 
-std::complex<double> ShaftComponent::DoubledSum(const float* weights, std::size_t from,
-                                                std::size_t to) const {
-    // e^(j 2 a) = (cos a + j sin a)^2.
-    double re = 0, im = 0;
-    for (std::size_t k = from; k < to; ++k) {
-        const double c = cos_[k], s = sin_[k];
-        const double w = weights ? double(weights[k]) : 1.0;
-        re += w * (c * c - s * s);
-        im += w * 2 * c * s;
+namespace {
+
+// Σ w e^(j 2 a) over [from, to) into `weighted` (w = 1 without weights) and, with Turns, Σ e^(j 2
+// a) into `turns`, from the tables' cos a and sin a: e^(j 2 a) = (cos a + j sin a)^2. Four samples
+// a step in two pairs of lanes, so that few additions wait on the one before.
+struct DoubledLanes {
+    DoublePair weightedRe[2] = {}, weightedIm[2] = {}, turnsRe[2] = {}, turnsIm[2] = {};
+};
+
+template <bool Weighted, bool Turns>
+void AddDoubled(const float* c, const float* s, const float* weights, std::size_t from,
+                std::size_t to, DoubledLanes& lanes) {
+    std::size_t k = from;
+    for (; k + 4 <= to; k += 4) {
+        for (std::size_t h = 0; h < 2; ++h) {
+            const DoublePair x = LoadPair(c + k + 2 * h), y = LoadPair(s + k + 2 * h);
+            const DoublePair re = x * x - y * y, im = 2 * x * y;
+            if constexpr (Weighted) {
+                const DoublePair w = LoadPair(weights + k + 2 * h);
+                lanes.weightedRe[h] += w * re;
+                lanes.weightedIm[h] += w * im;
+            } else {
+                lanes.weightedRe[h] += re;
+                lanes.weightedIm[h] += im;
+            }
+            if constexpr (Turns) {
+                lanes.turnsRe[h] += re;
+                lanes.turnsIm[h] += im;
+            }
+        }
     }
-    return {re, im};
+    for (; k < to; ++k) {
+        const double x = c[k], y = s[k];
+        const double re = x * x - y * y, im = 2 * x * y;
+        const double w = Weighted ? double(weights[k]) : 1.0;
+        lanes.weightedRe[0][0] += w * re;
+        lanes.weightedIm[0][0] += w * im;
+        if constexpr (Turns) {
+            lanes.turnsRe[0][0] += re;
+            lanes.turnsIm[0][0] += im;
+        }
+    }
+}
+
+template <bool Weighted>
+void AddDoubledOverRecord(const float* c, const float* s, const float* weights, std::size_t n,
+                          std::size_t first, std::size_t last, bool wholeTurns,
+                          DoubledLanes& lanes) {
+    if (!wholeTurns) {
+        AddDoubled<Weighted, false>(c, s, weights, 0, n, lanes);
+        return;
+    }
+    AddDoubled<Weighted, false>(c, s, weights, 0, first, lanes);
+    AddDoubled<Weighted, true>(c, s, weights, first, last + 1, lanes);
+    AddDoubled<Weighted, false>(c, s, weights, last + 1, n, lanes);
+}
+
+double Total(const DoublePair (&pairs)[2]) { return SumOfPair(pairs[0]) + SumOfPair(pairs[1]); }
+
+}  // namespace
+
+ShaftComponent::DoubledSums ShaftComponent::SumDoubled(const float* weights,
+                                                       bool wholeTurns) const {
+    // The run of whole turns goes into both sums, the samples outside it into the weighted one
+    // only.
+    DoubledLanes lanes;
+    if (weights) {
+        AddDoubledOverRecord<true>(cos_.data(), sin_.data(), weights, n_, first_, last_, wholeTurns,
+                                   lanes);
+    } else {
+        AddDoubledOverRecord<false>(cos_.data(), sin_.data(), weights, n_, first_, last_,
+                                    wholeTurns, lanes);
+    }
+    return {{Total(lanes.weightedRe), Total(lanes.weightedIm)},
+            {Total(lanes.turnsRe), Total(lanes.turnsIm)}};
 }
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {

@@ -73,8 +73,12 @@ class ShaftComponent {
     void TuneWholeTurns(double step);
     // Places the run of whole turns; false where the record holds none.
     bool PlaceWholeTurns(double step);
-    // Σ w e^(j 2 a) of the tables' angle a, over samples [from, to) with weights w (none: 1).
-    std::complex<double> DoubledSum(const float* weights, std::size_t from, std::size_t to) const;
+    // Σ w e^(j 2 a) of the tables' angle a over the record, with weights w (none: 1), and
+    // Σ e^(j 2 a) over the run of whole turns when it is placed.
+    struct DoubledSums {
+        std::complex<double> weighted, turns;
+    };
+    DoubledSums SumDoubled(const float* weights, bool wholeTurns) const;
 
     static constexpr std::size_t kStretch = 256;
     std::size_t n_ = 0;
