@@ -115,6 +115,25 @@ void ShaftAngle::FillPhasors(float* cosine, float* sine, std::size_t n) const {
         z = WriteTurning(z, step, cosine + begin, sine + begin, end - begin);
         begin = end;
     }
+
+    // Before the first edge and after the last the angle is carried on as the speed changes
+    // over the two turns next to it: each turn's mean rate is the rate at its middle, so the
+    // two give the shaft's acceleration, and a(t) = r (t - e0) + accel (t - e0) (t - e1) / 2
+    // turns the one turn's rate r into the quadratic through both its edges.
+    // Turn k is the one next to the samples, turns j and j + 1 give the acceleration.
+    const auto bend = [&](std::size_t from, std::size_t to, std::size_t k, std::size_t j) {
+        const double e0 = edges_[k], e1 = edges_[k + 1];
+        const double accel = (rate(j + 1) - rate(j)) / ((edges_[j + 2] - edges_[j]) / 2);
+        for (std::size_t i = from; i < to; ++i) {
+            const double t = double(i);
+            const std::complex<double> z = std::complex<double>(cosine[i], sine[i]) *
+                                           Turn(kTwoPi * accel * (t - e0) * (t - e1) / 2);
+            cosine[i] = float(z.real());
+            sine[i] = float(z.imag());
+        }
+    };
+    bend(0, sampleAtOrAfter(edges_.front()), 0, 0);
+    bend(sampleAtOrAfter(edges_.back()), n, turns - 1, turns - 2);
 }
 
 }  // namespace veltrim

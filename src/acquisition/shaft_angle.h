@@ -26,8 +26,8 @@ class ShaftAngle {
     bool Following() const { return edges_.size() >= 3; }
 
     // e^(j 2 pi a(k)) for k = 0..n-1, with a(k) the angle in turns: a whole number at each turn
-    // edge, linear in between, and before the first edge and after the last carried on at the
-    // rate of the turn next to it.
+    // edge, linear in between, and before the first edge and after the last carried on as the
+    // speed changes over the two turns next to it.
     void FillPhasors(float* cosine, float* sine, std::size_t n) const;
 
   private:
