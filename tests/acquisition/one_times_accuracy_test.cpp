@@ -91,36 +91,6 @@ TEST_F(OneTimesAccuracyTest, AWanderingShaftAveragesToItsOwn1x) {
     EXPECT_NEAR(AngleDiff(Run().Phase1x[1], accelerometer.lag), 0, 0.5);
 }
 
-// The rig's shaft on a speed ramp, one continuous angle through successive blocks: block b holds
-// samples b N .. b N + N - 1 at `rate` samples a second, the shaft at `rpm` at the first sample
-// of block 0 and changing by `rpmPerSecond`, its angle 0 at the rig's first pulse centre.
-struct Ramp {
-    double rpm, rpmPerSecond, rate;
-    int32_t blockSize;
-
-    double TurnsPerSample() const { return rpm / 60 / rate; }
-    double TurnsPerSampleSquared() const { return rpmPerSecond / 60 / (rate * rate); }
-    double Turns(double t) const {
-        return t * (TurnsPerSample() + TurnsPerSampleSquared() * t / 2);
-    }
-    // The block's mean shaft frequency in Hz: turns over its span.
-    double MeanHz(int block) const {
-        const double start = double(block) * blockSize;
-        return (Turns(start + blockSize) - Turns(start)) / blockSize * rate;
-    }
-    std::vector<float> Block(int block) const {
-        const double start = double(block) * blockSize;
-        std::vector<double> turns(std::size_t(blockSize), 0.0);
-        for (std::size_t k = 0; k < turns.size(); ++k) {
-            turns[k] = Turns(start + double(k)) - Turns(test::kFirstCentre);
-        }
-        const double fastest =
-            std::max(TurnsPerSample(),
-                     TurnsPerSample() + TurnsPerSampleSquared() * (start + double(blockSize)));
-        return test::RigBlockAt(turns, fastest, uint32_t(7 + block));
-    }
-};
-
 // Every 1x of the rig within `phaseDegrees` of its lag behind the tach and within `ampPercent`
 // of its amplitude (integrated channels 1 %) averaged over blocks at the mean speeds `shaftHz`:
 // vectors of one phase average to the mean of their amplitudes.
@@ -159,7 +129,7 @@ TEST_F(OneTimesAccuracyTest, ASpeedRampBendsNoPhaseInLongBlocks) {
     };
     for (const Case& c : cases) {
         Configure(c.window, 8192, c.analysisFrequency);
-        const Ramp ramp{1480, c.rpmPerSecond, 2.56 * c.analysisFrequency, 8192};
+        const test::Ramp ramp{1480, c.rpmPerSecond, 2.56 * c.analysisFrequency, 8192};
         processor.ProcessBlock(ramp.Block(0));
         const std::string label = "window " + std::to_string(c.window) + " at " +
                                   std::to_string(c.analysisFrequency) + " Hz, " +
@@ -174,7 +144,7 @@ TEST_F(OneTimesAccuracyTest, ARampThroughSuccessiveBlocksAveragesToItsOwn1x) {
     // vector average of blocks taken at four speeds keeps the phase.
     Configure(kHanningWindow, 8192, 1000);
     g.Setup.Analyzer.Averages = 4;
-    const Ramp ramp{1480, 2.6, 2560, 8192};
+    const test::Ramp ramp{1480, 2.6, 2560, 8192};
     std::vector<double> speeds;
     for (int b = 0; b < 4; ++b) {
         g.Acq.AvgSlot = g.Acq.AvgCount = b + 1;

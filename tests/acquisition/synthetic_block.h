@@ -5,6 +5,7 @@
 // its amplitude and noise 40 dB below it. Shared by the accuracy test and the accuracy report
 // in bench/.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -173,5 +174,35 @@ inline std::vector<float> RigBlock(int32_t blockSize, double shaftLine, uint32_t
     const double cycles = shaftLine / double(blockSize);  // turns per sample
     return RigBlockAt(ShaftTurns(std::size_t(blockSize), cycles, kFirstCentre), cycles, seed);
 }
+
+// The rig's shaft on a speed ramp, one continuous angle through successive blocks: block b holds
+// samples b N .. b N + N - 1 at `rate` samples a second, the shaft at `rpm` at the first sample
+// of block 0 and changing by `rpmPerSecond`, its angle 0 at the rig's first pulse centre.
+struct Ramp {
+    double rpm, rpmPerSecond, rate;
+    int32_t blockSize;
+
+    double TurnsPerSample() const { return rpm / 60 / rate; }
+    double TurnsPerSampleSquared() const { return rpmPerSecond / 60 / (rate * rate); }
+    double Turns(double t) const {
+        return t * (TurnsPerSample() + TurnsPerSampleSquared() * t / 2);
+    }
+    // The block's mean shaft frequency in Hz: turns over its span.
+    double MeanHz(int block) const {
+        const double start = double(block) * blockSize;
+        return (Turns(start + blockSize) - Turns(start)) / blockSize * rate;
+    }
+    std::vector<float> Block(int block) const {
+        const double start = double(block) * blockSize;
+        std::vector<double> turns(std::size_t(blockSize), 0.0);
+        for (std::size_t k = 0; k < turns.size(); ++k) {
+            turns[k] = Turns(start + double(k)) - Turns(kFirstCentre);
+        }
+        const double fastest =
+            std::max(TurnsPerSample(),
+                     TurnsPerSample() + TurnsPerSampleSquared() * (start + double(blockSize)));
+        return RigBlockAt(turns, fastest, uint32_t(7 + block));
+    }
+};
 
 }  // namespace veltrim::test
