@@ -124,12 +124,18 @@ void ShaftAngle::FillPhasors(float* cosine, float* sine, std::size_t n) const {
     const auto bend = [&](std::size_t from, std::size_t to, std::size_t k, std::size_t j) {
         const double e0 = edges_[k], e1 = edges_[k + 1];
         const double accel = (rate(j + 1) - rate(j)) / ((edges_[j + 2] - edges_[j]) / 2);
+        // The bend g(t) = 2 pi accel (t - e0) (t - e1) / 2 is quadratic: its phasor turns by a
+        // step that itself turns by 2 pi accel each sample.
+        const double t = double(from);
+        std::complex<double> bent = Turn(kTwoPi * accel * (t - e0) * (t - e1) / 2);
+        std::complex<double> step = Turn(kTwoPi * accel * (2 * t + 1 - e0 - e1) / 2);
+        const std::complex<double> stepTurn = Turn(kTwoPi * accel);
         for (std::size_t i = from; i < to; ++i) {
-            const double t = double(i);
-            const std::complex<double> z = std::complex<double>(cosine[i], sine[i]) *
-                                           Turn(kTwoPi * accel * (t - e0) * (t - e1) / 2);
+            const std::complex<double> z = std::complex<double>(cosine[i], sine[i]) * bent;
             cosine[i] = float(z.real());
             sine[i] = float(z.imag());
+            bent *= step;
+            step *= stepTurn;
         }
     };
     bend(0, sampleAtOrAfter(edges_.front()), 0, 0);

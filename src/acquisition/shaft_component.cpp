@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
-#include "acquisition/double_lanes.h"
 #include "acquisition/record_kernels.h"
 
 namespace veltrim {
@@ -164,43 +164,61 @@ void ShaftComponent::TuneToAngle(const ShaftAngle& angle, double cyclesPerSample
 namespace {
 
 // Σ w e^(j 2 a) over [from, to) into `weighted` (w = 1 without weights) and, with Turns, Σ e^(j 2
-// a) into `turns`, from the tables' cos a and sin a: e^(j 2 a) = (cos a + j sin a)^2. Four samples
-// a step in two pairs of lanes, so that few additions wait on the one before.
+// a) into `turns`, from the tables' cos a and sin a: e^(j 2 a) = (cos a + j sin a)^2. The sums
+// only weigh the fits' image terms, where float precision is ample: each stretch of 256 samples
+// is summed in floats, four lanes wide, and the stretches in doubles.
 struct DoubledLanes {
-    DoublePair weightedRe[2] = {}, weightedIm[2] = {}, turnsRe[2] = {}, turnsIm[2] = {};
+    double weightedRe = 0, weightedIm = 0, turnsRe = 0, turnsIm = 0;
 };
+
+typedef float FloatQuad __attribute__((vector_size(4 * sizeof(float))));
+
+inline FloatQuad LoadQuad(const float* p) {
+    FloatQuad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+
+inline double SumOfQuad(FloatQuad q) { return double(q[0] + q[1]) + double(q[2] + q[3]); }
 
 template <bool Weighted, bool Turns>
 void AddDoubled(const float* c, const float* s, const float* weights, std::size_t from,
                 std::size_t to, DoubledLanes& lanes) {
+    constexpr std::size_t kStretch = 256;
     std::size_t k = from;
-    for (; k + 4 <= to; k += 4) {
-        for (std::size_t h = 0; h < 2; ++h) {
-            const DoublePair x = LoadPair(c + k + 2 * h), y = LoadPair(s + k + 2 * h);
-            const DoublePair re = x * x - y * y, im = 2 * x * y;
+    while (k + 4 <= to) {
+        const std::size_t end = std::min(to, k + kStretch);
+        FloatQuad wr = {}, wi = {}, tr = {}, ti = {};
+        for (; k + 4 <= end; k += 4) {
+            const FloatQuad x = LoadQuad(c + k), y = LoadQuad(s + k);
+            const FloatQuad re = x * x - y * y, im = 2 * x * y;
             if constexpr (Weighted) {
-                const DoublePair w = LoadPair(weights + k + 2 * h);
-                lanes.weightedRe[h] += w * re;
-                lanes.weightedIm[h] += w * im;
+                const FloatQuad w = LoadQuad(weights + k);
+                wr += w * re;
+                wi += w * im;
             } else {
-                lanes.weightedRe[h] += re;
-                lanes.weightedIm[h] += im;
+                wr += re;
+                wi += im;
             }
             if constexpr (Turns) {
-                lanes.turnsRe[h] += re;
-                lanes.turnsIm[h] += im;
+                tr += re;
+                ti += im;
             }
         }
+        lanes.weightedRe += SumOfQuad(wr);
+        lanes.weightedIm += SumOfQuad(wi);
+        lanes.turnsRe += SumOfQuad(tr);
+        lanes.turnsIm += SumOfQuad(ti);
     }
     for (; k < to; ++k) {
         const double x = c[k], y = s[k];
         const double re = x * x - y * y, im = 2 * x * y;
         const double w = Weighted ? double(weights[k]) : 1.0;
-        lanes.weightedRe[0][0] += w * re;
-        lanes.weightedIm[0][0] += w * im;
+        lanes.weightedRe += w * re;
+        lanes.weightedIm += w * im;
         if constexpr (Turns) {
-            lanes.turnsRe[0][0] += re;
-            lanes.turnsIm[0][0] += im;
+            lanes.turnsRe += re;
+            lanes.turnsIm += im;
         }
     }
 }
@@ -218,8 +236,6 @@ void AddDoubledOverRecord(const float* c, const float* s, const float* weights, 
     AddDoubled<Weighted, false>(c, s, weights, last + 1, n, lanes);
 }
 
-double Total(const DoublePair (&pairs)[2]) { return SumOfPair(pairs[0]) + SumOfPair(pairs[1]); }
-
 }  // namespace
 
 ShaftComponent::DoubledSums ShaftComponent::SumDoubled(const float* weights,
@@ -234,8 +250,7 @@ ShaftComponent::DoubledSums ShaftComponent::SumDoubled(const float* weights,
         AddDoubledOverRecord<false>(cos_.data(), sin_.data(), weights, n_, first_, last_,
                                     wholeTurns, lanes);
     }
-    return {{Total(lanes.weightedRe), Total(lanes.weightedIm)},
-            {Total(lanes.turnsRe), Total(lanes.turnsIm)}};
+    return {{lanes.weightedRe, lanes.weightedIm}, {lanes.turnsRe, lanes.turnsIm}};
 }
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {
