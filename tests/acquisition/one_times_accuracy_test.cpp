@@ -113,7 +113,8 @@ TEST_F(OneTimesAccuracyTest, ASpeedRampBendsNoPhaseInLongBlocks) {
     // 2.6 RPM a second near 1480 RPM in blocks of 3.2 s (8192 samples at 1000 Hz): read against
     // a steady sinusoid at the block's mean speed, the phase of a Hanning-windowed channel drifts
     // by pi a T^2 / (2 pi^2) = 4.0° (a = 2.6 / 60 Hz/s, T = 3.2 s) from the tach's, read
-    // evenly over whole turns. In 16 s blocks (200 Hz) the same ramp would turn it by 100°.
+    // evenly over whole turns. In 16 s blocks (200 Hz) the shaft's angle at either end of the
+    // block lies pi a (T / 2)^2 = 8.7 rad from a steady sinusoid's: more than a turn.
     struct Case {
         int16_t window;
         double analysisFrequency, rpmPerSecond;
