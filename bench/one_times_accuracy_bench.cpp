@@ -107,4 +107,46 @@ BENCHMARK(OneTimesAccuracy)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The same readings with the shaft on a speed ramp of 2.6 RPM a second near 1480 RPM, up and down,
+// at block sizes 2048 and 8192 and analysis frequencies 200 and 1000 Hz (blocks of 0.8 to 16 s):
+// the worst over all channels, the integrated ones included, against each block's mean speed.
+//     build/bench/veltrim_bench --benchmark_filter=OneTimesOnARamp
+void OneTimesOnARamp(benchmark::State& state) {
+    const auto window = int16_t(state.range(0));
+    std::vector<double> amp, phase;
+    for (auto _ : state) {
+        for (int32_t n : {2048, 8192}) {
+            for (double fmax : {200.0, 1000.0}) {
+                for (double rpmPerSecond : {2.6, -2.6}) {
+                    GlobalValues g;
+                    test::ConfigureRig(g, window, n, fmax);
+                    BlockProcessor processor(g);
+                    processor.Start();
+                    const test::Ramp ramp{1480, rpmPerSecond, 2.56 * fmax, n};
+                    processor.ProcessBlock(ramp.Block(0));
+                    const BalanceRun& run = g.Log.Runs[g.Log.CurrentRun];
+                    for (const test::Response& r : test::kResponses) {
+                        const int i = r.channel - 1;
+                        amp.push_back(std::abs(
+                            100 * (run.Amp1x[i] / test::ExpectedAmplitude(r, ramp.MeanHz(0)) - 1)));
+                        phase.push_back(
+                            std::abs(test::AngleDiff(run.Phase1x[i], test::ExpectedPhase(r))));
+                    }
+                }
+            }
+        }
+    }
+    state.counters["amp_worst"] = Worst(amp);
+    state.counters["phase_worst"] = Worst(phase);
+    state.counters["phase_median"] = Median(phase);
+}
+BENCHMARK(OneTimesOnARamp)
+    ->ArgNames({"window"})
+    ->Args({kHanningWindow})
+    ->Args({kFlatTopWindow})
+    ->Args({kBlackmanHarrisWindow})
+    ->Args({kNoWindow})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -30,6 +30,7 @@ void BlockProcessor::Start() {
     tachVolts_.assign(n, 0.0f);
     lineWeights_.assign(std::size_t(lines_) * kChannels, 0.0f);
     shaft_.Resize(n);
+    angle_.Resize(n);
 
     speedRing_.fill(0);
     tachRing_.fill(TachVerdict{});
@@ -132,7 +133,7 @@ void BlockProcessor::ProcessBlock(std::span<const float> block, const TachEdges*
     // tach scaled past what a double holds), which no integer can hold.
     const double line = std::nearbyint(blockSpeed / 60.0 / df_);
     speedLine_ = line >= 0 && line <= lines_ ? int(line) : 0;
-    if (speedLine_ >= 1) shaft_.Tune(shaftHz_ / sampleRate_, windowTerms_);
+    if (speedLine_ >= 1) TuneToShaft();
 
     // The tach goes first: every other channel's phase is taken against its component.
     ProcessChannel(tach, tachRaw, tachMean);
@@ -314,6 +315,20 @@ std::string BlockProcessor::SilentTach() const {
 
 std::string BlockProcessor::UnsteadyTach() const {
     return BlockTach().Unsteady() ? UnsteadyTachText(BlockTach()) : std::string();
+}
+
+void BlockProcessor::TuneToShaft() {
+    // The 1x is read against the shaft's angle as the tach's edges give it through the block, so
+    // that a speed changing within a long block does not turn the phase; a tach whose pulses
+    // cannot be counted whole turns (a fraction of a pulse per turn) gives its mean speed only.
+    const float pulsesPerRev = g_.Setup.Channels.PulsesPerRev[g_.TachChannel - 1];
+    const bool wholePulses = pulsesPerRev >= 1 && pulsesPerRev == std::floor(pulsesPerRev) &&
+                             pulsesPerRev <= float(crossings_.size());
+    if (!wholePulses || !angle_.Follow(crossings_, int(pulsesPerRev))) {
+        shaft_.Tune(shaftHz_ / sampleRate_, windowTerms_);
+        return;
+    }
+    shaft_.TuneToAngle(angle_, shaftHz_ / sampleRate_, windowTerms_, window_);
 }
 
 void BlockProcessor::Compute1x(int channel, std::complex<double> component) {

@@ -17,6 +17,7 @@
 #include "acquisition/block_processing.h"
 #include "acquisition/fft_plan.h"
 #include "acquisition/fft_windows.h"
+#include "acquisition/shaft_angle.h"
 #include "acquisition/shaft_component.h"
 #include "acquisition/tach_trigger.h"
 #include "acquisition/tach_verdict.h"
@@ -70,7 +71,7 @@ class BlockProcessor : public BlockProcessing {
     // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
     // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
     // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
-    // shaft frequency for its 1x readings.
+    // shaft frequency and its crossings, the shaft's angle, for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
     // The same from crossings already found, in samples of the block.
     float MeasureSpeed(const TachEdges& edges);
@@ -112,6 +113,8 @@ class BlockProcessor : public BlockProcessing {
     float RingMean(const Ring& ring) const;
     TachTrigger Trigger() const;
     float SpeedOfCrossings(std::span<const double> crossings);
+    // Tunes the 1x readings of the block to its shaft (see ShaftComponent).
+    void TuneToShaft();
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
     // The block's tach (mean removed) and its crossings in crossings_, judged for the status line.
@@ -129,6 +132,7 @@ class BlockProcessor : public BlockProcessing {
     bool wisdomFolderSet_ = false;
     std::unique_ptr<RealFft> fft_;
     ShaftComponent shaft_;
+    ShaftAngle angle_;
 
     std::vector<float> timeRecords_;
     std::vector<float> tachVolts_;    // the tach record about its mean

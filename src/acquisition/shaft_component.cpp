@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "acquisition/record_kernels.h"
@@ -94,14 +95,27 @@ void ShaftComponent::Tune(double cyclesPerSample, const WindowTerms& terms) {
 }
 
 void ShaftComponent::TuneWholeTurns(double step) {
+    if (!PlaceWholeTurns(step)) {
+        turnsFit_ = Fit{};
+        return;
+    }
+    double sum = double(last_ - first_ + 1);
+    std::complex<double> doubled =
+        std::polar(1.0, 2 * step * double(first_)) * GeometricSum(2 * step, last_ - first_ + 1);
+    for (const EndWeight& end : ends_) {
+        if (end.sample >= n_) continue;
+        sum += end.extra;
+        doubled += end.extra * std::polar(1.0, 2 * step * double(end.sample));
+    }
+    turnsFit_.Invert(sum, doubled);
+}
+
+bool ShaftComponent::PlaceWholeTurns(double step) {
     const std::size_t n = n_;
     // The span [t0, t1] of whole turns, centred on the record's middle, (n - 1) / 2.
     const double turnLength = kTwoPi / step;
     const double span = std::floor(double(n - 1) / turnLength) * turnLength;
-    if (span <= 0) {
-        turnsFit_ = Fit{};
-        return;
-    }
+    if (span <= 0) return false;
     const double t0 = (double(n - 1) - span) / 2;
     const double t1 = t0 + span;
     // Trapezoids between the samples, the ends by linear interpolation from the samples either
@@ -114,15 +128,129 @@ void ShaftComponent::TuneWholeTurns(double step) {
     ends_ = {EndWeight{first_ > 0 ? first_ - 1 : n, fa * fa / 2},
              EndWeight{first_, fa - fa * fa / 2 - 0.5}, EndWeight{last_, fb - fb * fb / 2 - 0.5},
              EndWeight{last_ + 1 < n ? last_ + 1 : n, fb * fb / 2}};
+    return true;
+}
+
+void ShaftComponent::TuneToAngle(const ShaftAngle& angle, double cyclesPerSample,
+                                 const WindowTerms& terms, std::span<const float> window) {
+    const std::size_t n = n_;
+    if (!angle.Following() || n < 2 || !(cyclesPerSample > 0 && cyclesPerSample < 0.5) ||
+        (!window.empty() && window.size() < n)) {
+        Tune(cyclesPerSample, terms);
+        return;
+    }
+    angle.FillPhasors(cos_.data(), sin_.data(), n);
+    // The normal matrices follow the angle too, with no closed form: both come from one pass over
+    // the tables. A steadily changing speed still turns whole turns about the record's middle,
+    // so the mean frequency places them.
+    const bool wholeTurns = PlaceWholeTurns(kTwoPi * cyclesPerSample);
+    const DoubledSums sums = SumDoubled(window.empty() ? nullptr : window.data(), wholeTurns);
+    windowFit_.Invert(double(n) * terms[0], sums.weighted);
+    if (!wholeTurns) {
+        turnsFit_ = Fit{};
+        return;
+    }
     double sum = double(last_ - first_ + 1);
-    std::complex<double> doubled =
-        std::polar(1.0, 2 * step * double(first_)) * GeometricSum(2 * step, last_ - first_ + 1);
+    std::complex<double> doubled = sums.turns;
     for (const EndWeight& end : ends_) {
         if (end.sample >= n) continue;
         sum += end.extra;
-        doubled += end.extra * std::polar(1.0, 2 * step * double(end.sample));
+        const std::complex<double> z(cos_[end.sample], sin_[end.sample]);
+        doubled += end.extra * z * z;
     }
     turnsFit_.Invert(sum, doubled);
+}
+
+namespace {
+
+// Σ w e^(j 2 a) over [from, to) into `weighted` (w = 1 without weights) and, with Turns, Σ e^(j 2
+// a) into `turns`, from the tables' cos a and sin a: e^(j 2 a) = (cos a + j sin a)^2. The sums
+// only weigh the fits' image terms, where float precision is ample: each stretch of 256 samples
+// is summed in floats, four lanes wide, and the stretches in doubles.
+struct DoubledLanes {
+    double weightedRe = 0, weightedIm = 0, turnsRe = 0, turnsIm = 0;
+};
+
+typedef float FloatQuad __attribute__((vector_size(4 * sizeof(float))));
+
+inline FloatQuad LoadQuad(const float* p) {
+    FloatQuad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+
+inline double SumOfQuad(FloatQuad q) { return double(q[0] + q[1]) + double(q[2] + q[3]); }
+
+template <bool Weighted, bool Turns>
+void AddDoubled(const float* c, const float* s, const float* weights, std::size_t from,
+                std::size_t to, DoubledLanes& lanes) {
+    constexpr std::size_t kStretch = 256;
+    std::size_t k = from;
+    while (k + 4 <= to) {
+        const std::size_t end = std::min(to, k + kStretch);
+        FloatQuad wr = {}, wi = {}, tr = {}, ti = {};
+        for (; k + 4 <= end; k += 4) {
+            const FloatQuad x = LoadQuad(c + k), y = LoadQuad(s + k);
+            const FloatQuad re = x * x - y * y, im = 2 * x * y;
+            if constexpr (Weighted) {
+                const FloatQuad w = LoadQuad(weights + k);
+                wr += w * re;
+                wi += w * im;
+            } else {
+                wr += re;
+                wi += im;
+            }
+            if constexpr (Turns) {
+                tr += re;
+                ti += im;
+            }
+        }
+        lanes.weightedRe += SumOfQuad(wr);
+        lanes.weightedIm += SumOfQuad(wi);
+        lanes.turnsRe += SumOfQuad(tr);
+        lanes.turnsIm += SumOfQuad(ti);
+    }
+    for (; k < to; ++k) {
+        const double x = c[k], y = s[k];
+        const double re = x * x - y * y, im = 2 * x * y;
+        const double w = Weighted ? double(weights[k]) : 1.0;
+        lanes.weightedRe += w * re;
+        lanes.weightedIm += w * im;
+        if constexpr (Turns) {
+            lanes.turnsRe += re;
+            lanes.turnsIm += im;
+        }
+    }
+}
+
+template <bool Weighted>
+void AddDoubledOverRecord(const float* c, const float* s, const float* weights, std::size_t n,
+                          std::size_t first, std::size_t last, bool wholeTurns,
+                          DoubledLanes& lanes) {
+    if (!wholeTurns) {
+        AddDoubled<Weighted, false>(c, s, weights, 0, n, lanes);
+        return;
+    }
+    AddDoubled<Weighted, false>(c, s, weights, 0, first, lanes);
+    AddDoubled<Weighted, true>(c, s, weights, first, last + 1, lanes);
+    AddDoubled<Weighted, false>(c, s, weights, last + 1, n, lanes);
+}
+
+}  // namespace
+
+ShaftComponent::DoubledSums ShaftComponent::SumDoubled(const float* weights,
+                                                       bool wholeTurns) const {
+    // The run of whole turns goes into both sums, the samples outside it into the weighted one
+    // only.
+    DoubledLanes lanes;
+    if (weights) {
+        AddDoubledOverRecord<true>(cos_.data(), sin_.data(), weights, n_, first_, last_, wholeTurns,
+                                   lanes);
+    } else {
+        AddDoubledOverRecord<false>(cos_.data(), sin_.data(), weights, n_, first_, last_,
+                                    wholeTurns, lanes);
+    }
+    return {{lanes.weightedRe, lanes.weightedIm}, {lanes.turnsRe, lanes.turnsIm}};
 }
 
 std::complex<double> ShaftComponent::Of(const float* windowed) const {

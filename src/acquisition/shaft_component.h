@@ -9,10 +9,12 @@
 #include <array>
 #include <complex>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "acquisition/fft_windows.h"
 #include "acquisition/record_kernels.h"
+#include "acquisition/shaft_angle.h"
 
 namespace veltrim {
 
@@ -25,6 +27,14 @@ class ShaftComponent {
     // one half), with `terms` the window that Of()'s records carry. Once per block: every
     // channel of the block is read at the same frequency.
     void Tune(double cyclesPerSample, const WindowTerms& terms);
+    // Tunes instead to the shaft's own angle through the record, as `angle` follows it from the
+    // tach: every reading below is then taken against the shaft turn by turn, so a speed that
+    // changes within the record bends no phase. `cyclesPerSample` is the shaft's mean frequency,
+    // which places the whole turns; `window` the window that Of()'s records carry (empty for
+    // none). With a steady shaft the readings are Tune()'s. Falls back to Tune() when `angle`
+    // follows nothing.
+    void TuneToAngle(const ShaftAngle& angle, double cyclesPerSample, const WindowTerms& terms,
+                     std::span<const float> window);
 
     // The sinusoid at the tuned frequency in a record already multiplied by the window:
     // R e^(j phi) for R cos(2 pi f n + phi), n counted from the record's first sample (the
@@ -61,6 +71,14 @@ class ShaftComponent {
 
     void FillTables(double step);
     void TuneWholeTurns(double step);
+    // Places the run of whole turns; false where the record holds none.
+    bool PlaceWholeTurns(double step);
+    // Σ w e^(j 2 a) of the tables' angle a over the record, with weights w (none: 1), and
+    // Σ e^(j 2 a) over the run of whole turns when it is placed.
+    struct DoubledSums {
+        std::complex<double> weighted, turns;
+    };
+    DoubledSums SumDoubled(const float* weights, bool wholeTurns) const;
 
     static constexpr std::size_t kStretch = 256;
     std::size_t n_ = 0;

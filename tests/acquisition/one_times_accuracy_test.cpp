@@ -91,5 +91,70 @@ TEST_F(OneTimesAccuracyTest, AWanderingShaftAveragesToItsOwn1x) {
     EXPECT_NEAR(AngleDiff(Run().Phase1x[1], accelerometer.lag), 0, 0.5);
 }
 
+// Every 1x of the rig within `phaseDegrees` of its lag behind the tach and within `ampPercent`
+// of its amplitude (integrated channels 1 %) averaged over blocks at the mean speeds `shaftHz`:
+// vectors of one phase average to the mean of their amplitudes.
+void ExpectRigReadings(const BalanceRun& run, const std::vector<double>& shaftHz, double ampPercent,
+                       double phaseDegrees, const std::string& label) {
+    for (const test::Response& r : test::kResponses) {
+        const int i = r.channel - 1;
+        const double amp = r.integration != kNoIntegration ? 1.0 : ampPercent;
+        double expected = 0;
+        for (double hz : shaftHz)
+            expected += test::ExpectedAmplitude(r, hz) / double(shaftHz.size());
+        EXPECT_NEAR(100 * (run.Amp1x[i] / expected - 1), 0, amp)
+            << label << ", channel " << r.channel;
+        EXPECT_NEAR(AngleDiff(run.Phase1x[i], test::ExpectedPhase(r)), 0, phaseDegrees)
+            << label << ", channel " << r.channel;
+    }
+}
+
+TEST_F(OneTimesAccuracyTest, ASpeedRampBendsNoPhaseInLongBlocks) {
+    // 2.6 RPM a second near 1480 RPM in blocks of 3.2 s (8192 samples at 1000 Hz): read against
+    // a steady sinusoid at the block's mean speed, the phase of a Hanning-windowed channel drifts
+    // by pi a T^2 / (2 pi^2) = 4.0° (a = 2.6 / 60 Hz/s, T = 3.2 s) from the tach's, read
+    // evenly over whole turns. In 16 s blocks (200 Hz) the shaft's angle at either end of the
+    // block lies pi a (T / 2)^2 = 8.7 rad from a steady sinusoid's: more than a turn.
+    struct Case {
+        int16_t window;
+        double analysisFrequency, rpmPerSecond;
+    };
+    const std::vector<Case> cases = {
+        {kHanningWindow, 1000, 2.6},
+        {kHanningWindow, 1000, -2.6},
+        {kFlatTopWindow, 1000, 2.6},
+        {kBlackmanHarrisWindow, 1000, -2.6},
+        {kNoWindow, 1000, 2.6},
+        {kHanningWindow, 200, 2.6},
+        {kBlackmanHarrisWindow, 200, -2.6},
+    };
+    for (const Case& c : cases) {
+        Configure(c.window, 8192, c.analysisFrequency);
+        const test::Ramp ramp{1480, c.rpmPerSecond, 2.56 * c.analysisFrequency, 8192};
+        processor.ProcessBlock(ramp.Block(0));
+        const std::string label = "window " + std::to_string(c.window) + " at " +
+                                  std::to_string(c.analysisFrequency) + " Hz, " +
+                                  std::to_string(c.rpmPerSecond) + " RPM/s";
+        EXPECT_NEAR(processor.ShaftHz(), ramp.MeanHz(0), 1e-4 * ramp.MeanHz(0)) << label;
+        ExpectRigReadings(Run(), {ramp.MeanHz(0)}, 0.5, 0.3, label);
+    }
+}
+
+TEST_F(OneTimesAccuracyTest, ARampThroughSuccessiveBlocksAveragesToItsOwn1x) {
+    // Four blocks of one ramp, each read against its own stretch of the shaft's angle; the
+    // vector average of blocks taken at four speeds keeps the phase.
+    Configure(kHanningWindow, 8192, 1000);
+    g.Setup.Analyzer.Averages = 4;
+    const test::Ramp ramp{1480, 2.6, 2560, 8192};
+    std::vector<double> speeds;
+    for (int b = 0; b < 4; ++b) {
+        g.Acq.AvgSlot = g.Acq.AvgCount = b + 1;
+        processor.ProcessBlock(ramp.Block(b));
+        speeds.push_back(ramp.MeanHz(b));
+        ExpectRigReadings(Run(), speeds, 0.5, 0.3, "blocks 0 to " + std::to_string(b));
+    }
+    EXPECT_NEAR(Run().Speed, 60 * (ramp.MeanHz(0) + ramp.MeanHz(3)) / 2, 0.05);
+}
+
 }  // namespace
 }  // namespace veltrim

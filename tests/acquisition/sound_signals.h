@@ -20,7 +20,8 @@ struct ResponseSignal {
 
 struct SoundScene {
     double rate = 48000;                    // frames a second
-    double shaftHz = 30;                    // turns a second
+    double shaftHz = 30;                    // turns a second, at the first frame
+    double rampHzPerSecond = 0;             // how fast the speed changes
     double couplingHz = 5;                  // the AC coupling's corner
     double pulseHeight = 0.8;               // of full scale, before the coupling
     double duty = 0.1;                      // pulse width, a share of the turn
@@ -58,7 +59,8 @@ struct SoundScene {
         std::mt19937 random(seed);
         std::normal_distribution<double> gauss(0.0, noise);
         for (std::size_t n = 0; n < frames; ++n) {
-            const double turns = shaftHz * double(n) / rate - 0.2;
+            const double t = double(n) / rate;
+            const double turns = (shaftHz + rampHzPerSecond * t / 2) * t - 0.2;
             const std::complex<double> turn = std::polar(1.0, 2 * pi * turns);
             float* frame = out.data() + n * std::size_t(channels);
             std::complex<double> e = turn;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/job_rig.h"
@@ -134,8 +135,11 @@ class SolutionQualityWindowTest : public QObject {
         auto shownResidual = [&] {
             return rig.window->Job().Calcs().CorrectionWeights[0].magnitude * 150.0;
         };
+        // The line shows three figures, two decimals below 10 g mm: half its last figure is
+        // 0.5 % of a residual from 1 g mm up, and 0.005 g mm below.
+        const auto shownTolerance = [](double gmm) { return std::max(0.005, 0.005 * gmm); };
         const double minMaxResidual = shownResidual();
-        QVERIFY2(std::abs(residual() - minMaxResidual) <= 0.005 * minMaxResidual,
+        QVERIFY2(std::abs(residual() - minMaxResidual) <= shownTolerance(minMaxResidual),
                  qPrintable(QString("%1 against %2").arg(residual()).arg(minMaxResidual)));
         leastSquares->click();
         QCOMPARE(rig.window->Job().Calcs().Method, SolutionMethod::LeastSquares);
@@ -145,8 +149,9 @@ class SolutionQualityWindowTest : public QObject {
                  qPrintable(quality->text()));
         const double leastSquaresResidual = shownResidual();
         QVERIFY(std::abs(leastSquaresResidual - minMaxResidual) > 0.01 * minMaxResidual);
-        QVERIFY2(std::abs(residual() - leastSquaresResidual) <= 0.005 * leastSquaresResidual,
-                 qPrintable(QString("%1 against %2").arg(residual()).arg(leastSquaresResidual)));
+        QVERIFY2(
+            std::abs(residual() - leastSquaresResidual) <= shownTolerance(leastSquaresResidual),
+            qPrintable(QString("%1 against %2").arg(residual()).arg(leastSquaresResidual)));
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }

@@ -150,6 +150,37 @@ TEST(AcquireCommand, TheInputsCouplingGivenIsCorrected) {
     }
 }
 
+TEST(AcquireCommand, ARecordingOfASpeedRampReadsThe1xAgainstTheShaft) {
+    // 2.6 RPM a second from 1480 RPM, blocks of 3.2 s (8192 samples at 1000 Hz), one a run: read
+    // at each block's mean speed rather than against the shaft's angle, each 1x turned 4.0°
+    // from the tach's (pi a T^2 / (2 pi^2), a = 2.6 / 60 Hz/s), on both sensors alike.
+    test::ScratchFolder folder;
+    GlobalValues g = test::SoundProject(2, 1);
+    g.Setup.Analyzer.AnalysisFrequency = 1000;
+    g.Setup.Analyzer.BlockSize = 8192;
+    g.RecomputeDerived();
+    test::SaveProject(g, folder / "job");
+    test::SoundScene scene = Scene(48000);
+    scene.shaftHz = 1480.0 / 60;
+    scene.rampHzPerSecond = 2.6 / 60;
+    test::WriteRecording(folder / "ramp.wav", scene, 4.5);
+    const Outcome outcome = Acquire(folder / "job", "recording:" + folder / "ramp.wav");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const json j = json::parse(outcome.out);
+    // The block's speed lies between the start's and that 3.2 s (and the resampler's delay)
+    // later.
+    EXPECT_GT(j["speed"].get<double>(), 1480);
+    EXPECT_LT(j["speed"].get<double>(), 1480 + 2.6 * 4.5);
+    for (std::size_t r = 0; r < scene.responses.size(); ++r) {
+        const json& channel = j["channels"][r + 1];
+        EXPECT_LT(AngleError(channel["phase1x"].get<double>(), scene.responses[r].lagDegrees), 0.3)
+            << "channel " << r + 2 << ": " << channel["phase1x"];
+        const double amplitude = scene.ExpectedPeak(r) / std::sqrt(2.0);
+        EXPECT_NEAR(channel["amp1x"].get<double>(), amplitude, amplitude * 0.005)
+            << "channel " << r + 2;
+    }
+}
+
 // ALSA's file plugin hands the analyzer the raw file's samples as a device would; the 16-bit,
 // 24-bit and float samples other devices give are turned to full scale by DecodeSamples, tested
 // on its own.
