@@ -31,7 +31,7 @@ void BlockProcessor::Start() {
     lineWeights_.assign(std::size_t(lines_) * kChannels, 0.0f);
     shaft_.Resize(n);
 
-    speedRing_.fill(0);
+    for (Ring* ring : {&speedRing_, &slowestRing_, &fastestRing_}) ring->fill(0);
     for (auto* rings : {&overallRing_, &dcRing_, &ampRing_, &phaseRing_}) {
         for (Ring& ring : *rings) ring.fill(0);
     }
@@ -100,6 +100,14 @@ RunHeader& BlockProcessor::Header() {
 
 float BlockProcessor::RingMean(const Ring& ring) const {
     return float(Mean(std::span<const float>(ring.data(), std::size_t(count_))));
+}
+
+float BlockProcessor::RingLowest(const Ring& ring) const {
+    return *std::min_element(ring.begin(), ring.begin() + count_);
+}
+
+float BlockProcessor::RingHighest(const Ring& ring) const {
+    return *std::max_element(ring.begin(), ring.begin() + count_);
 }
 
 void BlockProcessor::ProcessBlock(std::span<const float> block) {
@@ -233,8 +241,13 @@ float BlockProcessor::MeasureSpeed(std::span<const float> tachVolts) {
     }
 
     speedRing_[slot_] = speed;
+    slowestRing_[slot_] = header.SpeedMin;
+    fastestRing_[slot_] = header.SpeedMax;
     const float averaged = RingMean(speedRing_);
     BalanceRun& run = Run();
+    // The range covers the same blocks as the speed it brackets.
+    header.SpeedMin = RingLowest(slowestRing_);
+    header.SpeedMax = RingHighest(fastestRing_);
     header.Speed = averaged;
     run.Speed = averaged;
     run.BlockOverall[i] = averaged;

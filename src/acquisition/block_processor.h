@@ -56,8 +56,9 @@ class BlockProcessor : public BlockProcessing {
     // The steps of ProcessBlock that stand on their own. Channels are numbered 1..8.
     //
     // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
-    // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
-    // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
+    // trigger crossings, or 0 without two crossings. Also puts the speed range of the blocks
+    // averaged (the slowest and fastest pulse of any of them) in the run header and the
+    // ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
     // shaft frequency for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
     // The ring of 1x vectors of a channel averaged as vectors into the run, with their spread
@@ -84,6 +85,8 @@ class BlockProcessor : public BlockProcessing {
     // The 1x spread of a channel of the current run slot, or a scratch one as Run() gives.
     OneXSpread& Spread(int channel);
     float RingMean(const Ring& ring) const;
+    float RingLowest(const Ring& ring) const;
+    float RingHighest(const Ring& ring) const;
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
 
@@ -111,6 +114,7 @@ class BlockProcessor : public BlockProcessing {
     PerChannel<int> cutLine_{};
 
     Ring speedRing_{};
+    Ring slowestRing_{}, fastestRing_{};  // each block's speed range, as the speed's ring
     PerChannel<Ring> overallRing_{}, dcRing_{}, ampRing_{}, phaseRing_{};
 
     // The block in progress.

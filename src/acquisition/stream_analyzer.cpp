@@ -95,6 +95,7 @@ void StreamAnalyzer::StartThist(int32_t&, uint8_t&, int32_t&, std::vector<uint8_
     number_ = 0;
     lost_ = 0;
     ended_ = false;
+    shortfall_.clear();
     stream_->Start();
 }
 
@@ -118,6 +119,7 @@ void StreamAnalyzer::Pump() {
         }
         if (read.ended) {
             ended_ = true;
+            shortfall_ = stream_->Shortfall();
             resampler_->Flush();
         }
         if (read.frames == 0) break;

@@ -49,6 +49,8 @@ class StreamAnalyzer : public AnalyzerDriver {
 
     // The recording has no more whole blocks.
     bool Ended() const { return ended_ && !(resampler_ && resampler_->HasBlock()); }
+    // Why the recording ended short of what its header promises; empty when it did not.
+    const std::string& Shortfall() const { return shortfall_; }
     // Blocks dropped since the start because frames were lost inside them.
     int64_t LostBlocks() const { return lost_; }
     // The stream's rate, 0 while none is open.
@@ -72,6 +74,7 @@ class StreamAnalyzer : public AnalyzerDriver {
     int32_t number_ = 0;
     int64_t lost_ = 0;
     bool ended_ = false;
+    std::string shortfall_;
 };
 
 // The highest analysis frequency a stream of `rate` samples a second allows, in tenths of a

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "acquisition/block_processor.h"
 #include "acquisition/fft_plan.h"
 #include "cli/commands.h"
 #include "cli/run_output.h"
@@ -46,8 +47,10 @@ int Commands::Acquire(const AcquireRequest& request) {
         err_ << "The run slot " << *request.slot << " is outside 0 to " << kRunSlots - 1 << ".\n";
         return 2;
     }
-    if (request.blocks && *request.blocks < 1) {
-        err_ << "The number of blocks must be at least 1.\n";
+    // The blocks asked for are averaged into the run, so there can be no more of them than the
+    // averaging holds.
+    if (request.blocks && (*request.blocks < 1 || *request.blocks > BlockProcessor::kRingSlots)) {
+        err_ << "The number of blocks must be 1 to " << BlockProcessor::kRingSlots << ".\n";
         return 2;
     }
     AnalyzerSetup setup{choice->kind, BuiltInRotor(), choice->stream};
@@ -59,6 +62,9 @@ int Commands::Acquire(const AcquireRequest& request) {
     GlobalValues& g = s.globals;
     if (request.slot) g.Log.CurrentRun = int16_t(*request.slot);
     const int wanted = request.blocks.value_or(g.Setup.Analyzer.Averages);
+    // For this session only (the setup is not saved): the run, its speed range and its 1x
+    // spread then hold every block acquired, not the project's last few.
+    g.Setup.Analyzer.Averages = int16_t(wanted);
     const double blockSeconds =
         g.Setup.Analyzer.BlockSize / (2.56 * g.Setup.Analyzer.AnalysisFrequency);
     // The simulated rotor and a recording run on the session's virtual clock, as fast as they
