@@ -26,6 +26,12 @@ class AnalyzerChoiceBox : public QGroupBox {
     // What the frame says, or nothing with the reason in `error` (no recording chosen, a channel
     // map that is not one).
     std::optional<AnalyzerChoice> Choice(std::string& error) const;
+    // The samples a second a sound device is asked for (48000 for "the nearest"); 0 while the
+    // frame chooses another analyzer.
+    double SoundRate() const;
+
+  signals:
+    void soundRateChanged(double rate);
 
   private:
     void Show(const AnalyzerChoice& choice);

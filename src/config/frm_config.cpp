@@ -129,6 +129,9 @@ void frmConfig::TabChanged(int index) {
 void frmConfig::OfferAnalyzers(const AnalyzerChoice& current) {
     analyzers_ = new AnalyzerChoiceBox(current, acquisition_);
     acquisition_->AddAnalyzerChoice(analyzers_);
+    acquisition_->SetSoundRate(analyzers_->SoundRate());
+    connect(analyzers_, &AnalyzerChoiceBox::soundRateChanged, acquisition_,
+            &AcquisitionTab::SetSoundRate);
 }
 
 void frmConfig::SaveClicked() {
