@@ -63,6 +63,10 @@ bool AcquisitionCycle::UseDriver(AnalyzerDriver& driver) {
 
 void AcquisitionCycle::PauseContinue() {
     g_.Acq.AcqRunning = !g_.Acq.AcqRunning;
+    // Only a started analyzer is told; each start begins unheld.
+    if (phase_ >= Phase::StartupFirstPoll && phase_ <= Phase::Running) {
+        driver_->Hold(!g_.Acq.AcqRunning);
+    }
     view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
     if (steps_ && g_.Acq.AcqRunning) steps_->AcquisitionStarting();
 }
@@ -168,6 +172,7 @@ void AcquisitionCycle::StepStart() {
             buffers_.work1[0] = 0;
             int32_t zero = 0, sixteen = 16, eight = 8;
             driver_->StartThist(zero, buffers_.work1[0], sixteen, buffers_.work2, eight);
+            if (!g_.Acq.AcqRunning) driver_->Hold(true);  // paused while it was initialising
             phase_ = Phase::StartupFirstPoll;
             break;
         }

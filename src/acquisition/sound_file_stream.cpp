@@ -94,15 +94,27 @@ class SoundFileStream : public SampleStream {
                                 "start (" + sf_strerror(file_) + ").");
         }
         read_ = 0;
+        heldAt_.reset();
         if (pace_) start_ = pace_->Seconds();
     }
     void Stop() override {}
+    // The time held does not count towards the frames due.
+    void Hold(bool held) override {
+        if (!pace_ || held == heldAt_.has_value()) return;
+        if (held) {
+            heldAt_ = pace_->Seconds();
+        } else {
+            start_ += pace_->Seconds() - *heldAt_;
+            heldAt_.reset();
+        }
+    }
 
     StreamRead Read(std::span<float> frames) override {
         StreamRead result;
         sf_count_t wanted = sf_count_t(frames.size() / std::size_t(info_.channels));
         if (pace_) {
-            const auto due = sf_count_t(std::floor((pace_->Seconds() - start_) * info_.samplerate));
+            const double now = heldAt_ ? *heldAt_ : pace_->Seconds();
+            const auto due = sf_count_t(std::floor((now - start_) * info_.samplerate));
             wanted = std::clamp<sf_count_t>(due - read_, 0, wanted);
         }
         if (wanted == 0) return result;
@@ -132,6 +144,7 @@ class SoundFileStream : public SampleStream {
     std::unique_ptr<MemoryFile> memory_;  // what file_ reads, when it is held in memory
     std::optional<int64_t> promised_;
     double start_ = 0;
+    std::optional<double> heldAt_;  // the pace's seconds when held
     sf_count_t read_ = 0;
     bool ended_ = false;
 };

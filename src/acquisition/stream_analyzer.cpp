@@ -95,6 +95,7 @@ void StreamAnalyzer::StartThist(int32_t&, uint8_t&, int32_t&, std::vector<uint8_
     number_ = 0;
     lost_ = 0;
     ended_ = false;
+    held_ = false;
     shortfall_.clear();
     stream_->Start();
 }
@@ -131,6 +132,7 @@ int32_t StreamAnalyzer::ThistData(int32_t&, std::span<float> block) {
     if (block.size() < std::size_t(blockSize_) * kChannels) {
         throw DriverFault("the block buffer is smaller than the block");
     }
+    if (held_) return number_;
     Pump();
     if (resampler_->HasBlock()) {
         resampler_->TakeBlock(block);
@@ -149,5 +151,11 @@ void StreamAnalyzer::CallDo32(int32_t command) {
 }
 
 void StreamAnalyzer::ThistFree() { Close(); }
+
+void StreamAnalyzer::Hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (stream_) stream_->Hold(held);
+}
 
 }  // namespace veltrim

@@ -46,6 +46,9 @@ class StreamAnalyzer : public AnalyzerDriver {
     void CallDo32(int32_t command) override;
     void ThistFree() override;
     std::string BlockSource() const override;
+    // While held the stream keeps its place and no block is handed out, not even one complete
+    // already: a recording paused goes on from that block.
+    void Hold(bool held) override;
 
     // The recording has no more whole blocks.
     bool Ended() const { return ended_ && !(resampler_ && resampler_->HasBlock()); }
@@ -74,6 +77,7 @@ class StreamAnalyzer : public AnalyzerDriver {
     int32_t number_ = 0;
     int64_t lost_ = 0;
     bool ended_ = false;
+    bool held_ = false;
     std::string shortfall_;
 };
 
