@@ -32,9 +32,11 @@ void AcquisitionCycle::SwitchClicked() {
         view_.SetPauseColour(PauseColour::White);
         view_.SetStatus("Analyzer Off");
     }
+    // The steps may ask where the blocks go (a written run): answered before the start timer
+    // runs, so the analyzer's start, and any message it gives, never comes while the box is open.
+    if (steps_ && g_.Acq.AcqOn) steps_->AcquisitionStarting();
     view_.EnableStartTimer(g_.Acq.AcqOn);
     view_.EnableProjectCommands(!g_.Acq.AcqOn);
-    if (steps_ && g_.Acq.AcqOn) steps_->AcquisitionStarting();
     if (steps_) steps_->UpdateStepControls();
 }
 
