@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "acquisition/block_processor.h"
+#include "acquisition/capture_pacing.h"
 #include "acquisition/fft_plan.h"
 #include "cli/commands.h"
 #include "cli/run_output.h"
@@ -93,7 +94,9 @@ int Commands::Acquire(const AcquireRequest& request) {
         } else if (virtualTime) {
             s.simulationClock.Advance(blockSeconds / 4);
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // A block comes every block length: looking for it every 2 ms cost more than the
+            // processing itself.
+            std::this_thread::sleep_for(BlockPollInterval(blockSeconds));
         }
     }
     if (processed < wanted) {
