@@ -18,8 +18,6 @@ std::string Hertz(double value) {
 
 }  // namespace
 
-double HighestAnalysisFrequency(double rate) { return std::floor(rate / 2.56 * 10.0) / 10.0; }
-
 StreamAnalyzer::StreamAnalyzer(const GlobalValues& g, std::unique_ptr<StreamOpener> opener,
                                const ChannelMap& map)
     : g_(g), opener_(std::move(opener)), map_(map) {}

@@ -12,6 +12,7 @@
 #include "acquisition/block_resampler.h"
 #include "acquisition/sample_stream.h"
 #include "core/global_values.h"
+#include "core/setup_limits.h"
 
 namespace veltrim {
 
@@ -80,9 +81,5 @@ class StreamAnalyzer : public AnalyzerDriver {
     bool held_ = false;
     std::string shortfall_;
 };
-
-// The highest analysis frequency a stream of `rate` samples a second allows, in tenths of a
-// hertz so that it is never above rate / 2.56.
-double HighestAnalysisFrequency(double rate);
 
 }  // namespace veltrim

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "acquisition/stream_analyzer.h"
 #include "core/number_format.h"
 #include "core/number_parse.h"
+#include "core/setup_limits.h"
 
 namespace veltrim {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 10> kSharedFrequencyItems{
     "10", "20", "50", "100", "200", "500", "1000", "2000", "5000", "10000"};
 constexpr std::string_view kEightChannelOnlyItem = "20000";
-constexpr double kMostFrequency = 20000;  // the most a project holds
 
 constexpr int kLeastAverages = 1;
 constexpr int kMostAverages = 50;
@@ -44,8 +43,9 @@ float Single(double value) { return float(value); }
 }  // namespace
 
 double UpperAnalysisFrequency(int32_t inputModule, double soundRate) {
-    if (soundRate > 0) return std::min(HighestAnalysisFrequency(soundRate), kMostFrequency);
-    return inputModule == kEightChannelModule ? kMostFrequency : 10000;
+    if (soundRate > 0)
+        return std::min(HighestAnalysisFrequency(soundRate), kHighestAnalysisFrequency);
+    return inputModule == kEightChannelModule ? kHighestAnalysisFrequency : 10000;
 }
 
 std::vector<std::string> AnalysisFrequencyItems(int32_t inputModule, double soundRate) {
