@@ -139,7 +139,8 @@ int32_t StreamAnalyzer::ThistData(int32_t&, std::span<float> block) {
     if (ended_) {
         const std::string name = stream_->Name();
         Close();
-        throw AnalyzerFault("The " + name + " has ended.");
+        // A file cut short says so, rather than pass for a recording that ended.
+        throw AnalyzerFault(shortfall_.empty() ? "The " + name + " has ended." : shortfall_);
     }
     return number_;
 }

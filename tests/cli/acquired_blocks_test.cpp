@@ -124,6 +124,18 @@ TEST(AcquiredBlocks, ProcessOfARecordingCutShortWritesNothing) {
         ASSERT_FALSE(shown.out.empty()) << c.name;
         EXPECT_NEAR(json::parse(shown.out)["speed"].get<double>(), 1800, 2) << c.name;
 
+        // Acquisition that plays it to its end says the same.
+        AcquireRequest request;
+        request.project = folder / "job";
+        request.analyzer = "recording:" + path;
+        request.blocks = 10;
+        request.slot = 1;
+        request.write = true;
+        const Outcome acquired = Call([&](Commands& cmd) { return cmd.Acquire(request); });
+        EXPECT_EQ(acquired.status, 1) << c.name;
+        EXPECT_EQ(acquired.err.rfind(said, 0), 0u) << c.name << ": " << acquired.err;
+        EXPECT_EQ(test::ReadBytes(folder / "job.vtm"), before) << c.name;
+
         // The same file whole is processed and written as before.
         test::WriteBytes(path, whole);
         const Outcome intact =
