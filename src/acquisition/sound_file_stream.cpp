@@ -94,6 +94,7 @@ class SoundFileStream : public SampleStream {
                                 "start (" + sf_strerror(file_) + ").");
         }
         read_ = 0;
+        ended_ = false;
         heldAt_.reset();
         if (pace_) start_ = pace_->Seconds();
     }
