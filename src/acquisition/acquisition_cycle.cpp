@@ -65,12 +65,13 @@ bool AcquisitionCycle::UseDriver(AnalyzerDriver& driver) {
 
 void AcquisitionCycle::PauseContinue() {
     g_.Acq.AcqRunning = !g_.Acq.AcqRunning;
+    view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
+    // Where the blocks go is asked (a written run) while a recording still holds its place.
+    if (steps_ && g_.Acq.AcqRunning) steps_->AcquisitionStarting();
     // Only a started analyzer is told; each start begins unheld.
     if (phase_ >= Phase::StartupFirstPoll && phase_ <= Phase::Running) {
         driver_->Hold(!g_.Acq.AcqRunning);
     }
-    view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
-    if (steps_ && g_.Acq.AcqRunning) steps_->AcquisitionStarting();
 }
 
 void AcquisitionCycle::BeginCycle() {
