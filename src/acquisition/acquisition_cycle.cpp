@@ -32,9 +32,11 @@ void AcquisitionCycle::SwitchClicked() {
         view_.SetPauseColour(PauseColour::White);
         view_.SetStatus("Analyzer Off");
     }
+    // The steps may ask where the blocks go (a written run): answered before the start timer
+    // runs, so the analyzer's start, and any message it gives, never comes while the box is open.
+    if (steps_ && g_.Acq.AcqOn) steps_->AcquisitionStarting();
     view_.EnableStartTimer(g_.Acq.AcqOn);
     view_.EnableProjectCommands(!g_.Acq.AcqOn);
-    if (steps_ && g_.Acq.AcqOn) steps_->AcquisitionStarting();
     if (steps_) steps_->UpdateStepControls();
 }
 
@@ -64,7 +66,12 @@ bool AcquisitionCycle::UseDriver(AnalyzerDriver& driver) {
 void AcquisitionCycle::PauseContinue() {
     g_.Acq.AcqRunning = !g_.Acq.AcqRunning;
     view_.SetPauseColour(g_.Acq.AcqRunning ? PauseColour::Green : PauseColour::Red);
+    // Where the blocks go is asked (a written run) while a recording still holds its place.
     if (steps_ && g_.Acq.AcqRunning) steps_->AcquisitionStarting();
+    // Only a started analyzer is told; each start begins unheld.
+    if (phase_ >= Phase::StartupFirstPoll && phase_ <= Phase::Running) {
+        driver_->Hold(!g_.Acq.AcqRunning);
+    }
 }
 
 void AcquisitionCycle::BeginCycle() {
@@ -168,6 +175,7 @@ void AcquisitionCycle::StepStart() {
             buffers_.work1[0] = 0;
             int32_t zero = 0, sixteen = 16, eight = 8;
             driver_->StartThist(zero, buffers_.work1[0], sixteen, buffers_.work2, eight);
+            if (!g_.Acq.AcqRunning) driver_->Hold(true);  // paused while it was initialising
             phase_ = Phase::StartupFirstPoll;
             break;
         }

@@ -74,6 +74,9 @@ class AnalyzerDriver {
 
     // Where the blocks come from, as a message names it ("the recording \"take.wav\"").
     virtual std::string BlockSource() const { return "the analyzer"; }
+    // Acquisition is paused (true) or goes on (false). A source that can wait, as a recording
+    // can, keeps its place meanwhile; a machine that runs on gives its blocks regardless.
+    virtual void Hold(bool) {}
 };
 
 }  // namespace veltrim

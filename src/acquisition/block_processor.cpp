@@ -32,7 +32,7 @@ void BlockProcessor::Start() {
     shaft_.Resize(n);
     angle_.Resize(n);
 
-    speedRing_.fill(0);
+    for (Ring* ring : {&speedRing_, &slowestRing_, &fastestRing_}) ring->fill(0);
     tachRing_.fill(TachVerdict{});
     // At most one crossing per two samples: the trigger must be released between crossings.
     crossings_.clear();
@@ -105,6 +105,14 @@ RunHeader& BlockProcessor::Header() {
 
 float BlockProcessor::RingMean(const Ring& ring) const {
     return float(Mean(std::span<const float>(ring.data(), std::size_t(count_))));
+}
+
+float BlockProcessor::RingLowest(const Ring& ring) const {
+    return *std::min_element(ring.begin(), ring.begin() + count_);
+}
+
+float BlockProcessor::RingHighest(const Ring& ring) const {
+    return *std::max_element(ring.begin(), ring.begin() + count_);
 }
 
 void BlockProcessor::ProcessBlock(std::span<const float> block) { ProcessBlock(block, nullptr); }
@@ -261,8 +269,13 @@ float BlockProcessor::SpeedOfCrossings(std::span<const double> crossings) {
     }
 
     speedRing_[slot_] = speed;
+    slowestRing_[slot_] = header.SpeedMin;
+    fastestRing_[slot_] = header.SpeedMax;
     const float averaged = RingMean(speedRing_);
     BalanceRun& run = Run();
+    // The range covers the same blocks as the speed it brackets.
+    header.SpeedMin = RingLowest(slowestRing_);
+    header.SpeedMax = RingHighest(fastestRing_);
     header.Speed = averaged;
     run.Speed = averaged;
     run.BlockOverall[i] = averaged;

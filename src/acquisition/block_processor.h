@@ -69,9 +69,10 @@ class BlockProcessor : public BlockProcessing {
     // The steps of ProcessBlock that stand on their own. Channels are numbered 1..8.
     //
     // The block's speed from the tach record (volts, mean removed): RPM averaged over the tach's
-    // trigger crossings, or 0 without two crossings. Also updates the run header's speed range
-    // and puts the ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's
-    // shaft frequency and its crossings, the shaft's angle, for its 1x readings.
+    // trigger crossings, or 0 without two crossings. Also puts the speed range of the blocks
+    // averaged (the slowest and fastest pulse of any of them) in the run header and the
+    // ring-averaged speed in the run and g.Acq.LiveSpeed, and keeps the block's shaft frequency
+    // and its crossings, the shaft's angle, for its 1x readings.
     float MeasureSpeed(std::span<const float> tachVolts);
     // The same from crossings already found, in samples of the block.
     float MeasureSpeed(const TachEdges& edges);
@@ -115,6 +116,8 @@ class BlockProcessor : public BlockProcessing {
     float SpeedOfCrossings(std::span<const double> crossings);
     // Tunes the 1x readings of the block to its shaft (see ShaftComponent).
     void TuneToShaft();
+    float RingLowest(const Ring& ring) const;
+    float RingHighest(const Ring& ring) const;
     void ProcessChannel(int channel, std::span<const float> raw, double mean);
     void Compute1x(int channel, std::complex<double> component);
     // The block's tach (mean removed) and its crossings in crossings_, judged for the status line.
@@ -147,6 +150,7 @@ class BlockProcessor : public BlockProcessing {
 
     Ring speedRing_{};
     std::array<TachVerdict, kRingSlots> tachRing_{};
+    Ring slowestRing_{}, fastestRing_{};  // each block's speed range, as the speed's ring
     PerChannel<Ring> overallRing_{}, dcRing_{}, ampRing_{}, phaseRing_{};
 
     // The block in progress.

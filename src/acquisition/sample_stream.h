@@ -31,6 +31,12 @@ class SampleStream {
     // failure have been read.
     virtual StreamRead Read(std::span<float> frames) = 0;
     virtual void Stop() = 0;
+    // Once a file has ended short of the frames its header promises: that, in the operator's
+    // words; empty for a source that holds all it promised or promises nothing.
+    virtual std::string Shortfall() const { return {}; }
+    // Pauses (true) and resumes a source that plays at a pace, so that it resumes where it was;
+    // a device that captures as it goes ignores it.
+    virtual void Hold(bool) {}
 };
 
 // Opens the source when the analyzer is initialised; `channels` is the highest source channel

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "acquisition/analyzer_driver.h"
+#include "acquisition/capture_pacing.h"
 
 namespace veltrim {
 namespace {
@@ -81,9 +83,15 @@ void SoundCaptureStream::Capture() {
         ring_.Fail(DeviceLostFault(settings_.pcm, "it would not start"));
         return;
     }
+    const auto rest = UnderPeriodRest(period, settings_.rate);
     while (!stopping_) {
+        const auto asked = std::chrono::steady_clock::now();
         const long got = port_->Read(bytes.data(), period, 100);
-        if (got > 0) {
+        if (got == 0 && std::chrono::steady_clock::now() - asked < rest) {
+            // Ready at once with nothing to read: the device wakes its readers before a period
+            // is complete, as a sound server's plugin does. Waiting again at once would spin.
+            std::this_thread::sleep_for(rest);
+        } else if (got > 0) {
             const std::size_t n = std::size_t(got) * std::size_t(settings_.channels);
             DecodeSamples(settings_.format, bytes.data(), n, frames.data());
             if (!ring_.Write(std::span<const float>(frames.data(), n))) return;

@@ -10,12 +10,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "acquisition/analyzer_driver.h"
+#include "acquisition/promised_frames.h"
 #include "acquisition/regular_file.h"
 
 namespace veltrim {
 namespace {
+
+// Where a header says how long its samples are.
+constexpr std::size_t kHeadBytes = 65536;
 
 bool ReadableType(int format) {
     switch (format & SF_FORMAT_TYPEMASK) {
@@ -61,12 +67,20 @@ struct MemoryFile {
 class SoundFileStream : public SampleStream {
   public:
     SoundFileStream(SNDFILE* file, const SF_INFO& info, std::string name,
-                    const SimulationClock* pace, std::unique_ptr<MemoryFile> memory)
+                    const SimulationClock* pace, std::unique_ptr<MemoryFile> memory,
+                    std::optional<int64_t> promised)
         : file_(file),
           info_(info),
           name_(std::move(name)),
           pace_(pace),
-          memory_(std::move(memory)) {}
+          memory_(std::move(memory)),
+          promised_(promised) {
+        // libsndfile trims a header that promises too much to what the file holds; FLAC's own
+        // count it keeps.
+        if (!promised_ && (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
+            promised_ = info_.frames;
+        }
+    }
     ~SoundFileStream() override { sf_close(file_); }
 
     int Channels() const override { return info_.channels; }
@@ -80,15 +94,28 @@ class SoundFileStream : public SampleStream {
                                 "start (" + sf_strerror(file_) + ").");
         }
         read_ = 0;
+        ended_ = false;
+        heldAt_.reset();
         if (pace_) start_ = pace_->Seconds();
     }
     void Stop() override {}
+    // The time held does not count towards the frames due.
+    void Hold(bool held) override {
+        if (!pace_ || held == heldAt_.has_value()) return;
+        if (held) {
+            heldAt_ = pace_->Seconds();
+        } else {
+            start_ += pace_->Seconds() - *heldAt_;
+            heldAt_.reset();
+        }
+    }
 
     StreamRead Read(std::span<float> frames) override {
         StreamRead result;
         sf_count_t wanted = sf_count_t(frames.size() / std::size_t(info_.channels));
         if (pace_) {
-            const auto due = sf_count_t(std::floor((pace_->Seconds() - start_) * info_.samplerate));
+            const double now = heldAt_ ? *heldAt_ : pace_->Seconds();
+            const auto due = sf_count_t(std::floor((now - start_) * info_.samplerate));
             wanted = std::clamp<sf_count_t>(due - read_, 0, wanted);
         }
         if (wanted == 0) return result;
@@ -100,7 +127,14 @@ class SoundFileStream : public SampleStream {
         read_ += got;
         result.frames = std::size_t(got);
         result.ended = got < wanted;
+        ended_ = ended_ || result.ended;
         return result;
+    }
+
+    std::string Shortfall() const override {
+        if (!ended_ || !promised_ || read_ >= *promised_) return {};
+        return "The " + name_ + " ends after " + std::to_string(read_) + " of the " +
+               std::to_string(*promised_) + " frames its header promises.";
     }
 
   private:
@@ -109,9 +143,39 @@ class SoundFileStream : public SampleStream {
     std::string name_;
     const SimulationClock* pace_;
     std::unique_ptr<MemoryFile> memory_;  // what file_ reads, when it is held in memory
+    std::optional<int64_t> promised_;
     double start_ = 0;
+    std::optional<double> heldAt_;  // the pace's seconds when held
     sf_count_t read_ = 0;
+    bool ended_ = false;
 };
+
+// Bytes per frame of an encoding whose samples all take the same bytes; 0 for any other.
+int BytesPerFrame(const SF_INFO& info) {
+    int bytes = 0;
+    switch (info.format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+            bytes = 1;
+            break;
+        case SF_FORMAT_PCM_16:
+            bytes = 2;
+            break;
+        case SF_FORMAT_PCM_24:
+            bytes = 3;
+            break;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT:
+            bytes = 4;
+            break;
+        case SF_FORMAT_DOUBLE:
+            bytes = 8;
+            break;
+        default:
+            break;
+    }
+    return bytes * info.channels;
+}
 
 // Why libsndfile could not open a file, in the operator's words, with its own text in brackets.
 std::string OpenFailure(const std::string& name) {
@@ -139,6 +203,7 @@ std::string OpenFailure(const std::string& name) {
 // one a recording may be and has the channels the configuration uses.
 std::unique_ptr<SampleStream> Checked(SNDFILE* file, const SF_INFO& info, const std::string& name,
                                       int channels, const SimulationClock* pace,
+                                      std::span<const uint8_t> head,
                                       std::unique_ptr<MemoryFile> memory = nullptr) {
     if (!file) throw AnalyzerFault(OpenFailure(name));
     std::string refusal;
@@ -156,7 +221,8 @@ std::unique_ptr<SampleStream> Checked(SNDFILE* file, const SF_INFO& info, const 
         sf_close(file);
         throw AnalyzerFault(refusal);
     }
-    return std::make_unique<SoundFileStream>(file, info, name, pace, std::move(memory));
+    return std::make_unique<SoundFileStream>(file, info, name, pace, std::move(memory),
+                                             PromisedFrames(head, BytesPerFrame(info)));
 }
 
 // Whether a file's name says it is one of the sound files a recording may be.
@@ -195,10 +261,17 @@ std::unique_ptr<SampleStream> RecordingOpener::Open(int channels) {
     std::string problem;
     const int fd = OpenRegularFile(path_, problem);
     if (fd < 0) throw AnalyzerFault("The " + name + " " + problem + ".");
+    // The header's own words on its length, read before libsndfile trims them.
+    std::vector<uint8_t> head(kHeadBytes);
+    ssize_t n;
+    do {
+        n = ::pread(fd, head.data(), head.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    head.resize(n > 0 ? std::size_t(n) : 0);
     SF_INFO info{};
     // libsndfile closes the descriptor with the file, or at once when it cannot open it.
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
-    return Checked(file, info, name, channels, pace_);
+    return Checked(file, info, name, channels, pace_, head);
 }
 
 std::unique_ptr<SampleStream> OpenSoundFileInMemory(std::span<const uint8_t> bytes,
@@ -209,7 +282,8 @@ std::unique_ptr<SampleStream> OpenSoundFileInMemory(std::span<const uint8_t> byt
                      MemoryFile::Tell};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, memory.get());
-    return Checked(file, info, name, channels, nullptr, std::move(memory));
+    return Checked(file, info, name, channels, nullptr,
+                   bytes.first(std::min(bytes.size(), kHeadBytes)), std::move(memory));
 }
 
 }  // namespace veltrim

@@ -18,8 +18,6 @@ std::string Hertz(double value) {
 
 }  // namespace
 
-double HighestAnalysisFrequency(double rate) { return std::floor(rate / 2.56 * 10.0) / 10.0; }
-
 StreamAnalyzer::StreamAnalyzer(const GlobalValues& g, std::unique_ptr<StreamOpener> opener,
                                const ChannelMap& map)
     : g_(g), opener_(std::move(opener)), map_(map) {}
@@ -99,6 +97,8 @@ void StreamAnalyzer::StartThist(int32_t&, uint8_t&, int32_t&, std::vector<uint8_
     number_ = 0;
     lost_ = 0;
     ended_ = false;
+    held_ = false;
+    shortfall_.clear();
     stream_->Start();
 }
 
@@ -138,6 +138,7 @@ void StreamAnalyzer::Pump() {
         }
         if (read.ended) {
             ended_ = true;
+            shortfall_ = stream_->Shortfall();
             resampler_->Flush();
         }
         if (read.frames == 0) break;
@@ -149,6 +150,7 @@ int32_t StreamAnalyzer::ThistData(int32_t&, std::span<float> block) {
     if (block.size() < std::size_t(blockSize_) * kChannels) {
         throw DriverFault("the block buffer is smaller than the block");
     }
+    if (held_) return number_;
     Pump();
     if (resampler_->HasBlock()) {
         resampler_->TakeBlock(block);
@@ -157,7 +159,8 @@ int32_t StreamAnalyzer::ThistData(int32_t&, std::span<float> block) {
     if (ended_) {
         const std::string name = stream_->Name();
         Close();
-        throw AnalyzerFault("The " + name + " has ended.");
+        // A file cut short says so, rather than pass for a recording that ended.
+        throw AnalyzerFault(shortfall_.empty() ? "The " + name + " has ended." : shortfall_);
     }
     return number_;
 }
@@ -167,5 +170,11 @@ void StreamAnalyzer::CallDo32(int32_t command) {
 }
 
 void StreamAnalyzer::ThistFree() { Close(); }
+
+void StreamAnalyzer::Hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (stream_) stream_->Hold(held);
+}
 
 }  // namespace veltrim

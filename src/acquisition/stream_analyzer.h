@@ -12,6 +12,7 @@
 #include "acquisition/block_resampler.h"
 #include "acquisition/sample_stream.h"
 #include "core/global_values.h"
+#include "core/setup_limits.h"
 
 namespace veltrim {
 
@@ -49,9 +50,14 @@ class StreamAnalyzer : public AnalyzerDriver {
     // Found at the source's own rate in the tach's samples, so that a pulse too short for the
     // block rate keeps its edges; nullptr without a tach channel.
     const TachEdges* TachEdgesOfLastBlock() const override;
+    // While held the stream keeps its place and no block is handed out, not even one complete
+    // already: a recording paused goes on from that block.
+    void Hold(bool held) override;
 
     // The recording has no more whole blocks.
     bool Ended() const { return ended_ && !(resampler_ && resampler_->HasBlock()); }
+    // Why the recording ended short of what its header promises; empty when it did not.
+    const std::string& Shortfall() const { return shortfall_; }
     // Blocks dropped since the start because frames were lost inside them.
     int64_t LostBlocks() const { return lost_; }
     // The stream's rate, 0 while none is open.
@@ -78,10 +84,8 @@ class StreamAnalyzer : public AnalyzerDriver {
     int32_t number_ = 0;
     int64_t lost_ = 0;
     bool ended_ = false;
+    bool held_ = false;
+    std::string shortfall_;
 };
-
-// The highest analysis frequency a stream of `rate` samples a second allows, in tenths of a
-// hertz so that it is never above rate / 2.56.
-double HighestAnalysisFrequency(double rate);
 
 }  // namespace veltrim

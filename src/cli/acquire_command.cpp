@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "acquisition/block_processor.h"
+#include "acquisition/capture_pacing.h"
 #include "acquisition/fft_plan.h"
 #include "cli/commands.h"
 #include "cli/run_output.h"
@@ -50,8 +52,10 @@ int Commands::Acquire(const AcquireRequest& request) {
         err_ << "The run slot " << *request.slot << " is outside 0 to " << kRunSlots - 1 << ".\n";
         return 2;
     }
-    if (request.blocks && *request.blocks < 1) {
-        err_ << "The number of blocks must be at least 1.\n";
+    // The blocks asked for are averaged into the run, so there can be no more of them than the
+    // averaging holds.
+    if (request.blocks && (*request.blocks < 1 || *request.blocks > BlockProcessor::kRingSlots)) {
+        err_ << "The number of blocks must be 1 to " << BlockProcessor::kRingSlots << ".\n";
         return 2;
     }
     AnalyzerSetup setup{choice->kind, BuiltInRotor(), choice->stream};
@@ -64,6 +68,9 @@ int Commands::Acquire(const AcquireRequest& request) {
     GlobalValues& g = s.globals;
     if (request.slot) g.Log.CurrentRun = int16_t(*request.slot);
     const int wanted = request.blocks.value_or(g.Setup.Analyzer.Averages);
+    // For this session only (the setup is not saved): the run, its speed range and its 1x
+    // spread then hold every block acquired, not the project's last few.
+    g.Setup.Analyzer.Averages = int16_t(wanted);
     const double blockSeconds =
         g.Setup.Analyzer.BlockSize / (2.56 * g.Setup.Analyzer.AnalysisFrequency);
     // The simulated rotor and a recording run on the session's virtual clock, as fast as they
@@ -92,7 +99,9 @@ int Commands::Acquire(const AcquireRequest& request) {
         } else if (virtualTime) {
             s.simulationClock.Advance(blockSeconds / 4);
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // A block comes every block length: looking for it every 2 ms cost more than the
+            // processing itself.
+            std::this_thread::sleep_for(BlockPollInterval(blockSeconds));
         }
     }
     if (processed < wanted) {

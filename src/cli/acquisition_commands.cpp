@@ -105,6 +105,17 @@ int ProcessRecording(Session& s, const std::string& path, bool write, bool json,
             return 1;
         }
     }
+    // A file cut short would pass for a shorter recording: its blocks are said to be fewer than
+    // it promised, and only shown, never written as the run.
+    if (const std::string& shortfall = analyzer.Shortfall(); !shortfall.empty()) {
+        err << shortfall << '\n';
+        if (write) {
+            err << "The run is not written.\n";
+            return 1;
+        }
+        if (count > 0) FinishRun(s, count, false, json, out);
+        return 1;
+    }
     if (count == 0) {
         err << "The recording \"" << path << "\" holds no whole block.\n";
         return 1;

@@ -207,8 +207,13 @@ void AcquisitionTab::ShowFromCopy() {
     ShowEnabledState();
 }
 
+void AcquisitionTab::SetSoundRate(double rate) {
+    copy_.SoundRate = rate;
+    ShowFrequencyList();
+}
+
 void AcquisitionTab::ShowFrequencyList() {
-    FillList(combo2_[1], AnalysisFrequencyItems(copy_.Analyzer.InputModule));
+    FillList(combo2_[1], AnalysisFrequencyItems(copy_.Analyzer.InputModule, copy_.SoundRate));
     ShowInList(combo2_[1], Q(PlainNumberText(copy_.Analyzer.AnalysisFrequency)));
 }
 

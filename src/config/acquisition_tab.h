@@ -34,6 +34,9 @@ class AcquisitionTab : public QWidget {
     void ShowFromCopy();
     // Puts the analyzer's frame under the Tavrix module's.
     void AddAnalyzerChoice(QWidget* frame);
+    // The analyzer frame chose a sound device at `rate` samples a second (0: another analyzer):
+    // the frequency list offers what that rate allows.
+    void SetSoundRate(double rate);
     // Checks and stores what the operator typed but has not left yet; a refused entry is shown
     // and its box shows the stored value again.
     void Commit();

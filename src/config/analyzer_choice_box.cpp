@@ -22,6 +22,7 @@ constexpr AnalyzerKind kKinds[] = {AnalyzerKind::Hardware, AnalyzerKind::Simulat
                                    AnalyzerKind::Sound, AnalyzerKind::Recording};
 constexpr const char* kCaptions[] = {"Tavrix", "Simulated", "Sound Device", "Recording"};
 constexpr int kRates[] = {0, 44100, 48000, 88200, 96000, 192000};
+constexpr double kDefaultSoundRate = 48000;  // what "48000 or the nearest" gets from most devices
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -106,7 +107,10 @@ AnalyzerChoiceBox::AnalyzerChoiceBox(const AnalyzerChoice& current, QWidget* par
     connect(kinds, &QButtonGroup::idClicked, this, [this] {
         ShowEnabledState();
         emit kindChanged();
+        emit soundRateChanged(SoundRate());
     });
+    connect(cmbSoundRate_, &QComboBox::currentIndexChanged, this,
+            [this] { emit soundRateChanged(SoundRate()); });
     connect(cmdBrowseRecording_, &QPushButton::clicked, this, &AnalyzerChoiceBox::BrowseRecording);
     Show(current);
 }
@@ -151,6 +155,12 @@ void AnalyzerChoiceBox::BrowseRecording() {
         this, "Recording to Play", txtRecording_->text(),
         "Sound files (*.wav *.w64 *.rf64 *.flac *.aif *.aiff);;All files (*)");
     if (!path.isEmpty()) txtRecording_->setText(path);
+}
+
+double AnalyzerChoiceBox::SoundRate() const {
+    if (!optAnalyzer_[2]->isChecked()) return 0;
+    const int rate = cmbSoundRate_->currentData().toInt();
+    return rate > 0 ? rate : kDefaultSoundRate;
 }
 
 std::optional<AnalyzerChoice> AnalyzerChoiceBox::Choice(std::string& error) const {

@@ -28,10 +28,14 @@ class AnalyzerChoiceBox : public QGroupBox {
     std::optional<AnalyzerChoice> Choice(std::string& error) const;
     // Whether the option checked now is the sound device or the recording.
     bool StreamChecked() const;
+    // The samples a second a sound device is asked for (48000 for "the nearest"); 0 while the
+    // frame chooses another analyzer.
+    double SoundRate() const;
 
   signals:
     // Another analyzer option was checked.
     void kindChanged();
+    void soundRateChanged(double rate);
 
   private:
     void Show(const AnalyzerChoice& choice);

@@ -6,6 +6,7 @@
 
 #include "core/number_format.h"
 #include "core/number_parse.h"
+#include "core/setup_limits.h"
 
 namespace veltrim {
 namespace {
@@ -41,12 +42,23 @@ float Single(double value) { return float(value); }
 
 }  // namespace
 
-double UpperAnalysisFrequency(int32_t inputModule) {
-    return inputModule == kEightChannelModule ? 20000 : 10000;
+double UpperAnalysisFrequency(int32_t inputModule, double soundRate) {
+    if (soundRate > 0)
+        return std::min(HighestAnalysisFrequency(soundRate), kHighestAnalysisFrequency);
+    return inputModule == kEightChannelModule ? kHighestAnalysisFrequency : 10000;
 }
 
-std::vector<std::string> AnalysisFrequencyItems(int32_t inputModule) {
-    std::vector<std::string> items(kSharedFrequencyItems.begin(), kSharedFrequencyItems.end());
+std::vector<std::string> AnalysisFrequencyItems(int32_t inputModule, double soundRate) {
+    std::vector<std::string> items;
+    if (soundRate > 0) {
+        const double highest = UpperAnalysisFrequency(inputModule, soundRate);
+        for (std::string_view item : kSharedFrequencyItems) {
+            if (LeadingNumber(item) < highest) items.emplace_back(item);
+        }
+        items.push_back(PlainNumberText(highest));
+        return items;
+    }
+    items.assign(kSharedFrequencyItems.begin(), kSharedFrequencyItems.end());
     if (inputModule == kEightChannelModule) items.emplace_back(kEightChannelOnlyItem);
     return items;
 }
@@ -59,11 +71,14 @@ SetupEntry ApplyBlockSize(ConfigWorkingCopy& copy, std::string_view text) {
 
 SetupEntry ApplyAnalysisFrequency(ConfigWorkingCopy& copy, std::string_view text) {
     const double value = LeadingNumber(text);
-    const double upper = UpperAnalysisFrequency(copy.Analyzer.InputModule);
+    const double upper = UpperAnalysisFrequency(copy.Analyzer.InputModule, copy.SoundRate);
     // The number itself is held to the limit: one a 32-bit float would round down onto it is
     // still above it, and a project holding it could not be opened again.
     if (!(value >= 10 && value <= upper)) {
-        return Refused(kInvalidValue + "10. < Analysis frequency < " + FormatValue(upper));
+        // A sound device's limit keeps its tenths: rounded up it would name a refused value.
+        const std::string limit =
+            upper == std::floor(upper) ? FormatValue(upper) : PlainNumberText(upper);
+        return Refused(kInvalidValue + "10. < Analysis frequency < " + limit);
     }
     copy.Analyzer.AnalysisFrequency = value;
     return {};

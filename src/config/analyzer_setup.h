@@ -23,11 +23,13 @@ inline constexpr int32_t kEightChannelModule = 0;
 inline constexpr int32_t kSixteenChannelModule = 1;
 
 // The highest analysis frequency the input module reaches: only the 8-channel module goes to
-// 20000 Hz.
-double UpperAnalysisFrequency(int32_t inputModule);
+// 20000 Hz. A sound device capturing `soundRate` samples a second (0: the analyzer is none)
+// reaches its rate / 2.56 instead, up to the 20000 Hz a project holds.
+double UpperAnalysisFrequency(int32_t inputModule, double soundRate = 0);
 
-// The analysis-frequency list on that module: 10 .. 10000 Hz, and 20000 Hz on the 8-channel one.
-std::vector<std::string> AnalysisFrequencyItems(int32_t inputModule);
+// The analysis-frequency list on that module: 10 .. 10000 Hz, and 20000 Hz on the 8-channel one;
+// on a sound device the steps up to its highest and that highest itself (18750 Hz at 48 kHz).
+std::vector<std::string> AnalysisFrequencyItems(int32_t inputModule, double soundRate = 0);
 
 // What an entry did: refused entries leave the copy as it was and say why.
 struct SetupEntry {

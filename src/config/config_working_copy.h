@@ -18,6 +18,9 @@ struct ConfigWorkingCopy {
     ChannelConfig Channels;
     AnalyzerConfig Analyzer;
     RunLog Log;
+    // The rate of the sound device the dialog's analyzer frame chooses, which bounds the analysis
+    // frequency; 0 for any other analyzer. Not part of the project.
+    double SoundRate = 0;
 };
 
 ConfigWorkingCopy MakeWorkingCopy(const GlobalValues& g);

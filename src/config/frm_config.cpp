@@ -137,6 +137,9 @@ void frmConfig::OfferAnalyzers(const AnalyzerChoice& current) {
     connect(analyzers_, &AnalyzerChoiceBox::kindChanged, this,
             [this] { channels_->AcceptAnyFullScale(analyzers_->StreamChecked()); });
     channels_->AcceptAnyFullScale(analyzers_->StreamChecked());
+    acquisition_->SetSoundRate(analyzers_->SoundRate());
+    connect(analyzers_, &AnalyzerChoiceBox::soundRateChanged, acquisition_,
+            &AcquisitionTab::SetSoundRate);
 }
 
 // Measured through the analyzer in use, whatever the Analyzer frame now says: the blocks come

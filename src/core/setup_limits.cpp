@@ -58,4 +58,6 @@ std::string SetupValuesReason(const ProjectSetup& setup) {
     return {};
 }
 
+double HighestAnalysisFrequency(double rate) { return std::floor(rate / 2.56 * 10.0) / 10.0; }
+
 }  // namespace veltrim

@@ -10,6 +10,10 @@ namespace veltrim {
 inline constexpr double kLowestAnalysisFrequency = 10;
 inline constexpr double kHighestAnalysisFrequency = 20000;
 
+// The highest analysis frequency a stream of `rate` samples a second allows, in tenths of a
+// hertz so that it is never above rate / 2.56.
+double HighestAnalysisFrequency(double rate);
+
 // The values of a project's configuration that no setting could ever have produced: a
 // non-finite number in any channel, analyzer or plane field, or an analysis frequency the
 // analyzer does not offer. Empty when there is none, else why the configuration is refused.

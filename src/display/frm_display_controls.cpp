@@ -130,7 +130,10 @@ void frmDisplay::BuildGraphs() {
     cwgTime_->setAccessibleName("Time Plot");
     timeChannel_ = cwgTime_->addGraph();
     timeChannel_->setPen(QPen(QColor(0, 0, 200)));
-    timeTach_ = cwgTime_->addGraph();
+    // The tach on the right-hand axis, in its own units and range.
+    cwgTime_->yAxis2->setVisible(true);
+    cwgTime_->yAxis2->setTickLabelColor(QColor(200, 0, 0));
+    timeTach_ = cwgTime_->addGraph(cwgTime_->xAxis, cwgTime_->yAxis2);
     timeTach_->setPen(QPen(QColor(200, 0, 0)));
     cwgTime_->xAxis->setLabel("s");
 

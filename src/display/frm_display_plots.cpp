@@ -136,6 +136,8 @@ void frmDisplay::PlotTime() {
     SetEvenlySpaced(timeChannel_, channel, dt);
     SetEvenlySpaced(timeTach_, tach, dt);
     cwgTime_->SetLimits(TimeLimits(g_, selectedChannel_, scaleMode_, user_, cwgTime_->Limits()));
+    const VerticalRange tachRange = TachTimeRange(g_, scaleMode_);
+    cwgTime_->yAxis2->setRange(tachRange.lower, tachRange.upper);
     cwgTime_->replot(QCustomPlot::rpQueuedReplot);
 }
 

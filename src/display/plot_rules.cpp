@@ -254,6 +254,20 @@ AxisLimits TimeLimits(const GlobalValues& g, int channel, ScaleMode mode, const 
     return ScaledLimits(mode, {0, duration, -m, m}, autoScale, kTimePlot, user, current);
 }
 
+VerticalRange TachTimeRange(const GlobalValues& g, ScaleMode mode) {
+    const int tach = g.TachChannel;
+    if (!IsChannel(tach)) return {-1, 1};
+    const ChannelConfig& c = g.Setup.Channels;
+    const double fullScale = std::abs(c.FullScaleVolts[tach - 1] * c.EuPerVolt[tach - 1]);
+    const VerticalRange instrument = fullScale > 0 && std::isfinite(fullScale)
+                                         ? VerticalRange{-fullScale, fullScale}
+                                         : VerticalRange{-1, 1};
+    if (mode == kInstrumentScale) return instrument;
+    const TimeExtremes e = TimeExtremesOf(ChannelTimeRecord(g, tach));
+    if (e.largest == e.smallest) return instrument;
+    return {-1.1 * std::abs(e.smallest), 1.1 * e.largest};
+}
+
 // ---- Spectrum form -----------------------------------------------------------------------------
 
 SpectrumRange SpectrumRangeOf(const GlobalValues& g, int channel, bool logAxis) {

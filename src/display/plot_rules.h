@@ -171,4 +171,10 @@ struct VerticalRange {
 };
 VerticalRange SwitchVerticalAxis(bool toLog, VerticalRange current, double maxValue);
 
+// The tach drawn under a channel's time record, on a vertical axis of its own so that a pulse's
+// height can be read against its trigger level: in the instrument scale its input's full scale
+// (full-scale volts times EU per volt), else 1.1 times the extremes of its record (the
+// instrument scale when the record is flat). The user scale is the channel's alone.
+VerticalRange TachTimeRange(const GlobalValues& g, ScaleMode mode);
+
 }  // namespace veltrim

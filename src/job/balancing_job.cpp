@@ -231,8 +231,12 @@ void BalancingJob::StopAcquisition() {
 void BalancingJob::ShutDown() {
     StopAcquisition();
     StopRecording();
-    files_.SaveLayout();
-    files_.SaveProject(kAllParts);
+    // A project opened read-only was never to be saved, and the operator was told so on
+    // opening it: quitting says nothing of it (its holder may well have gone meanwhile).
+    if (!files_.ReadOnly()) {
+        files_.SaveLayout();
+        files_.SaveProject(kAllParts);
+    }
     g_.ShuttingDown = kTrue;
     opener_.Access().Release();
 }

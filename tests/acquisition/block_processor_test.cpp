@@ -223,6 +223,30 @@ TEST_F(BlockProcessorTest, CrossingsTheAnalyzerGivesTakeThePlaceOfTheTachRecords
     }
 }
 
+// Averaged over two blocks, 1500 then 1800 RPM: the speed is 1650 and its range spans both
+// blocks; once the 1500 RPM block has left the ring, so has its end of the range.
+TEST_F(BlockProcessorTest, SpeedRangeCoversTheBlocksTheSpeedAverages) {
+    struct Case {
+        double rpm;
+        double speed, slowest, fastest;
+    };
+    const std::vector<Case> cases = {
+        {1500, 1500, 1500, 1500}, {1800, 1650, 1500, 1800}, {1800, 1800, 1800, 1800}};
+    g.Acq.RestartAverage();
+    processor.Start();
+    for (const Case& c : cases) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        SetTach({c.rpm, 1, false});
+        g.Acq.AdvanceAverage(2);
+        processor.ProcessBlock(block);
+        const std::string label = "block at " + std::to_string(int(c.rpm)) + " RPM, slot " +
+                                  std::to_string(g.Acq.AvgSlot);
+        EXPECT_NEAR(Header().Speed, c.speed, 0.5) << label;
+        EXPECT_NEAR(Header().SpeedMin, c.slowest, 0.5) << label;
+        EXPECT_NEAR(Header().SpeedMax, c.fastest, 0.5) << label;
+    }
+}
+
 TEST_F(BlockProcessorTest, WithoutTwoTriggerCrossingsSpeedAnd1xAreZero) {
     struct Case {
         const char* name;

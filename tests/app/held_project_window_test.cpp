@@ -91,7 +91,11 @@ class HeldProjectWindowTest : public QObject {
         rig.window->findChild<QToolButton*>("CWButton1")->click();
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
 
+        // Quitting, after the first program has gone, tries no save and names no holder.
+        first.Kill();
+        rig.messages.texts.clear();
         rig.window->close();
+        QVERIFY(rig.messages.texts.empty());
         QVERIFY(test::ReadBytes(project + ".vtm") == before);
         QVERIFY(!rig.fs.Exists(project + ".vtmp"));
     }

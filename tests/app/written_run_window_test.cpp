@@ -92,6 +92,38 @@ class WrittenRunWindowTest : public QObject {
         QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
     }
 
+    // Switched on at the written initial run, the question comes first: while its box is open
+    // (longer than the start timer's half second) the analyzer is not started, so no message of
+    // its own can open over the question.
+    void theQuestionAtAWrittenRunIsAnsweredBeforeTheAnalyzerStarts() {
+        JobRig rig;
+        rig.StartAndTakeInitialRun();
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+        rig.window->Steps().SelectStep(1);
+        QCOMPARE(rig.g.CurrentRun(), int16_t(0));
+
+        SlowAnswer no;
+        std::vector<std::string> statusesWhileOpen;
+        bool startedWhileOpen = false;
+        no.whileOpen = [&] {
+            QTest::qWait(800);
+            startedWhileOpen = rig.window->Cycle().Busy();
+            statusesWhileOpen.push_back(rig.Status().toStdString());
+        };
+        rig.window->Steps().SetConfirmation(no);
+        rig.messages.texts.clear();
+        rig.Click("CWButton1");
+        QCOMPARE(no.questions.size(), std::size_t(1));
+        QVERIFY(!startedWhileOpen);
+        QVERIFY(rig.messages.texts.empty());
+        QVERIFY(statusesWhileOpen.front().rfind("Initializing", 0) != 0);
+        // Answered, acquisition starts as asked.
+        QVERIFY(rig.RunUntil([&] { return rig.window->Cycle().Busy(); }));
+        rig.Click("CWButton1");
+        QVERIFY(rig.RunUntil([&] { return !rig.window->Cycle().Busy(); }));
+    }
+
     // With the trial run written and the job on the second plane's weights, the plot window's
     // current column is "TRun 1". A click from another window onto the "Init Run" column asks
     // about the initial run only, not about the column the click left.

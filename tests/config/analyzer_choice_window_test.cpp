@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,27 @@ class AnalyzerChoiceWindowTest : public QObject {
                              4000));
         QCOMPARE(rig.messages.texts.back(),
                  "The recording \"" + rig.folder / "site.wav" + "\" has ended.");
+    }
+
+    // The frequency list follows the analyzer chosen: a sound device at 48 kHz reaches 18750 Hz
+    // (48000 / 2.56), at 96 kHz the 20000 Hz a project holds; the simulator the module's list.
+    void TheFrequencyListReachesWhatTheSoundDevicesRateAllows() {
+        AnalyzerRig rig;
+        rig.WithDialog([&](frmConfig& dialog) {
+            auto* frequencies = dialog.findChild<QComboBox*>("combo2_1");
+            auto* rates = dialog.findChild<QComboBox*>("cmbSoundRate");
+            const auto last = [&] { return frequencies->itemText(frequencies->count() - 1); };
+            QCOMPARE(last(), QString("20000"));  // the simulator, on the 8-channel module
+            dialog.findChild<QRadioButton*>("optAnalyzer_2")->click();
+            QCOMPARE(last(), QString("18750"));  // "48000 or the nearest"
+            QCOMPARE(frequencies->itemText(frequencies->count() - 2), QString("10000"));
+            rates->setCurrentIndex(rates->findData(96000));
+            QCOMPARE(last(), QString("20000"));
+            rates->setCurrentIndex(rates->findData(44100));
+            QCOMPARE(last(), QString("17226.5"));
+            dialog.findChild<QRadioButton*>("optAnalyzer_1")->click();
+            QCOMPARE(last(), QString("20000"));
+        });
     }
 
     void ARecordingNotNamedIsRefused() {

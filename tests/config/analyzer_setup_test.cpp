@@ -178,6 +178,42 @@ TEST_F(SetupFixture, CutoffRunsFromZeroToTheAnalysisFrequencyAndIsRewritten) {
     }
 }
 
+// A sound device reaches its rate / 2.56, whatever the Tavrix's module: 18750 Hz at 48 kHz,
+// 17226.5 Hz at 44.1 kHz (17226.56 kept below the rate), 8613.2 Hz at 22.05 kHz, and no more
+// than the 20000 Hz a project holds at 96 kHz.
+TEST_F(SetupFixture, ASoundDeviceOffersTheHighestFrequencyItsRateAllows) {
+    const std::vector<std::string> steps = {"10",  "20",   "50",   "100",  "200",
+                                            "500", "1000", "2000", "5000", "10000"};
+    struct Case {
+        double rate;
+        std::vector<std::string> tail;  // after the steps below 5000
+        const char* highest;
+    };
+    const std::vector<Case> cases = {
+        {48000, {"5000", "10000", "18750"}, "18750."},
+        {44100, {"5000", "10000", "17226.5"}, "17226.5"},
+        {22050, {"5000", "8613.2"}, "8613.2"},
+        {96000, {"5000", "10000", "20000"}, "20000."},
+    };
+    for (const Case& c : cases) {
+        for (int32_t module : {0, 1}) {
+            std::vector<std::string> expected(steps.begin(), steps.begin() + 8);
+            expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+            EXPECT_EQ(AnalysisFrequencyItems(module, c.rate), expected) << c.rate << ", " << module;
+            copy.Analyzer.InputModule = module;
+            copy.SoundRate = c.rate;
+            copy.Analyzer.AnalysisFrequency = 1000;
+            EXPECT_TRUE(ApplyAnalysisFrequency(copy, c.tail.back()).accepted) << c.rate;
+            EXPECT_EQ(copy.Analyzer.AnalysisFrequency, std::stod(c.tail.back())) << c.rate;
+            const SetupEntry above = ApplyAnalysisFrequency(copy, "20001");
+            EXPECT_FALSE(above.accepted) << c.rate;
+            EXPECT_EQ(above.message,
+                      std::string(kInvalid) + "10. < Analysis frequency < " + c.highest)
+                << c.rate;
+        }
+    }
+}
+
 TEST_F(SetupFixture, SixteenChannelsLowerTwentyKilohertzAndEightChannelsOfferItAgain) {
     ASSERT_EQ(AnalysisFrequencyItems(0).size(), 11u);
     EXPECT_EQ(AnalysisFrequencyItems(0).back(), "20000");

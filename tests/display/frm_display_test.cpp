@@ -264,6 +264,22 @@ class FrmDisplayTest : public QObject {
         QCOMPARE(plot->User().UserXMax, before.UserXMax);
     }
 
+    // A new project's tach has 20 V full scale, its accelerometer a range of 2 g: the tach is
+    // drawn on the right-hand axis at +-20 V, so a 5 V pulse is not cut off at 2.
+    void TheTimeFormDrawsTheTachOnItsOwnAxis() {
+        PlotRig rig;
+        frmDisplay* plot = rig.Plot();
+        plot->ChangePlotType(kTimePlot);
+        GraphView* time = plot->Graph(kTimePlot);
+        QTest::qWait(20);
+        QCOMPARE(time->yAxis->range().upper, 2.0);
+        QVERIFY(time->yAxis2->visible());
+        QCOMPARE(time->yAxis2->range().lower, -20.0);
+        QCOMPARE(time->yAxis2->range().upper, 20.0);
+        QCOMPARE(time->graph(1)->valueAxis(), time->yAxis2);
+        QCOMPARE(time->graph(0)->valueAxis(), time->yAxis);
+    }
+
     void ZoomAboutAPointAndPanAreKeptAsUserScalesToo() {
         PlotRig rig;
         frmDisplay* plot = rig.Plot();

@@ -273,6 +273,33 @@ TEST(TimePlotTest, LimitsPerScaleMode) {
     ExpectLimits(TimeLimits(g, kProbe, kAutoScale, user, kShown), {0, 0.015625, -2.2, 3.3});
 }
 
+// A 5 V tach pulse on an input of 20 V full scale, drawn with a channel of 5 units' range: the
+// tach keeps its own axis, +-20 V in the instrument scale and 1.1 x its extremes in auto.
+TEST(TimePlotTest, TheTachIsScaledToItsOwnRange) {
+    GlobalValues g = WithTimeRecord({1, -2, 3, 0.5f});
+    ChannelConfig& c = g.Setup.Channels;
+    c.FullScaleVolts[kTach - 1] = 20;
+    c.EuPerVolt[kTach - 1] = 1;
+    std::vector<float> tach = {-0.25f, 4.75f, -0.25f, -0.25f};
+    std::copy(tach.begin(), tach.end(), g.TimeBlock.begin());
+    struct Case {
+        ScaleMode mode;
+        VerticalRange expected;
+    };
+    for (const Case& k : {Case{kInstrumentScale, {-20, 20}}, Case{kAutoScale, {-0.275, 5.225}},
+                          Case{kUserScale, {-0.275, 5.225}}}) {
+        const VerticalRange range = TachTimeRange(g, k.mode);
+        EXPECT_NEAR(range.lower, k.expected.lower, 1e-6) << k.mode;
+        EXPECT_NEAR(range.upper, k.expected.upper, 1e-6) << k.mode;
+    }
+    // The channel's own axis is unchanged by the tach: +-5 in the instrument scale.
+    ExpectLimits(TimeLimits(g, kProbe, kInstrumentScale, {}, kShown), {0, 0.015625, -5, 5});
+    // A flat tach record, or one in EU of 2 per volt: its full scale, in its units.
+    std::fill(g.TimeBlock.begin(), g.TimeBlock.begin() + 4, 0.0f);
+    c.EuPerVolt[kTach - 1] = 2;
+    EXPECT_EQ(TachTimeRange(g, kAutoScale), (VerticalRange{-40, 40}));
+}
+
 TEST(TimePlotTest, AllZeroRecordFallsBackToMaxValue) {
     const GlobalValues g = WithTimeRecord({0, 0, 0, 0});
     ExpectLimits(TimeLimits(g, kProbe, kAutoScale, {}, kShown), {0, 0.015625, -5, 5});
