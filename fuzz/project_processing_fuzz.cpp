@@ -28,7 +28,7 @@ struct JobFixture {
     JobView view;
     VirtualClock simulationClock;
     BalancingJob job{
-        fs, messages, clock, view, {AnalyzerKind::Simulated, QuietRotor()}, simulationClock};
+        fs, messages, clock, view, {AnalyzerKind::Simulated, QuietRotor(), {}}, simulationClock};
 };
 
 constexpr int kBlocks = 2;

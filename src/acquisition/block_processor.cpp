@@ -297,10 +297,11 @@ void BlockProcessor::JudgeTach(std::span<const float> tachVolts) {
         verdict.low = span.low;
         verdict.high = span.high;
     }
-    // Turns are whole numbers of pulses only for a whole number of pulses per turn.
+    // Turns are whole numbers of pulses only for a whole number of pulses per turn, and a turn
+    // is timed only where the block holds its pulses (which also keeps the count an int).
     const double pulses = cfg.PulsesPerRev[i];
     const double whole = std::round(pulses);
-    if (whole >= 1 && std::abs(pulses - whole) < 1e-6) {
+    if (whole >= 1 && whole <= double(crossings_.size()) && std::abs(pulses - whole) < 1e-6) {
         verdict.turnJump = LargestTurnJump(crossings_, int(whole));
     }
     tachRing_[std::size_t(slot_)] = verdict;

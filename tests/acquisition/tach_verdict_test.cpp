@@ -18,7 +18,6 @@ namespace veltrim {
 namespace {
 
 constexpr int32_t kN = 2048;
-constexpr double kRate = 2560;  // samples a second at 1000 Hz
 
 std::vector<float> SquarePulses(const std::vector<int>& starts, float base, float top) {
     std::vector<float> x(kN, base);
