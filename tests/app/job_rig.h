@@ -65,6 +65,17 @@ struct JobRig : MainWindowRig {
         QCOMPARE(g.Log.PlaneCount, int16_t(2));
         QCOMPARE(g.Log.ResponseCount, int16_t(2));
     }
+    // Channel 3 a second accelerometer and two planes, set in the records as a saved
+    // configuration leaves them, without the dialog.
+    void SetTwoChannelsAndTwoPlanes() {
+        g.SetChannelType(3, kAccelerometer);
+        g.Log.PlaneCount = 2;
+        g.Log.ResponseCount = 2;
+        g.RecomputeDerived();
+        g.ResizeBuffers(messages);
+        window->RebuildStepGrid();
+        window->Steps().MarkCompletedSteps();
+    }
     // The built-in rotor's trial weight for two planes, as an operator would type it.
     static QString RotorTrialWeight() {
         return QString::number(SuggestedTrialWeight(BuiltInRotor(), 2), 'f', 2);

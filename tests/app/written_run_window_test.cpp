@@ -129,13 +129,7 @@ class WrittenRunWindowTest : public QObject {
     // about the initial run only, not about the column the click left.
     void aClickOnAnotherWrittenColumnAsksAboutThatRunOnly() {
         JobRig rig;
-        rig.g.SetChannelType(3, kAccelerometer);
-        rig.g.Log.PlaneCount = 2;
-        rig.g.Log.ResponseCount = 2;
-        rig.g.RecomputeDerived();
-        rig.g.ResizeBuffers(rig.messages);
-        rig.window->RebuildStepGrid();
-        rig.window->Steps().MarkCompletedSteps();
+        rig.SetTwoChannelsAndTwoPlanes();
         rig.StartAndTakeInitialRun();
         JobRig::TypeInCell(rig.FirstWindow(), 0, 1, JobRig::RotorTrialWeight());
         rig.StepOn();

@@ -236,33 +236,43 @@ TEST(BalanceReportContent, HoldsTheTrialAndTheTrimSolution) {
     }
 }
 
-// The job above with the trim solution shown, its trim reading averaged over 4 blocks that scatter
-// by 0.15 each way (0.075 for the average), the other readings steady, and 10 kg at G 6.3.
-// Weight: 1.96 * 0.075 / |-4 + 4j| = 0.02599; angle: 1.96 * 0.075 rad = 8.42 degrees.
-// Quality: 9549 * 6.3 * 10 / 1800 = 334.2 g mm permitted; 0.1768 g at 100 mm leaves 17.7.
-TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
-    Job job;
+// The job above with its trial weight removed and the trim solution shown: initial 4 @ 0, trial
+// 4 @ 90, trim 1 @ 0, each averaged over 4 blocks; the trim reading scatters with
+// `trimVariance` in each part, the others are steady. With `rotorData`, 10 kg at G 6.3 and a
+// 100 mm radius.
+void SolveScatteredTrimJob(Job& job, double trimVariance, bool rotorData) {
     SetUpJob(job, 0, 0);
     const float readings[3][2] = {{4, 0}, {4, 90}, {1, 0}};
     for (int slot = 0; slot < 3; ++slot) {
         SetRun(job.g, slot, 1800, readings[slot][0], readings[slot][1]);
-        const double variance = slot == 2 ? 0.15 * 0.15 : 0;
+        const double variance = slot == 2 ? trimVariance : 0;
         job.g.Spreads[std::size_t(slot)][1] = {4, variance,          variance,
                                                0, readings[slot][0], readings[slot][1]};
     }
     job.g.Log.Planes[0].WeightMag[0] = 1;
     job.g.Log.Planes[0].KeepTrialWeights = kFalse;
-    RotorData rotor;
-    rotor.mass = 10;
-    rotor.grade = 6.3;
-    rotor.planes = {{100, CorrectionWeightUnit::Gram}};
-    job.g.Rotor = rotor;
+    if (rotorData) {
+        RotorData rotor;
+        rotor.mass = 10;
+        rotor.grade = 6.3;
+        rotor.planes = {{100, CorrectionWeightUnit::Gram}};
+        job.g.Rotor = rotor;
+    }
     struct : SolutionHost {
         void SelectStep(int) override {}
         void ShowResults() override {}
     } host;
     job.g.TrimMode = kTrue;
     job.calcs.BalanceSolution(host);
+}
+
+// The job above with the trim solution shown, its trim reading averaged over 4 blocks that scatter
+// by 0.15 each way (0.075 for the average), the other readings steady, and 10 kg at G 6.3.
+// Weight: 1.96 * 0.075 / |-4 + 4j| = 0.02599; angle: 1.96 * 0.075 rad = 8.42 degrees.
+// Quality: 9549 * 6.3 * 10 / 1800 = 334.2 g mm permitted; 0.1768 g at 100 mm leaves 17.7.
+TEST(BalanceReportContent, TellsHowSureTheCorrectionIsAndTheBalanceQuality) {
+    Job job;
+    SolveScatteredTrimJob(job, 0.15 * 0.15, true);
     ASSERT_EQ(job.g.SolutionValid, kTrue);
 
     const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);
@@ -289,29 +299,7 @@ TEST(BalanceReportContent, NamesThePlaneWhoseReadingsAreTooUnsteady) {
     const std::string unsteady = "Plane 1: Readings too unsteady: average more blocks";
     for (const bool rotorData : {false, true}) {
         Job job;
-        SetUpJob(job, 0, 0);
-        const float readings[3][2] = {{4, 0}, {4, 90}, {1, 0}};
-        for (int slot = 0; slot < 3; ++slot) {
-            SetRun(job.g, slot, 1800, readings[slot][0], readings[slot][1]);
-            const double variance = slot == 2 ? 1.0 : 0;
-            job.g.Spreads[std::size_t(slot)][1] = {4, variance,          variance,
-                                                   0, readings[slot][0], readings[slot][1]};
-        }
-        job.g.Log.Planes[0].WeightMag[0] = 1;
-        job.g.Log.Planes[0].KeepTrialWeights = kFalse;
-        if (rotorData) {
-            RotorData rotor;
-            rotor.mass = 10;
-            rotor.grade = 6.3;
-            rotor.planes = {{100, CorrectionWeightUnit::Gram}};
-            job.g.Rotor = rotor;
-        }
-        struct : SolutionHost {
-            void SelectStep(int) override {}
-            void ShowResults() override {}
-        } host;
-        job.g.TrimMode = kTrue;
-        job.calcs.BalanceSolution(host);
+        SolveScatteredTrimJob(job, 1.0, rotorData);
         ASSERT_EQ(job.g.SolutionValid, kTrue);
 
         const BalanceReportContent report = MakeBalanceReportContent(job.g, job.calcs);

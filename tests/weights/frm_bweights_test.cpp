@@ -270,13 +270,7 @@ class FrmBWeightsTest : public QObject {
     void aTwoPlaneJobWithFixedLocationsThroughTheWindows() {
         WeightsRig rig;
         // Two accelerometers and two planes, as the configuration would set them.
-        rig.g.SetChannelType(3, kAccelerometer);
-        rig.g.Log.PlaneCount = 2;
-        rig.g.Log.ResponseCount = 2;
-        rig.g.RecomputeDerived();
-        rig.g.ResizeBuffers(rig.messages);
-        rig.window->RebuildStepGrid();
-        rig.window->Steps().MarkCompletedSteps();
+        rig.SetTwoChannelsAndTwoPlanes();
 
         rig.Click("CWButton1");
         QVERIFY(rig.RunUntil([&] { return rig.Button("cmdTB_3")->isEnabled(); }));
@@ -319,13 +313,7 @@ class FrmBWeightsTest : public QObject {
     // solution, choosing a plane still selects its "Add Trial Wts" step.
     void aPlaneButtonAtTheSolutionShowsItsCorrectionAndKeepsTheStep() {
         WeightsRig rig;
-        rig.g.SetChannelType(3, kAccelerometer);
-        rig.g.Log.PlaneCount = 2;
-        rig.g.Log.ResponseCount = 2;
-        rig.g.RecomputeDerived();
-        rig.g.ResizeBuffers(rig.messages);
-        rig.window->RebuildStepGrid();
-        rig.window->Steps().MarkCompletedSteps();
+        rig.SetTwoChannelsAndTwoPlanes();
         const QString weight = WeightsRig::RotorTrialWeight();
 
         rig.StartAndTakeInitialRun();
